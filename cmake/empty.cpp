@@ -1,0 +1,1 @@
+// Stands in for an object library whose directory has no sources yet.

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds the game and runs it from its working folder.
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+"$root/scripts/setup.sh"
+TW_BUILD_TESTS=0 "$root/scripts/build.sh"
+build="${BUILD_DIR:-$root/build}"
+cd "$build/run"
+exec ./tidewrights
