@@ -1,0 +1,29 @@
+#pragma once
+// Maps the hash of a component type name to the functions that publish its properties and create
+// instances. Filled by every component file's static initialisation; read from then on.
+#include <cstdint>
+#include <unordered_map>
+
+class Component;
+
+struct ComponentTypeEntry {
+    uint32_t typeId = 0;
+    void (*RegisterProperties)() = nullptr;
+    void (*RegisterBaseProperties)() = nullptr;
+    Component* (*Create)(int32_t owner) = nullptr;
+    const char* name = "";
+};
+
+class ComponentTypeRegistry {
+public:
+    // Inserts the entry unless one with this type id is already there (the first keeps it).
+    static void Register(uint32_t typeId, void (*registerProperties)(), void (*registerBaseProperties)(),
+                         Component* (*create)(int32_t owner), const char* name);
+    static const ComponentTypeEntry* Find(uint32_t typeId);
+    static const std::unordered_map<uint32_t, ComponentTypeEntry>& Entries();
+    // Engine start: every entry's base properties first, then its own.
+    static void RegisterAllProperties();
+
+private:
+    static std::unordered_map<uint32_t, ComponentTypeEntry>& Map();
+};
