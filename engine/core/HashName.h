@@ -3,6 +3,7 @@
 // and prefab names: files and lookups refer to names by this number.
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 constexpr uint32_t HashName(std::string_view name)
 {
@@ -14,9 +15,18 @@ constexpr uint32_t HashName(std::string_view name)
     return hash;
 }
 
+// A null pointer hashes like the empty name. In constant evaluation the pointer is not compared
+// (some compilers refuse to compare the address of a template-parameter object there); a null
+// pointer then fails to compile instead.
 constexpr uint32_t HashName(const char* name)
 {
-    return name ? HashName(std::string_view(name)) : 2166136261u;
+    uint32_t hash = 2166136261u;
+    if (!std::is_constant_evaluated() && name == nullptr) return hash;
+    for (; *name != '\0'; ++name) {
+        hash ^= static_cast<uint8_t>(*name);
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
 static_assert(HashName("") == 2166136261u);
