@@ -68,6 +68,15 @@ bool ReadUIntText(const std::string& text, std::stringstream& ss, uint32_t& out)
     return true;
 }
 
+bool ReadBoolText(const std::string& text, std::stringstream& ss, bool& out)
+{
+    int32_t n = 0;
+    if (!ReadIntText(text, ss, n) || (n != 0 && n != 1))
+        return false;
+    out = n == 1;
+    return true;
+}
+
 void WriteFloatText(float v, std::string& out, std::stringstream& ss)
 {
     ss << v;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -114,10 +115,14 @@ struct GetterTraits<R (C::*)() const> {
     using Value = std::remove_cvref_t<R>;
 };
 template <class C, class R>
+struct GetterTraits<R (C::*)() const noexcept> : GetterTraits<R (C::*)() const> {};
+template <class C, class R>
 struct GetterTraits<R (C::*)()> {
     using Class = C;
     using Value = std::remove_cvref_t<R>;
 };
+template <class C, class R>
+struct GetterTraits<R (C::*)() noexcept> : GetterTraits<R (C::*)()> {};
 
 }  // namespace property_detail
 
@@ -139,14 +144,15 @@ PropertyInfo MakeProperty(const char* name)
     info.read = [](const PropertyInfo&, Component& c, const std::string& text, std::stringstream& ss) {
         V value = static_cast<C&>(c).*Member;
         if (PropertyCodec<V, Code>::Read(text, ss, value))
-            static_cast<C&>(c).*Member = value;
+            static_cast<C&>(c).*Member = std::move(value);
     };
     return info;
 }
 
 // A descriptor over a getter and a setter (by value or by constant reference). A getter that
 // returns `const char*` makes a C-text property: null writes the empty text, and the setter
-// receives the text's characters.
+// receives the characters of the caller's text, which live only for the call: the setter copies
+// them.
 template <auto Getter, auto Setter,
           int32_t Code = DefaultPropertyCode<typename property_detail::GetterTraits<decltype(Getter)>::Value>::value>
 PropertyInfo MakeProperty(const char* name)
@@ -154,6 +160,7 @@ PropertyInfo MakeProperty(const char* name)
     using Traits = property_detail::GetterTraits<decltype(Getter)>;
     using C = typename Traits::Class;
     using V = typename Traits::Value;
+    static_assert(!std::is_same_v<V, const char*> || Code == kPropPlain, "C-text properties are code 0");
     PropertyInfo info;
     info.name = name;
     info.hash = HashName(name);
@@ -175,7 +182,7 @@ PropertyInfo MakeProperty(const char* name)
         } else {
             V value = (obj.*Getter)();
             if (PropertyCodec<V, Code>::Read(text, ss, value))
-                (obj.*Setter)(value);
+                (obj.*Setter)(std::move(value));
         }
     };
     return info;

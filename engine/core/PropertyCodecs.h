@@ -2,22 +2,42 @@
 // Text forms of the property value types. Numbers follow the standard stream rules: floats in
 // general notation with 6 significant digits, bools as 0 and 1, multi-component values separated by
 // single blanks. Included by Property.h.
+//
+// Every scalar read parses into a temporary and reports whether it found a number; the property is
+// set only when it did, so a text with no number (or a bool other than 0 and 1) keeps the old value.
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Maths.h"
+#include "engine/core/Property.h"
 
-// Scalar reads parse into a temporary: false (old value kept) when the text holds no number.
 bool ReadFloatText(const std::string& text, std::stringstream& ss, float& out);
 bool ReadIntText(const std::string& text, std::stringstream& ss, int32_t& out);
 bool ReadUIntText(const std::string& text, std::stringstream& ss, uint32_t& out);
+// Accepts the integers 0 and 1 only.
+bool ReadBoolText(const std::string& text, std::stringstream& ss, bool& out);
 void WriteFloatText(float v, std::string& out, std::stringstream& ss);
 void WriteIntText(int32_t v, std::string& out, std::stringstream& ss);
 void WriteUIntText(uint32_t v, std::string& out, std::stringstream& ss);
-// Reads up to n floats in order into dst; those missing or unparsable are left as they are.
+// Reads up to n floats in order into dst; the first one missing or unparsable and all after it are
+// left as they are.
 void ReadFloatsText(const std::string& text, std::stringstream& ss, float* dst, int n);
 void WriteFloatsText(const float* src, int n, std::string& out, std::stringstream& ss);
+
+// The integer enumerations: range-checked codes replace an out-of-range value, the others pass it.
+constexpr int32_t ClampEnumCode(int32_t code, int32_t n)
+{
+    switch (code) {
+    case kPropShaderType: return (n < 0 || n >= 14) ? 0 : n;
+    case kPropLightType: return (n < 0 || n >= 3) ? 1 : n;
+    case kPropColliderType: return (n < 0 || n >= 2) ? 1 : n;
+    case kPropEmitShape: return (n < 0 || n >= 5) ? 0 : n;
+    case kPropTrapType: return (n < 0 || n >= 3) ? 0 : n;
+    default: return n;  // plain integers, blend state, render style, depth-stencil state
+    }
+}
 
 template <> struct DefaultPropertyCode<bool> { static constexpr int32_t value = kPropBool; };
 template <> struct DefaultPropertyCode<Vector2> { static constexpr int32_t value = kPropVector2; };
@@ -31,21 +51,30 @@ struct PropertyCodec<float, kPropPlain> {
     static bool Read(const std::string& t, std::stringstream& ss, float& v) { return ReadFloatText(t, ss, v); }
 };
 
+// Layer masks and counts. The stream rules apply: "-1" reads as 4294967295 (every bit).
 template <>
 struct PropertyCodec<uint32_t, kPropPlain> {
     static void Write(uint32_t v, std::string& out, std::stringstream& ss) { WriteUIntText(v, out, ss); }
     static bool Read(const std::string& t, std::stringstream& ss, uint32_t& v) { return ReadUIntText(t, ss, v); }
 };
 
-// Plain int32 and the integer enumerations. Range-checked codes replace an out-of-range value.
+// int32 fields: plain integers, the integer enumerations, prefab references (an index into the
+// prefab registry, -1 none) and int flags published as bools.
 template <int32_t Code>
 struct PropertyCodec<int32_t, Code> {
+    static_assert(Code == kPropPlain || Code == kPropShaderType || Code == kPropBlendState ||
+                      Code == kPropBool || Code == kPropLightType || Code == kPropPrefab ||
+                      Code == kPropRenderStyle || Code == kPropColliderType || Code == kPropEmitShape ||
+                      Code == kPropDepthStencil || Code == kPropTrapType,
+                  "this type code has no int32 text form");
+
     static void Write(int32_t v, std::string& out, std::stringstream& ss)
     {
         if constexpr (Code == kPropPrefab) {
-            (void)ss;
-            auto& r = GetPrefabNameResolver();
+            const auto& r = GetPrefabNameResolver();
             out = (v >= 0 && r.nameFromIndex) ? r.nameFromIndex(v) : std::string();
+        } else if constexpr (Code == kPropBool) {
+            out.assign(1, v ? '1' : '0');
         } else {
             WriteIntText(v, out, ss);
         }
@@ -53,53 +82,63 @@ struct PropertyCodec<int32_t, Code> {
     static bool Read(const std::string& t, std::stringstream& ss, int32_t& v)
     {
         if constexpr (Code == kPropPrefab) {
-            (void)ss;
-            auto& r = GetPrefabNameResolver();
-            v = (!t.empty() && r.indexFromName) ? r.indexFromName(t) : -1;
+            // The whole text names the prefab; the empty text, or a name that is neither registered
+            // nor loadable, gives -1.
+            const auto& r = GetPrefabNameResolver();
+            const int32_t index = (!t.empty() && r.indexFromName) ? r.indexFromName(t) : -1;
+            v = index < 0 ? -1 : index;
+            return true;
+        } else if constexpr (Code == kPropBool) {
+            bool b = false;
+            if (!ReadBoolText(t, ss, b))
+                return false;
+            v = b ? 1 : 0;
             return true;
         } else {
             int32_t n = 0;
             if (!ReadIntText(t, ss, n))
                 return false;
-            if constexpr (Code == kPropShaderType) {
-                if (n < 0 || n >= 14) n = 0;
-            } else if constexpr (Code == kPropLightType) {
-                if (n < 0 || n >= 3) n = 1;
-            } else if constexpr (Code == kPropColliderType) {
-                if (n < 0 || n >= 2) n = 1;
-            } else if constexpr (Code == kPropEmitShape) {
-                if (n < 0 || n >= 5) n = 0;
-            } else if constexpr (Code == kPropTrapType) {
-                if (n < 0 || n >= 3) n = 0;
-            }
-            v = n;
+            v = ClampEnumCode(Code, n);
             return true;
         }
     }
 };
 
-template <>
-struct PropertyCodec<bool, kPropBool> {
-    static void Write(bool v, std::string& out, std::stringstream&) { out = v ? "1" : "0"; }
-    // Accepts the integers 0 and 1 only; anything else keeps the old value.
-    static bool Read(const std::string& t, std::stringstream& ss, bool& v)
+// Enumeration fields go through their int32 form. Such enumerations declare a fixed underlying
+// type (`enum ShaderType : int32_t`), so every unchecked value read is representable; a header may
+// give one its code by specialising DefaultPropertyCode.
+template <class E, int32_t Code>
+    requires std::is_enum_v<E>
+struct PropertyCodec<E, Code> {
+    static_assert(sizeof(E) == sizeof(int32_t), "enumeration properties are 32-bit");
+    static void Write(E v, std::string& out, std::stringstream& ss)
     {
-        int32_t n = 0;
-        if (!ReadIntText(t, ss, n) || (n != 0 && n != 1))
+        PropertyCodec<int32_t, Code>::Write(static_cast<int32_t>(v), out, ss);
+    }
+    static bool Read(const std::string& t, std::stringstream& ss, E& v)
+    {
+        int32_t n = static_cast<int32_t>(v);
+        if (!PropertyCodec<int32_t, Code>::Read(t, ss, n))
             return false;
-        v = n == 1;
+        v = static_cast<E>(n);
         return true;
     }
+};
+
+template <>
+struct PropertyCodec<bool, kPropBool> {
+    static void Write(bool v, std::string& out, std::stringstream&) { out.assign(1, v ? '1' : '0'); }
+    static bool Read(const std::string& t, std::stringstream& ss, bool& v) { return ReadBoolText(t, ss, v); }
 };
 
 // Byte flags published as bools.
 template <>
 struct PropertyCodec<uint8_t, kPropBool> {
-    static void Write(uint8_t v, std::string& out, std::stringstream&) { out = v ? "1" : "0"; }
+    static void Write(uint8_t v, std::string& out, std::stringstream&) { out.assign(1, v ? '1' : '0'); }
     static bool Read(const std::string& t, std::stringstream& ss, uint8_t& v)
     {
-        bool b = v != 0;
-        if (!PropertyCodec<bool, kPropBool>::Read(t, ss, b))
+        bool b = false;
+        if (!ReadBoolText(t, ss, b))
             return false;
         v = b ? 1 : 0;
         return true;
@@ -120,33 +159,36 @@ struct PropertyCodec<std::string, kPropPlain> {
 // Multi-component values: zeroed, then read component by component; what is missing stays 0.
 template <>
 struct PropertyCodec<Vector2, kPropVector2> {
-    static void Write(const Vector2& v, std::string& out, std::stringstream& ss) { WriteFloatsText(&v.x, 2, out, ss); }
+    static void Write(const Vector2& v, std::string& out, std::stringstream& ss) { Vector2ToString(ss, v, out); }
     static bool Read(const std::string& t, std::stringstream& ss, Vector2& v)
     {
-        v = Vector2{};
-        ReadFloatsText(t, ss, &v.x, 2);
+        float xy[2] = {0.0f, 0.0f};
+        ReadFloatsText(t, ss, xy, 2);
+        v = Vector2{xy[0], xy[1]};
         return true;
     }
 };
 
 template <>
 struct PropertyCodec<Vector3, kPropVector3> {
-    static void Write(const Vector3& v, std::string& out, std::stringstream& ss) { WriteFloatsText(&v.x, 3, out, ss); }
+    static void Write(const Vector3& v, std::string& out, std::stringstream& ss) { Vector3ToString(ss, v, out); }
     static bool Read(const std::string& t, std::stringstream& ss, Vector3& v)
     {
-        v = Vector3{0.0f, 0.0f, 0.0f};
-        ReadFloatsText(t, ss, &v.x, 3);
+        float xyz[3] = {0.0f, 0.0f, 0.0f};
+        ReadFloatsText(t, ss, xyz, 3);
+        v = Vector3{xyz[0], xyz[1], xyz[2]};
         return true;
     }
 };
 
 template <>
 struct PropertyCodec<Color, kPropColor> {
-    static void Write(const Color& v, std::string& out, std::stringstream& ss) { WriteFloatsText(&v.r, 4, out, ss); }
+    static void Write(const Color& v, std::string& out, std::stringstream& ss) { ColorToString(ss, v, out); }
     static bool Read(const std::string& t, std::stringstream& ss, Color& v)
     {
-        v = Color{0.0f, 0.0f, 0.0f, 0.0f};
-        ReadFloatsText(t, ss, &v.r, 4);
+        float rgba[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        ReadFloatsText(t, ss, rgba, 4);
+        v = Color{rgba[0], rgba[1], rgba[2], rgba[3]};
         return true;
     }
 };
