@@ -83,14 +83,12 @@ Quaternion Quaternion::Slerp(const Quaternion& from, const Quaternion& to, float
             a * from.z + b * target.z};
 }
 
-Quaternion QuaternionFromAxes(const Vector3& R, const Vector3& U, const Vector3& F)
+namespace {
+
+// The branch of the largest diagonal element: the quaternion whose largest vector component is
+// negative, which is the trace branch's result or its negation (the same rotation).
+Quaternion FromAxesByDiagonal(const Vector3& R, const Vector3& U, const Vector3& F)
 {
-    const float d = R.x + U.y + F.z + 1.0f;
-    if (d > kMathEpsilon) {
-        const float root = std::sqrt(d);
-        const float m = 0.5f / root;
-        return {root * 0.5f, (U.z - F.y) * m, (F.x - R.z) * m, (R.y - U.x) * m};
-    }
     if (R.x > U.y && R.x > F.z) {
         const float L = 2.0f * std::sqrt(1.0f + R.x - U.y - F.z);
         return {(F.y - U.z) / L, -L * 0.25f, -(R.y + U.x) / L, -(R.z + F.x) / L};
@@ -101,6 +99,27 @@ Quaternion QuaternionFromAxes(const Vector3& R, const Vector3& U, const Vector3&
     }
     const float L = 2.0f * std::sqrt(1.0f + F.z - R.x - U.y);
     return {(U.x - R.y) / L, -(R.z + F.x) / L, -(U.z + F.y) / L, -L * 0.25f};
+}
+
+}  // namespace
+
+Quaternion QuaternionFromAxes(const Vector3& R, const Vector3& U, const Vector3& F)
+{
+    const float d = R.x + U.y + F.z + 1.0f;
+    if (d > 1.0f) {
+        const float root = std::sqrt(d);
+        const float m = 0.5f / root;
+        return {root * 0.5f, (U.z - F.y) * m, (F.x - R.z) * m, (R.y - U.x) * m};
+    }
+    const Quaternion q = FromAxesByDiagonal(R, U, F);
+    if (d > kMathEpsilon && q.w < 0.0f) {
+        // Trace + 1 in (FLT_EPSILON, 1]: the trace formula divides by a small, badly rounded
+        // square root here (near a half turn its result can be off by its whole length), so the
+        // diagonal branch is used, with the trace branch's sign (w >= 0). Here |w| is at least
+        // sqrt(FLT_EPSILON) / 2, far above the rounding error, so its sign is reliable.
+        return {-q.w, -q.x, -q.y, -q.z};
+    }
+    return q;
 }
 
 // ---------------------------------------------------------------------------------------------
