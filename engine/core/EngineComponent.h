@@ -66,7 +66,10 @@ public:
         T* c;
         if constexpr (kIsLogic) {
             c = new T();
-            AddToLogicSystem(c);
+            if (AddToLogicSystem(c) < 0) {  // no logic system: nothing would own the component
+                delete c;
+                return nullptr;
+            }
         } else {
             TSystem* sys = TSystem::Instance();
             if (!sys)
