@@ -1,0 +1,3 @@
+#include "game/effects/FoamTrail.h"
+
+TW_REGISTER_COMPONENT(FoamTrail);

@@ -1,0 +1,122 @@
+#pragma once
+// A headless scene: the logic system, the transform system and the scene manager, with the
+// running frame's steps that involve them, and a gameplay component that records its calls.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/HashName.h"
+#include "engine/core/LogicSystem.h"
+#include "engine/core/SceneMgr.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TransformSystem.h"
+
+// Calls of every RecordingComponent, in order, as "<name>.<call>".
+inline std::vector<std::string>& CallLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+inline int& LiveRecordingComponents()
+{
+    static int count = 0;
+    return count;
+}
+
+// Not registered with the type registry (tests attach it by hand), so registry contents stay
+// those of the program.
+class RecordingComponent : public LogicComponent {
+public:
+    explicit RecordingComponent(std::string name, uint32_t typeId = HashName("RecordingComponent"))
+        : m_name(std::move(name))
+    {
+        m_typeId = typeId;
+        ++LiveRecordingComponents();
+    }
+    ~RecordingComponent() override { --LiveRecordingComponents(); }
+
+    void Start() override { Record("Start", onStart); }
+    void EarlyUpdate(float) override { Record("EarlyUpdate", onEarlyUpdate); }
+    void Update(float) override { Record("Update", onUpdate); }
+    void OnDestroy() override { Record("OnDestroy", onDestroy); }
+    void OnCollisionEnter(Collision3D*) override { Record("Enter", nullptr); }
+    void OnCollisionStay(Collision3D*) override { Record("Stay", nullptr); }
+    void OnCollisionExit(Collision3D*) override { Record("Exit", nullptr); }
+
+    // Serializable: no published properties.
+    int PropertyCount() const override { return 0; }
+    void WriteProperty(int, std::string&, std::stringstream&) const override {}
+    void ReadProperty(int, const std::string&, std::stringstream&) override {}
+    uint32_t PropertyHash(int) const override { return 0; }
+    const char* PropertyName(int) const override { return ""; }
+    int32_t PropertyType(int) const override { return 0; }
+    const char* TypeName() const override { return "RecordingComponent"; }
+
+    // Run after the call is logged; they may delete this component, so nothing touches it after.
+    std::function<void()> onStart, onEarlyUpdate, onUpdate, onDestroy;
+
+private:
+    void Record(const char* call, const std::function<void()>& hook)
+    {
+        CallLog().push_back(m_name + "." + call);
+        if (hook) {
+            const std::function<void()> copy = hook;  // the component may be deleted by the hook
+            copy();
+        }
+    }
+    std::string m_name;
+};
+
+class SceneFixture : public ::testing::Test {
+protected:
+    SceneFixture()
+    {
+        CallLog().clear();
+        SetSceneMgr(&scene);
+    }
+    ~SceneFixture() override
+    {
+        // Level unload, in the engine's order: the scene first, then every system's clear.
+        scene.Clear();
+        transforms.Clear();
+        logic.Clear();
+        SetSceneMgr(nullptr);
+    }
+
+    // A recording component added to the logic system and attached to the object (or loose).
+    RecordingComponent* AddRecording(GameObject* object, const std::string& name)
+    {
+        auto* c = new RecordingComponent(name);
+        logic.AddComponent(c);
+        if (object) {
+            c->m_owner = object->m_index;
+            object->AttachLogicComponent(c);
+        }
+        return c;
+    }
+
+    // The running frame's steps of these systems, in the engine's order.
+    void RunFrame(float dt = 0.016f)
+    {
+        scene.PreUpdate();
+        logic.StartAndEarlyUpdate(dt);
+        logic.Update(dt);
+        transforms.Update();
+        scene.PostUpdate();
+    }
+
+    std::vector<std::string> TakeLog()
+    {
+        std::vector<std::string> out;
+        out.swap(CallLog());
+        return out;
+    }
+
+    LogicSystem logic;
+    TransformSystem transforms;
+    SceneMgr scene;
+};
