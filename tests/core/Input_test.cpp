@@ -27,7 +27,7 @@ public:
     CursorPosition cursor;
     bool hasWindow = true;
     int acquireCalls = 0;
-    bool closed = false;
+    bool* closedFlag = nullptr;  // outlives the source, which the manager deletes at shutdown
     struct Rumble {
         int pad;
         uint16_t low, high;
@@ -36,7 +36,11 @@ public:
     std::vector<bool> cursorShown;
 
     bool Open() override { return true; }
-    void Close() override { closed = true; }
+    void Close() override
+    {
+        if (closedFlag)
+            *closedFlag = true;
+    }
     int Acquire() override
     {
         ++acquireCalls;
@@ -522,8 +526,11 @@ TEST_F(InputTest, ResetClearsStateAndPollsAgain)
 TEST_F(InputTest, ShutdownClosesTheDevicesAndDropsTheActions)
 {
     Load(Header(1) + Record("Fire", {{kInputKey, kSpace}}));
+    bool closed = false;
+    dev->closedFlag = &closed;
     mgr().Shutdown();
-    EXPECT_TRUE(dev->closed);
+    dev = nullptr;
+    EXPECT_TRUE(closed);
     EXPECT_EQ(mgr().FindAction("Fire"), nullptr);
     EXPECT_FALSE(InputBinding("Fire").IsDown(0));
     mgr().Update();  // polling without devices reads nothing
