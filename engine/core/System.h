@@ -56,17 +56,19 @@ public:
     {
         m_pool.reserve(kPoolReserve);
         m_freeIndices.reserve(kPoolReserve);
-        s_instance = static_cast<TSystem*>(this);
+        s_instance = this;
     }
     virtual ~System()
     {
-        if (s_instance == static_cast<TSystem*>(this))
+        if (s_instance == this)
             s_instance = nullptr;
     }
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
-    static TSystem* Instance() { return s_instance; }
+    // The pointer is kept as the base and cast on the way out: while the base is being built or
+    // torn down the object is not yet (or no longer) a TSystem.
+    static TSystem* Instance() { return static_cast<TSystem*>(s_instance); }
 
     // Takes the last free index when there is one (the record there is reset and reused), else
     // appends a record; stamps it with ActivateSlot. The caller sets owner and type id.
@@ -139,7 +141,7 @@ protected:
     std::vector<int32_t> m_freeIndices;
     uint8_t m_paused = 0;
 
-    static inline TSystem* s_instance = nullptr;
+    static inline System* s_instance = nullptr;
 };
 
 // Handle to a component of class T: index and generation, resolved against T's pool.
