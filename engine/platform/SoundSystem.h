@@ -210,9 +210,8 @@ public:
     // Loopback systems only: mixes the next frames into out (frames * 2 interleaved floats, L R).
     SoundResult RenderLoopback(float* out, int frames);
 
-    struct Impl;
-
 private:
+    struct Impl;
     friend class Sound;
     friend class SoundChannel;
     friend class SoundChannelGroup;

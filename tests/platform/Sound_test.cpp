@@ -12,77 +12,25 @@
 #include <vector>
 
 #include "engine/platform/SoundSystem.h"
+#include "support/SoundFixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRate = 48000;
+using soundfix::kRate;
+using soundfix::Levels;
+using soundfix::TempDir;
 
-// A fresh folder under the system's temporary folder, removed with the fixture.
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "tw_sound_XXXXXX").string();
-        char* made = mkdtemp(tmpl.data());
-        if (made)
-            path = made;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            fs::remove_all(path, ec);
-    }
-};
-
-void PutLE(std::ofstream& f, uint32_t v, int bytes)
+std::string WriteTone(const fs::path& dir, const char* name, int ms, int channels = 1, float hz = 440.0f)
 {
-    for (int i = 0; i < bytes; ++i)
-        f.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// Writes a 16-bit PCM WAV of a sine (amplitude 0.5) at kRate; right = false leaves the right
-// channel of a stereo file silent.
-std::string WriteTone(const fs::path& dir, const char* name, int ms, int channels = 1, float hz = 440.0f,
-                      bool right = true)
-{
-    const fs::path p = dir / name;
-    std::ofstream f(p, std::ios::binary);
-    const uint32_t frames = static_cast<uint32_t>(uint64_t(ms) * kRate / 1000);
-    const uint32_t bytes = frames * channels * 2;
-    f.write("RIFF", 4);
-    PutLE(f, 36 + bytes, 4);
-    f.write("WAVEfmt ", 8);
-    PutLE(f, 16, 4);
-    PutLE(f, 1, 2);
-    PutLE(f, channels, 2);
-    PutLE(f, kRate, 4);
-    PutLE(f, kRate * channels * 2, 4);
-    PutLE(f, channels * 2, 2);
-    PutLE(f, 16, 2);
-    f.write("data", 4);
-    PutLE(f, bytes, 4);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const double v = 0.5 * std::sin(2.0 * M_PI * hz * i / kRate);
-        const auto s = static_cast<int16_t>(std::lrint(v * 32767.0));
-        for (int c = 0; c < channels; ++c)
-            PutLE(f, static_cast<uint16_t>((c == 1 && !right) ? 0 : s), 2);
-    }
-    return p.string();
+    return soundfix::WriteTone(dir / name, ms, channels, hz);
 }
 
 std::string DataFile(const char* name)
 {
     return std::string(TW_TEST_DATA_DIR) + "/sounds/" + name;
 }
-
-struct Levels {
-    double left = 0.0;
-    double right = 0.0;
-    double both() const { return std::sqrt((left * left + right * right) / 2.0); }
-};
 
 // A loopback system with a temp folder for generated files.
 class SoundTest : public ::testing::Test {
@@ -110,12 +58,7 @@ protected:
         const int frames = kRate * ms / 1000;
         std::vector<float> buf(static_cast<std::size_t>(frames) * 2);
         EXPECT_EQ(sys.RenderLoopback(buf.data(), frames), kSoundOk);
-        double l = 0.0, r = 0.0;
-        for (int i = 0; i < frames; ++i) {
-            l += double(buf[2 * i]) * buf[2 * i];
-            r += double(buf[2 * i + 1]) * buf[2 * i + 1];
-        }
-        return Levels{std::sqrt(l / frames), std::sqrt(r / frames)};
+        return soundfix::Measure(buf);
     }
 
     // Lets gain ramps settle, then measures.
