@@ -231,7 +231,14 @@ TEST_F(SceneMgrTest, AddComponentCreatesRegisteredTypesOnce)
 // A foam trail that reports its OnDestroy; it carries the FoamTrail type id, as the factory sets.
 class ReportingFoam : public FoamTrail {
 public:
+    void Update(float) override
+    {
+        CallLog().push_back("foam.Update");
+        if (m_removeSelf)
+            GetGameObject()->RemoveComponent<FoamTrail>();  // deletes this component
+    }
     void OnDestroy() override { CallLog().push_back("foam.OnDestroy"); }
+    bool m_removeSelf = false;
 };
 
 TEST_F(SceneMgrTest, RemoveComponentTakesTheLastOfItsClassOut)
@@ -263,6 +270,29 @@ TEST_F(SceneMgrTest, RemoveComponentTakesTheLastOfItsClassOut)
     EXPECT_EQ(TakeLog(), (Log{"foam.OnDestroy"}));
     EXPECT_FALSE(a->HasComponent(FoamTrail::TypeId()));
     EXPECT_EQ(a->m_components.size(), 15u);
+}
+
+TEST_F(SceneMgrTest, FoamTrailCanRemoveItselfFromItsOwnUpdate)
+{
+    GameObject* a = scene.CreateObject("a");
+    AddRecording(a, "other");
+    Component* c = a->AddComponent(FoamTrail::TypeId());
+    ASSERT_NE(c, nullptr);
+    // Swap the factory's plain trail for one that removes itself; it starts, and so updates,
+    // before the other component.
+    logic.RemoveComponent(c->m_index);
+    auto* foam = new ReportingFoam();
+    foam->m_removeSelf = true;
+    logic.AddComponent(foam);
+    foam->m_owner = a->m_index;
+    foam->m_typeId = FoamTrail::TypeId();
+    a->m_components.back() = foam->m_index;
+
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"other.Start", "other.EarlyUpdate", "foam.Update", "foam.OnDestroy", "other.Update"}));
+    EXPECT_FALSE(a->HasComponent(FoamTrail::TypeId()));
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"other.EarlyUpdate", "other.Update"}));
 }
 
 TEST_F(SceneMgrTest, AttachFillsTheLastEmptyEntryFirst)
