@@ -559,10 +559,13 @@ TEST(AudioSystemRow, FillsItsRowAndRunsSilentWithoutADeviceOfItsOwn)
         EXPECT_EQ(audio.GetEffectsGroup()->GetName(), "EFFECTS");
         EXPECT_EQ(audio.GetUnpausableGroup()->GetName(), "UNPAUSABLE_EFF");
         row.Start(&audio);
-        // The game's own sounds are in the working folder.
+        // The game's own sounds are in the working folder. The null device plays in real time, so
+        // the clip loops to stay playing however slowly the test runs.
         Audio* a = audio.AddComponent(-1);
-        ASSERT_TRUE(fs::exists("Assets/Sounds/Click.wav"));
-        a->PlayClip(AudioClip("Click.wav"));
+        for (const char* name : {"Music_Sea.ogg", "Cannon.wav", "Click.wav"})
+            ASSERT_TRUE(fs::exists(std::string("Assets/Sounds/") + name)) << name;
+        a->SetLoop(true);
+        a->PlayClip(AudioClip("Music_Sea.ogg"));
         EXPECT_TRUE(a->IsPlaying());
         EXPECT_TRUE(a->OneShotChannel().SetVolume(0.5f) == kSoundOk);
         row.Clear(&audio);

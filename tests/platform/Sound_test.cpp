@@ -525,7 +525,8 @@ TEST_F(SoundTest, ChannelsRunOutAndComeBackWhenFinished)
     std::vector<float> buf(kRate / 10 * 2);
     small.RenderLoopback(buf.data(), kRate / 10);
     EXPECT_EQ(small.PlaySound(s, nullptr, false, &c), kSoundOk);  // a finished channel is reused
-    EXPECT_FALSE(Playing(a) && Playing(b));
+    EXPECT_FALSE(Playing(a));
+    EXPECT_FALSE(Playing(b));
 }
 
 // With no device the whole interface still answers and plays nothing. Run in a child process that
