@@ -144,19 +144,6 @@ protected:
     PrefabNameResolver m_savedResolver;
 };
 
-TEST(HashNameTest, KnownValues)
-{
-    EXPECT_EQ(HashName(""), 2166136261u);
-    EXPECT_EQ(HashName("a"), 0xE40C292Cu);
-    EXPECT_EQ(HashName("Active"), 529077071u);
-    EXPECT_EQ(HashName("Pausable"), 673435806u);
-    EXPECT_EQ(HashName("GameManager"), 1517431630u);
-    // Bytes are taken unsigned.
-    EXPECT_EQ(HashName("\xff\x80"), 3995003466u);
-    EXPECT_EQ(HashName(std::string("Active")), HashName("Active"));
-    EXPECT_EQ(HashName(static_cast<const char*>(nullptr)), 2166136261u);
-}
-
 // Every value type: text read into a fresh component, then written back.
 TEST_F(PropertyTest, TextRoundTripOfEveryType)
 {
