@@ -9,9 +9,10 @@ std::unordered_map<uint32_t, ComponentTypeEntry>& ComponentTypeRegistry::Map()
 
 void ComponentTypeRegistry::Register(uint32_t typeId, void (*registerProperties)(),
                                      void (*registerBaseProperties)(), Component* (*create)(int32_t),
-                                     const char* name)
+                                     const char* name, std::vector<PropertyInfo>& (*properties)())
 {
-    Map().try_emplace(typeId, ComponentTypeEntry{typeId, registerProperties, registerBaseProperties, create, name});
+    Map().try_emplace(typeId,
+                      ComponentTypeEntry{typeId, registerProperties, registerBaseProperties, create, name, properties});
 }
 
 const ComponentTypeEntry* ComponentTypeRegistry::Find(uint32_t typeId)

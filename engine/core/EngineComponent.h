@@ -88,7 +88,7 @@ public:
     {
         const uint32_t id = HashName(Name.value);
         ComponentTypeRegistry::Register(id, &T::RegisterProperties, &T::RegisterBaseProperties, &T::Create,
-                                        Name.value);
+                                        Name.value, &T::Properties);
         return id;
     }
 

@@ -46,6 +46,31 @@ enum PropertyTypeCode : int32_t {
 // The code a property reports through Serializable::PropertyType (kPropTrapType reports 0).
 constexpr int32_t PublishedTypeCode(int32_t code) { return code == kPropTrapType ? kPropPlain : code; }
 
+// The C++ value behind a property, for tools that check a value's text before any instance exists
+// (code 0 covers several kinds). Nothing in the engine dispatches on it.
+enum PropertyValueKind : uint8_t {
+    kValueOther = 0,  // the type code says it all (vectors, colours, bools, references, ...)
+    kValueFloat,
+    kValueInt,        // int32 and integer enumerations
+    kValueUInt,
+    kValueText,       // text and C text
+};
+
+template <class V>
+constexpr PropertyValueKind PropertyValueKindOf()
+{
+    if constexpr (std::is_same_v<V, float>)
+        return kValueFloat;
+    else if constexpr (std::is_same_v<V, int32_t> || std::is_enum_v<V>)
+        return kValueInt;
+    else if constexpr (std::is_same_v<V, uint32_t>)
+        return kValueUInt;
+    else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, const char*>)
+        return kValueText;
+    else
+        return kValueOther;
+}
+
 struct PropertyInfo;
 using PropertyWriteFn = void (*)(const PropertyInfo& info, const Component& c, std::string& out,
                                  std::stringstream& scratch);
@@ -58,6 +83,7 @@ struct PropertyInfo {
     int32_t type = kPropPlain;
     PropertyWriteFn write = nullptr;
     PropertyReadFn read = nullptr;
+    PropertyValueKind valueKind = kValueOther;
 
     // Empties out, empties and clears the scratch stream, then calls the write callback.
     static void WriteValue(const PropertyInfo& info, const Component& c, std::string& out,
@@ -138,6 +164,7 @@ PropertyInfo MakeProperty(const char* name)
     info.name = name;
     info.hash = HashName(name);
     info.type = PublishedTypeCode(Code);
+    info.valueKind = PropertyValueKindOf<V>();
     info.write = [](const PropertyInfo&, const Component& c, std::string& out, std::stringstream& ss) {
         PropertyCodec<V, Code>::Write(static_cast<const C&>(c).*Member, out, ss);
     };
@@ -165,6 +192,7 @@ PropertyInfo MakeProperty(const char* name)
     info.name = name;
     info.hash = HashName(name);
     info.type = PublishedTypeCode(Code);
+    info.valueKind = PropertyValueKindOf<V>();
     info.write = [](const PropertyInfo&, const Component& c, std::string& out, std::stringstream& ss) {
         const C& obj = static_cast<const C&>(c);
         if constexpr (std::is_same_v<V, const char*>) {
