@@ -1,9 +1,111 @@
-// Program entry. The application shell grows here: launch settings, the single-instance check,
-// the main window, the splash hand-over and the message loop that drives the engine.
+// Program entry: launch settings, the single-instance check, the main window, the splash
+// hand-over, the engine start and the message loop that drives the engine's frame function
+// whenever no window event is waiting.
 #include <cstdio>
+
+#include "app/Splash.h"
+#include "engine/core/AppShell.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/InputMgr.h"
+#include "engine/core/LaunchSettings.h"
+#include "engine/core/SceneMgr.h"
+#include "engine/platform/InputDevices.h"
+#include "engine/platform/InstanceLock.h"
+#include "engine/platform/Window.h"
+
+namespace {
+
+// Waits for window events and runs engine frames while none is waiting; returns the exit code.
+int RunMessageLoop(Window& window)
+{
+    for (;;) {
+        WindowEvent ev;
+        if (window.PollEvent(ev)) {
+            switch (ev.type) {
+            case WindowEvent::Type::Close:
+                // The window is going away: the exit callbacks run now, and the loop ends.
+                RunExitCallbacks();
+                return 0;
+            case WindowEvent::Type::Quit:
+                return 0;
+            case WindowEvent::Type::FocusGained:
+                NotifyFocusChange(true);
+                break;
+            case WindowEvent::Type::FocusLost:
+                NotifyFocusChange(false);
+                break;
+            default:
+                break;
+            }
+            continue;
+        }
+        Engine& engine = Engine::Instance();
+        if (!engine.IsRunning())
+            return 0;
+        FrameTimer& timer = GetFrameTimer();
+        timer.Tick();
+        InputMgr::Instance().Update();
+        engine.Frame();
+        InputMgr::Instance().UpdateVibration(timer.Delta());
+        if (!engine.IsRunning())
+            return 0;
+    }
+}
+
+}  // namespace
 
 int main()
 {
-    std::fprintf(stderr, "tidewrights: the engine has nothing to run yet\n");
-    return 0;
+    // The splash thread talks to X on its own connection: that must be allowed before anything
+    // else opens one.
+    SplashPrepareThreads();
+
+    const LaunchSettings::LaunchInfo info = LaunchSettings::Load();
+
+    InstanceLock lock;
+    if (lock.Acquire(info.windowClassName, info.windowName) == InstanceLock::Result::HeldElsewhere) {
+        ShowMessageBox("An instance of this game is already running!", info.windowName,
+                       MessageBoxIcon::Information, nullptr);
+        return 1;
+    }
+
+    const int width = static_cast<int>(info.width);
+    const int height = static_cast<int>(info.height);
+    Window window;
+    if (!window.Create(info.windowName, width, height)) {
+        ShowMessageBox("Unable to set up graphics. Closing application...", "Error", MessageBoxIcon::Error,
+                       nullptr);
+        return 1;
+    }
+
+    SplashSettings splash;
+    splash.className = info.splashClassName;
+    splash.windowName = info.splashWindowName;
+    splash.imagePath = info.splashImagePath;
+    StartSplash(splash);
+    WaitForSplashDrawn();
+
+    InstallCrashHandlers(&window);
+    AllowAccessibilityShortcuts(false);
+
+    // A failure has shown its message and cleared the running flag: the loop then ends at once.
+    Engine::Instance().Init(&window, width, height);
+    RequestSceneLoad(info.startScene.c_str(), true);
+
+    CloseSplash();
+    JoinSplash();
+    window.Show();
+    window.Restore();
+    window.Raise();
+    window.Focus();
+    window.SetFullscreen(info.fullScreen, width, height);
+    InputMgr::Instance().AcquireDevices();
+
+    const int code = RunMessageLoop(window);
+
+    Engine::Shutdown();
+    RunExitCallbacks();
+    window.Destroy();
+    return code;
 }

@@ -23,6 +23,7 @@ SceneMgr* GetSceneMgr() { return g_sceneMgr; }
 void SetSceneMgr(SceneMgr* scene) { g_sceneMgr = scene; }
 
 void SceneMgr::SetSceneLoader(SceneLoader loader) { g_sceneLoader = loader; }
+SceneMgr::SceneLoader SceneMgr::GetSceneLoader() { return g_sceneLoader; }
 void SceneMgr::SetPendingBinder(PendingBinder binder) { g_pendingBinder = binder; }
 
 SceneMgr::SceneMgr()

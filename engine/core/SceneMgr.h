@@ -64,6 +64,7 @@ public:
     ObjectHandle CloneObject(ObjectHandle source, ObjectHandle parent);
 
     static void SetSceneLoader(SceneLoader loader);
+    static SceneLoader GetSceneLoader();
     static void SetPendingBinder(PendingBinder binder);
 
 private:

@@ -1,0 +1,160 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/ComponentTypeRegistry.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/InputMgr.h"
+#include "engine/core/System.h"
+#include "engine/platform/InputDevices.h"
+#include "engine/platform/Window.h"
+
+namespace {
+
+Engine* s_engine = nullptr;
+
+template <class F>
+void ForEachRow(F&& f)
+{
+    SystemOps* table = GetSystemTable();
+    for (int i = 0; i < kSystemTableRows; ++i)
+        if (table[i].system)
+            f(table[i]);
+}
+
+void StartupFailure(const char* text)
+{
+    ShowMessageBox(text, "Error", MessageBoxIcon::Error, nullptr);
+}
+
+}  // namespace
+
+Engine& Engine::Instance()
+{
+    if (!s_engine)
+        s_engine = new Engine();
+    return *s_engine;
+}
+
+Engine* Engine::Existing()
+{
+    return s_engine;
+}
+
+Engine::Engine()
+{
+    SetSceneMgr(&m_scene);
+}
+
+Engine::~Engine()
+{
+    if (GetSceneMgr() == &m_scene)
+        SetSceneMgr(nullptr);
+}
+
+Engine::FrameState Engine::CurrentState() const
+{
+    if (m_frame == &Engine::UpdateFrame)
+        return FrameState::Running;
+    if (m_frame == &Engine::LevelUnloadFrame)
+        return FrameState::LevelUnload;
+    return FrameState::LevelStart;
+}
+
+bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
+                  std::unique_ptr<InputDeviceSource> input)
+{
+    (void)width;
+    (void)height;
+    m_window = mainWindow;
+
+    if (!input && mainWindow)
+        input = CreateSdlInputDevices(mainWindow->Id());
+    if (!InputMgr::Instance().Init(std::move(input))) {
+        StartupFailure("Unable to set up input. Closing application...");
+        m_running = 0;
+        return false;
+    }
+
+    GetFrameTimer().ResetStatistics();
+
+    ForEachRow([](SystemOps& row) {
+        if (row.Init)
+            row.Init(row.system);
+    });
+
+    ComponentTypeRegistry::RegisterAllProperties();
+    m_initialised = true;
+    return true;
+}
+
+void Engine::LevelStartFrame()
+{
+    StartLevel();
+    m_scene.LoadPendingScene();
+    m_frame = &Engine::UpdateFrame;
+    // The first running frame sees valid world matrices.
+    m_transforms.Update();
+}
+
+void Engine::StartLevel()
+{
+    if (InputMgr::Instance().IsInitialised())
+        InputMgr::Instance().Reset();
+
+    GetFrameTimer().ResetForLevelStart();
+
+    ForEachRow([](SystemOps& row) {
+        if (row.Start)
+            row.Start(row.system);
+    });
+}
+
+void Engine::UpdateFrame()
+{
+    const float dt = GetFrameTimer().Delta();
+
+    m_scene.PreUpdate();
+    m_logic.StartAndEarlyUpdate(dt);
+    m_logic.Update(dt);
+    m_transforms.Update();
+    m_audio.Update();
+    m_scene.PostUpdate();
+
+    if (m_scene.IsSceneChangeRequested())
+        m_frame = &Engine::LevelUnloadFrame;
+}
+
+void Engine::LevelUnloadFrame()
+{
+    m_scene.Clear();
+    ResetLevel();
+    m_frame = &Engine::LevelStartFrame;
+}
+
+void Engine::ResetLevel()
+{
+    // Every system's level clear; gameplay components go without OnDestroy.
+    ForEachRow([](SystemOps& row) {
+        if (row.Clear)
+            row.Clear(row.system);
+    });
+}
+
+void Engine::Shutdown()
+{
+    Engine* engine = s_engine;
+    if (!engine)
+        return;
+    engine->m_scene.Clear();
+    engine->ResetLevel();
+    InputMgr::Instance().Shutdown();
+    s_engine = nullptr;
+    delete engine;
+}
+
+void SetSystemsPaused(bool paused)
+{
+    ForEachRow([paused](SystemOps& row) {
+        if (row.SetPaused)
+            row.SetPaused(row.system, paused);
+    });
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The engine object: owns the scene manager and every component system, and drives the frame
+// through a three-state frame function (level start, running frame, level unload). Created on
+// first use; destroyed by Shutdown.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/AudioSystem.h"
+#include "engine/core/LogicSystem.h"
+#include "engine/core/SceneMgr.h"
+#include "engine/core/TransformSystem.h"
+
+class Window;
+class InputDeviceSource;
+
+class Engine {
+public:
+    // The engine, constructed on first use.
+    static Engine& Instance();
+    // The engine when it exists; null before the first Instance and after Shutdown.
+    static Engine* Existing();
+
+    // Start-up from the main window and its client size. On a failure shows the message box,
+    // clears the running flag and returns false. mainWindow may be null (no graphics: tools and
+    // tests that run the frame loop without drawing). input replaces the SDL devices (tests pass
+    // scripted ones).
+    bool Init(Window* mainWindow, int32_t width, int32_t height,
+              std::unique_ptr<InputDeviceSource> input = nullptr);
+
+    // One idle pass of the message loop.
+    void Frame() { (this->*m_frame)(); }
+
+    void LevelStartFrame();
+    void UpdateFrame();
+    void LevelUnloadFrame();
+    void StartLevel();
+    void ResetLevel();
+
+    // Final teardown; deletes the engine (Existing() is null afterwards).
+    static void Shutdown();
+
+    bool IsRunning() const { return m_running != 0; }
+    void Quit() { m_running = 0; }
+
+    enum class FrameState { LevelStart, Running, LevelUnload };
+    FrameState CurrentState() const;
+
+    SceneMgr& Scene() { return m_scene; }
+    TransformSystem& Transforms() { return m_transforms; }
+    LogicSystem& Logic() { return m_logic; }
+    AudioSystem& AudioSys() { return m_audio; }
+    Window* MainWindow() const { return m_window; }
+
+private:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    uint8_t m_running = 1;
+    void (Engine::*m_frame)() = &Engine::LevelStartFrame;
+    Window* m_window = nullptr;
+    bool m_initialised = false;
+
+    // Members in order of construction; destruction runs in reverse.
+    SceneMgr m_scene;
+    TransformSystem m_transforms;
+    AudioSystem m_audio;
+    LogicSystem m_logic;
+};
+
+// Pauses or resumes the engine: every system's paused byte.
+void SetSystemsPaused(bool paused);
