@@ -1,6 +1,8 @@
 // Program entry: launch settings, the single-instance check, the main window, the splash
 // hand-over, the engine start and the message loop that drives the engine's frame function
 // whenever no window event is waiting.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/Splash.h"
@@ -70,8 +72,9 @@ int main()
         return 1;
     }
 
-    const int width = static_cast<int>(info.width);
-    const int height = static_cast<int>(info.height);
+    // The settings file may hold any number; the window system takes a sane size.
+    const int width = static_cast<int>(std::clamp<uint32_t>(info.width, 64, 16384));
+    const int height = static_cast<int>(std::clamp<uint32_t>(info.height, 64, 16384));
     Window window;
     if (!window.Create(info.windowName, width, height)) {
         ShowMessageBox("Unable to set up graphics. Closing application...", "Error", MessageBoxIcon::Error,

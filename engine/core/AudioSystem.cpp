@@ -1,4 +1,5 @@
 #include "engine/core/AudioSystem.h"
+#include "engine/core/Path.h"
 
 #include <algorithm>
 
@@ -11,13 +12,6 @@ void RowNothing(void*) {}
 void RowStart(void* system) { static_cast<AudioSystem*>(system)->Start(); }
 void RowClear(void* system) { static_cast<AudioSystem*>(system)->Clear(); }
 void RowSetPaused(void* system, bool paused) { static_cast<AudioSystem*>(system)->SetPausedFlag(paused); }
-
-// Asset paths are written with '\'; the file system wants '/'.
-std::string ToLocalPath(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
 
 }  // namespace
 
@@ -138,7 +132,7 @@ int32_t AudioSystem::LoadSound(const std::string& path, SoundMode mode, bool str
     if (!m_soundSystem)
         return kSoundErrUninitialized;
     Sound* sound = nullptr;
-    const std::string local = ToLocalPath(path);
+    const std::string local = ToNativePath(path);
     m_lastResult = stream ? m_soundSystem->CreateStream(local.c_str(), mode, &sound)
                           : m_soundSystem->CreateSound(local.c_str(), mode, &sound);
     // An unreadable file still gives a (silent) sound: it is cached like any other, so the file

@@ -1,4 +1,5 @@
 #include "engine/core/InputMgr.h"
+#include "engine/core/Path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,9 +329,7 @@ InputAction& InputMgr::FindOrAddAction(std::string_view name)
 
 void InputMgr::LoadActions()
 {
-    std::string path = kInputSettingsPath;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    LoadActionsFrom(path);
+    LoadActionsFrom(ToNativePath(kInputSettingsPath));
 }
 
 namespace {
