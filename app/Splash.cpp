@@ -10,6 +10,15 @@ SplashHandshake& TheSplash()
 
 }  // namespace
 
+bool StartSplash(const LaunchSettings::LaunchInfo& launchInfo)
+{
+    SplashSettings settings;
+    settings.className = launchInfo.splashClassName;
+    settings.windowName = launchInfo.splashWindowName;
+    settings.imagePath = launchInfo.splashImagePath;
+    return StartSplash(settings);
+}
+
 bool StartSplash(const SplashSettings& settings)
 {
     return TheSplash().StartSplashThread(settings, [] { return CreateSplashWindow(); });

@@ -1,6 +1,7 @@
 #include "engine/core/SplashHandshake.h"
 
-#include <algorithm>
+#include "engine/core/Path.h"
+
 #include <cstdio>
 #include <exception>
 #include <system_error>
@@ -25,12 +26,6 @@ public:
 private:
     int m_rounds = 0;
 };
-
-std::string ToLocalPath(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
 
 }  // namespace
 
@@ -158,7 +153,7 @@ void SplashHandshake::SplashThreadMain(SplashSettings settings, WindowFactory ma
         // An empty path means no splash image is configured; a path that does not decode has
         // already been reported by the decoder. Either way the splash shows nothing.
         if (!settings.imagePath.empty())
-            DecodeImageFile(ToLocalPath(settings.imagePath), m_image);
+            DecodeImageFile(ToNativePath(settings.imagePath), m_image);
 
         SplashRect rect{m_centreX, m_centreY, kSplashDefaultSize, kSplashDefaultSize};
         if (!m_image.Empty()) {
