@@ -1,0 +1,252 @@
+#pragma once
+// Event records. An event carries the id of its class (the type id, HashName of the class's type
+// name), an event id within that type and an optional payload that the event owns. Observers are
+// registered under the key (type id, event id).
+//
+// Entity events go to one game object's Event component and are dispatched at once. Global events
+// go to the EventSystem's observers, at once (EventSystem::Dispatch) or from the queue at the
+// start of a later frame (EventSystem::Queue).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/EventTypeIds.h"
+
+// The observer key: type id (as its int32 half) and event id.
+struct EventKey {
+    int32_t typeId = 0;
+    int32_t eventId = 0;
+
+    constexpr EventKey() = default;
+    constexpr EventKey(int32_t type, int32_t id) : typeId(type), eventId(id) {}
+    constexpr EventKey(uint32_t type, int32_t id) : typeId(EventKeyTypeHalf(type)), eventId(id) {}
+    constexpr bool operator==(const EventKey&) const = default;
+};
+
+// FNV-1a of the four little-endian bytes of an int32.
+constexpr uint32_t HashInt32Bytes(int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    uint32_t hash = 2166136261u;
+    for (int shift = 0; shift < 32; shift += 8) {
+        hash ^= (v >> shift) & 0xFFu;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// The key's hash: the hash of the type id's bytes XOR the hash of the event id's bytes.
+constexpr uint32_t HashEventKey(const EventKey& key)
+{
+    return HashInt32Bytes(key.typeId) ^ HashInt32Bytes(key.eventId);
+}
+
+struct EventKeyHash {
+    std::size_t operator()(const EventKey& key) const { return HashEventKey(key); }
+};
+
+// The event type names by table index, and their ids.
+enum EventNameIndex : int {
+    kEventNameGeneric = 0,
+    kEventNamePlim = 1,
+    kEventNameLevel = 2,
+    kEventNameShip = 3,
+    kEventNameTrigger = 4,
+    kEventNameCount = 5,
+};
+inline constexpr const char* EventNames[kEventNameCount] = {
+    kGenericEventTypeName, kPlimEventTypeName, kLevelEventTypeName, kShipEventTypeName, kTriggerEventTypeName,
+};
+inline constexpr uint32_t EventNameTypeIds[kEventNameCount] = {
+    kGenericEventTypeId, kPlimEventTypeId, kLevelEventTypeId, kShipEventTypeId, kTriggerEventTypeId,
+};
+
+// Base of every payload.
+class EventData {
+public:
+    EventData() = default;
+    virtual ~EventData() = default;
+    EventData(const EventData&) = delete;
+    EventData& operator=(const EventData&) = delete;
+};
+
+// Base of every event. The event owns its payload and deletes it with itself. Events are not
+// copied (the payload has one owner).
+class EventType {
+public:
+    EventType() = default;
+    explicit EventType(int32_t id, EventData* data = nullptr) : m_id(id), m_data(data) {}
+    virtual ~EventType();
+    EventType(const EventType&) = delete;
+    EventType& operator=(const EventType&) = delete;
+
+    virtual bool IsEntityEvent() const = 0;
+    virtual uint32_t TypeId() const = 0;
+    virtual void SetId(const int32_t& id) { m_id = id; }
+    virtual int32_t GetId() const { return m_id; }
+    // Deletes the payload held so far (unless it is the same one) and takes the new one.
+    virtual void SetData(EventData* data);
+    virtual EventData* GetData() const { return m_data; }
+    virtual bool IdEquals(const int32_t& id) const { return m_id == id; }
+    virtual bool IdDiffers(const int32_t& id) const { return m_id != id; }
+
+    EventKey Key() const { return EventKey(TypeId(), GetId()); }
+
+protected:
+    int32_t m_id = 0;
+    EventData* m_data = nullptr;
+};
+
+// An event addressed to one game object (its Event component).
+template <class TEvent, int NameIndex>
+class EntityEvent : public EventType {
+public:
+    static_assert(NameIndex >= 0 && NameIndex < kEventNameCount);
+    static constexpr uint32_t kTypeId = EventNameTypeIds[NameIndex];
+    static constexpr const char* kTypeName = EventNames[NameIndex];
+
+    using EventType::EventType;
+    bool IsEntityEvent() const override { return true; }
+    uint32_t TypeId() const override { return kTypeId; }
+    static constexpr EventKey MakeKey(int32_t id) { return EventKey(kTypeId, id); }
+};
+
+// An event addressed to the EventSystem's global observers.
+template <class TEvent, int NameIndex>
+class GlobalEvent : public EventType {
+public:
+    static_assert(NameIndex >= 0 && NameIndex < kEventNameCount);
+    static constexpr uint32_t kTypeId = EventNameTypeIds[NameIndex];
+    static constexpr const char* kTypeName = EventNames[NameIndex];
+
+    using EventType::EventType;
+    bool IsEntityEvent() const override { return false; }
+    uint32_t TypeId() const override { return kTypeId; }
+    static constexpr EventKey MakeKey(int32_t id) { return EventKey(kTypeId, id); }
+};
+
+// Entity event of gameplay components; ids 1 to 18 are in use. The payload, when there is one, is
+// chosen by the raiser.
+class GenericEventType : public EntityEvent<GenericEventType, kEventNameGeneric> {
+public:
+    explicit GenericEventType(int32_t id = 0, EventData* data = nullptr) : EntityEvent(id, data) {}
+};
+
+// Payload of LevelEventType: a level-event or scenario name and optional extra data. Data that the
+// payload owns is freed through a deleter that knows its type (one object or an array), so any
+// type may be carried.
+class LevelEventData : public EventData {
+public:
+    explicit LevelEventData(std::string name = {}) : m_name(std::move(name)) {}
+    LevelEventData(std::string name, std::nullptr_t, bool ownsData = false) : m_name(std::move(name))
+    {
+        (void)ownsData;
+    }
+    // A single object; freed with `delete` when ownsData is set.
+    template <class T>
+    LevelEventData(std::string name, T* data, bool ownsData) : m_name(std::move(name))
+    {
+        SetData(data, ownsData);
+    }
+    ~LevelEventData() override { ReleaseData(); }
+
+    const std::string& GetName() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+
+    void* GetData() const { return m_data; }
+    // The data as the type the raiser gave it (unchecked: the event id tells the type).
+    template <class T>
+    T* DataAs() const
+    {
+        return static_cast<T*>(m_data);
+    }
+    bool OwnsData() const { return m_ownsData != 0; }
+    bool DataIsArray() const { return m_dataIsArray != 0; }
+
+    // Frees the data held so far (when owned), then holds one object (owned: freed with delete).
+    template <class T>
+    void SetData(T* data, bool ownsData)
+    {
+        static_assert(!std::is_void_v<T>, "pass a typed pointer so that owned data can be freed");
+        Replace(data, ownsData && data, false, &DeleteOne<T>);
+    }
+    // Frees the data held so far (when owned), then holds an array (owned: freed with delete[]).
+    template <class T>
+    void SetArrayData(T* data, bool ownsData)
+    {
+        static_assert(!std::is_void_v<T>, "pass a typed pointer so that owned data can be freed");
+        Replace(data, ownsData && data, true, &DeleteArray<T>);
+    }
+
+private:
+    using Deleter = void (*)(void*);
+    template <class T>
+    static void DeleteOne(void* p)
+    {
+        delete static_cast<T*>(p);
+    }
+    template <class T>
+    static void DeleteArray(void* p)
+    {
+        delete[] static_cast<T*>(p);
+    }
+    void Replace(void* data, bool owns, bool isArray, Deleter deleter);
+    void ReleaseData();
+
+    std::string m_name;
+    void* m_data = nullptr;
+    uint8_t m_ownsData = 0;
+    uint8_t m_dataIsArray = 0;
+    Deleter m_deleter = nullptr;  // set only while the data is owned
+};
+
+// Ids of LevelEventType that have a text form (scenario properties name them). Ids 0, 2, 4 and 5
+// have none.
+enum LevelEventId : int32_t {
+    LEVEL_START = 1,
+    LEVEL_END = 3,
+    LEVEL_EVENT_START = 6,
+    LEVEL_EVENT_UPDATE = 7,
+    LEVEL_EVENT_END = 8,
+};
+inline constexpr int32_t kLevelEventIdCount = 9;  // ids 0 to 8 have keys
+
+// The id of a LevelEventType id's text form ("LEVEL_START", ...), or -1 for any other text.
+int32_t LevelEventIdFromName(const std::string& name);
+// The text form of an id, or null for an id without one.
+const char* LevelEventIdName(int32_t id);
+
+// Global event of level scripting; payload LevelEventData.
+class LevelEventType : public GlobalEvent<LevelEventType, kEventNameLevel> {
+public:
+    explicit LevelEventType(int32_t id = 0, LevelEventData* data = nullptr) : GlobalEvent(id, data) {}
+    // The payload as LevelEventData; null when there is none or it is of another class.
+    const LevelEventData* GetLevelData() const { return dynamic_cast<const LevelEventData*>(m_data); }
+};
+
+// Payload of ShipEventType. Each raiser sets the fields its event id uses; the others stay 0. The
+// occupant mask (the four player bits) is a copy, so a queued event never refers to the ship's
+// state.
+class ShipEventData : public EventData {
+public:
+    ShipEventData() = default;
+    ShipEventData(int32_t index, uint32_t occupantMask, float value = 0.0f, int32_t playerSlot = 0)
+        : m_index(index), m_occupantMask(occupantMask), m_value(value), m_playerSlot(playerSlot)
+    {
+    }
+
+    int32_t m_index = 0;          // compartment, part or player index
+    uint32_t m_occupantMask = 0;  // bit i set: player i is present
+    float m_value = 0.0f;
+    int32_t m_playerSlot = 0;
+};
+
+// Global event of the player ship; ids 1 to 10 are in use; payload ShipEventData.
+class ShipEventType : public GlobalEvent<ShipEventType, kEventNameShip> {
+public:
+    explicit ShipEventType(int32_t id = 0, ShipEventData* data = nullptr) : GlobalEvent(id, data) {}
+    // The payload as ShipEventData; null when there is none or it is of another class.
+    const ShipEventData* GetShipData() const { return dynamic_cast<const ShipEventData*>(m_data); }
+};
