@@ -113,6 +113,8 @@ void Engine::UpdateFrame()
     const float dt = GetFrameTimer().Delta();
 
     m_scene.PreUpdate();
+    if (!m_events.IsPaused())
+        m_events.ProcessQueue();
     m_logic.StartAndEarlyUpdate(dt);
     m_logic.Update(dt);
     m_transforms.Update();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/AudioSystem.h"
+#include "engine/core/EventSystem.h"
 #include "engine/core/LogicSystem.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/TransformSystem.h"
@@ -49,6 +50,7 @@ public:
     TransformSystem& Transforms() { return m_transforms; }
     LogicSystem& Logic() { return m_logic; }
     AudioSystem& AudioSys() { return m_audio; }
+    EventSystem& Events() { return m_events; }
     Window* MainWindow() const { return m_window; }
 
 private:
@@ -65,6 +67,7 @@ private:
     // Members in order of construction; destruction runs in reverse.
     SceneMgr m_scene;
     TransformSystem m_transforms;
+    EventSystem m_events;
     AudioSystem m_audio;
     LogicSystem m_logic;
 };

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EventSystem.h"
+#include "engine/core/EventType.h"
 #include "engine/core/SceneMgr.h"
 #include "support/EngineHarness.h"
 
@@ -134,6 +137,40 @@ TEST_F(EngineTest, PauseRunsOnlyNonPausableLogicAndNewComponentsStillStart)
     SetSystemsPaused(false);
     harness.Step();
     EXPECT_EQ(Calls().size(), 4u);
+}
+
+// Counts the level events it hears.
+struct LevelListener {
+    int heard = 0;
+    void OnEvent(const EventType&) { ++heard; }
+};
+
+TEST_F(EngineTest, QueuedGlobalEventsArriveAfterTheDelayAndWaitWhilePaused)
+{
+    ASSERT_TRUE(harness.Ok());
+    harness.Step();  // level start
+    LevelListener listener;
+    const EventKey key = LevelEventType::MakeKey(LEVEL_END);
+    ASSERT_TRUE(harness.engine().Events().AddObserver(key, MethodCallback<LevelListener>(&listener, &LevelListener::OnEvent)));
+
+    // Queued during the logic of frame N: dispatched at the start of frame N + delay.
+    harness.engine().Events().Queue(new LevelEventType(LEVEL_END));
+    for (int frame = 1; frame < kQueuedEventDelayFrames; ++frame) {
+        harness.Step();
+        EXPECT_EQ(listener.heard, 0) << "frame " << frame;
+    }
+    harness.Step();
+    EXPECT_EQ(listener.heard, 1);
+
+    // While paused the queue waits; the first frame after the pause dispatches what was due.
+    harness.engine().Events().Queue(new LevelEventType(LEVEL_END));
+    SetSystemsPaused(true);
+    harness.Step(kQueuedEventDelayFrames + 3);
+    EXPECT_EQ(listener.heard, 1);
+    SetSystemsPaused(false);
+    harness.Step(kQueuedEventDelayFrames);
+    EXPECT_EQ(listener.heard, 2);
+    harness.engine().Events().RemoveObserver(key, MethodCallback<LevelListener>(&listener, &LevelListener::OnEvent));
 }
 
 TEST(EngineLifetime, ShutdownDeletesTheEngineAndInstanceMakesANewOne)
