@@ -92,3 +92,7 @@ public:
 private:
     ObserverTable m_observers;
 };
+
+// GameObject::GetEvent resolves through the event system; including it here lets a file that
+// raises entity events include this header alone.
+#include "engine/core/EventSystem.h"
