@@ -4,6 +4,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/InputMgr.h"
 #include "engine/core/System.h"
+#include "engine/graphics/GraphicsMgr.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/Window.h"
 
@@ -62,9 +63,15 @@ Engine::FrameState Engine::CurrentState() const
 bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
                   std::unique_ptr<InputDeviceSource> input)
 {
-    (void)width;
-    (void)height;
     m_window = mainWindow;
+
+    // Without a window the engine runs its frames without drawing (tools and tests).
+    if (mainWindow && !GraphicsMgr::Instance().Init(mainWindow, static_cast<uint32_t>(width),
+                                                     static_cast<uint32_t>(height))) {
+        StartupFailure("Unable to set up graphics. Closing application...");
+        m_running = 0;
+        return false;
+    }
 
     if (!input && mainWindow)
         input = CreateSdlInputDevices(mainWindow->Id());
@@ -119,6 +126,15 @@ void Engine::UpdateFrame()
     m_logic.Update(dt);
     m_transforms.Update();
     m_audio.Update();
+
+    // Rendering.
+    GraphicsMgr& gfx = GraphicsMgr::Instance();
+    if (gfx.device) {
+        gfx.BeginFrame();
+        gfx.BeginGUIPass();
+        gfx.Present();
+    }
+
     m_scene.PostUpdate();
 
     if (m_scene.IsSceneChangeRequested())
@@ -139,6 +155,7 @@ void Engine::ResetLevel()
         if (row.Clear)
             row.Clear(row.system);
     });
+    GraphicsMgr::Instance().ClearSceneResources();
 }
 
 void Engine::Shutdown()
@@ -149,6 +166,7 @@ void Engine::Shutdown()
     engine->m_scene.Clear();
     engine->ResetLevel();
     InputMgr::Instance().Shutdown();
+    GraphicsMgr::Instance().Shutdown();
     s_engine = nullptr;
     delete engine;
 }
