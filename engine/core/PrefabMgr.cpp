@@ -1,0 +1,157 @@
+#include "engine/core/PrefabMgr.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/core/HashName.h"
+#include "engine/core/Path.h"
+#include "engine/core/Property.h"
+#include "engine/core/SceneReader.h"
+
+namespace {
+
+// Prefab-reference properties: the registered index of a name, loading the file when needed.
+int32_t IndexFromName(const std::string& name)
+{
+    PrefabMgr& prefabs = PrefabMgr::Instance();
+    const int32_t index = prefabs.FindIndex(name);
+    if (index >= 0)
+        return index;
+    return prefabs.Load(name) ? prefabs.Count() - 1 : -1;
+}
+
+std::string NameFromIndex(int32_t index)
+{
+    const PrefabEntry* entry = PrefabMgr::Instance().EntryAt(index);
+    return entry ? entry->name : std::string();
+}
+
+void InstallResolver()
+{
+    GetPrefabNameResolver() = PrefabNameResolver{&IndexFromName, &NameFromIndex};
+}
+
+[[maybe_unused]] const bool g_resolverInstalled = (InstallResolver(), true);
+
+}  // namespace
+
+PrefabMgr& PrefabMgr::Instance()
+{
+    static PrefabMgr instance;
+    return instance;
+}
+
+void PrefabMgr::Init(PendingBinder binder)
+{
+    if (m_entries.capacity() < 256)
+        m_entries.reserve(256);
+    m_pathScratch.reserve(256);
+    m_binder = binder;
+    InstallResolver();
+}
+
+void PrefabMgr::Shutdown()
+{
+    m_entries.clear();
+    m_pathScratch.clear();
+    m_pathScratch.shrink_to_fit();
+    m_binder = nullptr;
+}
+
+bool PrefabMgr::ReadPrefabFile(PrefabEntry& entry, std::string& pathScratch, std::string_view name)
+{
+    pathScratch = kPrefabFolder;
+    pathScratch += name;
+    const std::string native = ToNativePath(pathScratch);
+    std::error_code ec;
+    std::ifstream file;
+    if (!name.empty() && std::filesystem::is_regular_file(native, ec))
+        file.open(native, std::ios::binary);
+    if (!file.is_open() || !file) {
+        std::fprintf(stderr, "%s: prefab file cannot be opened\n", native.c_str());
+        return false;
+    }
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        std::fprintf(stderr, "%s: prefab file cannot be read\n", native.c_str());
+        return false;
+    }
+    NormalizeLineEnds(text);
+    entry.nameHash = HashName(name);
+    entry.name.assign(name);
+    entry.text = std::move(text);
+    return true;
+}
+
+bool PrefabMgr::Load(std::string_view name)
+{
+    auto entry = std::make_unique<PrefabEntry>();
+    if (!ReadPrefabFile(*entry, m_pathScratch, name))
+        return false;
+    m_entries.push_back(std::move(entry));
+    return true;
+}
+
+bool PrefabMgr::Preload(std::string_view name)
+{
+    return FindIndex(name) >= 0 || Load(name);
+}
+
+int32_t PrefabMgr::FindIndex(std::string_view name) const
+{
+    const uint32_t hash = HashName(name);
+    for (std::size_t i = m_entries.size(); i-- > 0;) {
+        if (m_entries[i]->nameHash == hash)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+const PrefabEntry* PrefabMgr::EntryAt(int32_t index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size())
+        return nullptr;
+    return m_entries[static_cast<std::size_t>(index)].get();
+}
+
+GameObject* PrefabMgr::InstantiateIndex(int32_t index)
+{
+    if (index == -1)
+        return nullptr;
+    const PrefabEntry* entry = EntryAt(index);
+    if (!entry) {
+        std::fprintf(stderr, "Prefab index %d is not registered (%d prefabs); nothing instantiated\n", index,
+                     Count());
+        return nullptr;
+    }
+    // The entry stays where it is while the read appends entries (they are held by pointer), and
+    // nothing removes entries before engine shutdown.
+    const std::string source = ToNativePath(std::string(kPrefabFolder) + entry->name);
+    GameObject* root = SceneReader::ReadObjectsText(entry->text, source);
+    if (m_binder)
+        m_binder();
+    return root;
+}
+
+GameObject* PrefabMgr::InstantiateByHash(uint32_t hash)
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i]->nameHash == hash)
+            return InstantiateIndex(static_cast<int32_t>(i));
+    }
+    return nullptr;
+}
+
+GameObject* PrefabMgr::Instantiate(std::string_view name)
+{
+    int32_t index = FindIndex(name);
+    if (index < 0) {
+        if (!Load(name))
+            return nullptr;
+        index = Count() - 1;
+    }
+    return InstantiateIndex(index);
+}

@@ -1,0 +1,294 @@
+// contentc: the scene and prefab compiler, run as the build runs it. Its output must read back into
+// the tree its source describes, and every bad name or value must be refused with its line.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Audio.h"
+#include "engine/core/AudioSystem.h"
+#include "engine/core/ComponentTypeRegistry.h"
+#include "engine/core/EventSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LogicSystem.h"
+#include "engine/core/PrefabMgr.h"
+#include "engine/core/SceneMgr.h"
+#include "engine/core/SceneReader.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TransformSystem.h"
+#include "engine/platform/SoundSystem.h"
+#include "game/effects/FoamTrail.h"
+#include "support/SoundFixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<GameObject*> ChildObjects(const GameObject* o)
+{
+    std::vector<GameObject*> out;
+    for (int32_t i : o->GetTransform()->m_children)
+        out.push_back(GetSceneMgr()->ObjectAtIndex(TransformSystem::Instance()->GetByIndex(i)->m_owner));
+    return out;
+}
+
+std::vector<std::string> NamesOf(const std::vector<GameObject*>& objects)
+{
+    std::vector<std::string> out;
+    for (const GameObject* o : objects)
+        out.push_back(o->GetName());
+    return out;
+}
+
+class ContentCompilerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ComponentTypeRegistry::RegisterAllProperties();
+        ASSERT_FALSE(dir.path.empty());
+        tool = (fs::path(TW_RUN_DIR).parent_path() / "tools" / "contentc").string();
+        ASSERT_TRUE(fs::exists(tool)) << tool;
+        fs::create_directories(dir.path / "Assets" / "Prefabs");
+        fs::create_directories(dir.path / "Assets" / "Scenes");
+        SetSceneMgr(&scene);
+        audio.Init();
+    }
+    void TearDown() override
+    {
+        scene.Clear();
+        audio.Clear();
+        transforms.Clear();
+        events.Clear();
+        logic.Clear();
+        SetSceneMgr(nullptr);
+    }
+
+    // Compiles one source (written under Assets/<folder>/) into dir/out; returns the exit status.
+    int Compile(const std::string& folder, const std::string& name, const std::string& source, std::string& err)
+    {
+        const fs::path src = dir.path / "Assets" / folder / name;
+        std::ofstream(src, std::ios::binary) << source;
+        out = dir.path / "out" / name.substr(0, name.size() - 4);
+        return Run("--root '" + dir.path.string() + "' '" + src.string() + "' '" + out.string() + "'", err);
+    }
+
+    int Run(const std::string& args, std::string& err)
+    {
+        const fs::path errFile = dir.path / "err.txt";
+        const std::string cmd = "'" + tool + "' " + args + " 2>'" + errFile.string() + "'";
+        const int status = std::system(cmd.c_str());
+        err = ReadAll(errFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    soundfix::TempDir dir;
+    std::string tool;
+    fs::path out;
+    SceneMgr scene;
+    TransformSystem transforms;
+    LogicSystem logic;
+    EventSystem events;
+    AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
+};
+
+TEST_F(ContentCompilerTest, CompiledSceneReadsBackToTheSameTree)
+{
+    const std::string source = R"(# A test harbour.
+settings RenderSettings
+    AmbientLight = 0.25 0.25 0.3 1
+    ShadowDistance = 300
+    SkymapTexture = sky.dds
+    SkyLightTexture = ""
+
+settings WaterSettings
+    WaveHeight_1 = 0.5
+    WaveHeight_2 = 0.25
+    WaterEnabled = true
+
+object "Harbour Master"
+    position 1 2 3
+    scale 2 2 2
+    rotation 0.7071068 0 0.7071068 0
+    component FoamTrail
+        Active = 0
+        Pausable = false
+    component Audio
+        Volume = 0.25
+        AudioClip = "  spaced name.wav "
+        Loop = 1
+    object "Lamp"
+        position 0 2.5 0
+        object "Wick"
+            scale 0.1 0.1 0.1
+    object "Flag"
+object "Second Root"
+  component Audio
+)";
+    std::string err;
+    ASSERT_EQ(Compile("Scenes", "harbour.scn.txt", source, err), 0) << err;
+    EXPECT_EQ(err, "");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(SceneReader::ReadSceneFile(out.string()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    GameObject* master = scene.FindObject("Harbour Master");
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(master->GetTransform()->GetParent(), nullptr);
+    EXPECT_EQ(master->GetTransform()->m_position, (Vector3{1, 2, 3}));
+    EXPECT_EQ(master->GetTransform()->m_scale, (Vector3{2, 2, 2}));
+    EXPECT_FLOAT_EQ(master->GetTransform()->m_rotation.w, 0.7071068f);
+    EXPECT_FLOAT_EQ(master->GetTransform()->m_rotation.y, 0.7071068f);
+    ASSERT_EQ(NamesOf(ChildObjects(master)), (std::vector<std::string>{"Lamp", "Flag"}));
+    GameObject* lamp = ChildObjects(master)[0];
+    EXPECT_EQ(lamp->GetTransform()->m_position, (Vector3{0, 2.5f, 0}));
+    ASSERT_EQ(NamesOf(ChildObjects(lamp)), (std::vector<std::string>{"Wick"}));
+    EXPECT_EQ(ChildObjects(lamp)[0]->GetTransform()->m_scale, (Vector3{0.1f, 0.1f, 0.1f}));
+    GameObject* second = scene.FindObject("Second Root");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTransform()->GetParent(), nullptr);
+    EXPECT_NE(second->GetEngineComponent<Audio>(), nullptr);
+
+    auto* trail = master->GetLogicComponent<FoamTrail>();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_FALSE(trail->IsActive());
+    EXPECT_FALSE(trail->IsPausable());
+    Audio* a = master->GetEngineComponent<Audio>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->GetVolume(), 0.25f);
+    EXPECT_EQ(a->GetClipName(), "  spaced name.wav ");
+    EXPECT_TRUE(a->IsLoop());
+
+    const SceneRenderSettings& r = SceneReader::RenderSettings();
+    ASSERT_TRUE(r.present);
+    EXPECT_EQ(r.ambientLight, (Color{0.25f, 0.25f, 0.3f, 1.0f}));
+    EXPECT_FLOAT_EQ(r.shadowDistance, 300.0f);
+    EXPECT_EQ(r.skymapTexture, "sky.dds");
+    EXPECT_EQ(r.skyLightTexture, "");
+    const SceneWaterSettings& w = SceneReader::WaterSettings();
+    ASSERT_TRUE(w.present);
+    EXPECT_FLOAT_EQ(w.waves[0].height, 0.5f);
+    EXPECT_FLOAT_EQ(w.waves[1].height, 0.25f);
+    EXPECT_EQ(w.waterEnabled, true);
+}
+
+TEST_F(ContentCompilerTest, CompiledPrefabIsAPlainObjectStream)
+{
+    std::string err;
+    ASSERT_EQ(Compile("Prefabs", "Buoy.pf.txt",
+                      "object \"Buoy\"\n"
+                      "    component Audio\n"
+                      "        Volume = 0.8\n"
+                      "    object \"Buoy Lamp\"\n"
+                      "        position 0 2.5 0\n",
+                      err),
+              0)
+        << err;
+    const std::string text = ReadAll(out);
+    EXPECT_EQ(text, "GO 0 Buoy\n0 0 0 1 1 1 1 0 0 0\nCOM " + std::to_string(HashName("Audio")) + " 1\n" +
+                        std::to_string(HashName("Volume")) + " 0.8\nGO 1 Buoy Lamp\n0 2.5 0 1 1 1 1 0 0 0\n");
+    GameObject* root = SceneReader::ReadObjectsText(text, "Buoy.pf");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(NamesOf(ChildObjects(root)), (std::vector<std::string>{"Buoy Lamp"}));
+    EXPECT_FLOAT_EQ(root->GetEngineComponent<Audio>()->GetVolume(), 0.8f);
+}
+
+// Every bad name or value is an error with its file and line, and nothing is written.
+TEST_F(ContentCompilerTest, RefusesBadNamesAndValuesWithTheirLines)
+{
+    struct Case {
+        const char* what;
+        std::string source;
+        int line;
+        const char* message;
+    };
+    const std::string head = "object \"Ship\"\n    component Audio\n";
+    const std::vector<Case> cases = {
+        {"a misspelt property", head + "        Volume = 0.5\n        Volum = 0.5\n", 4, "unknown property \"Volum\" of Audio"},
+        {"an unknown type", "object \"Ship\"\n    component Audoi\n", 2, "unknown component type \"Audoi\""},
+        {"a Transform component", "object \"Ship\"\n    component Transform\n", 2, "Transform"},
+        {"a float that is no number", head + "        Volume = loud\n", 3, "\"loud\" is not a number"},
+        {"a float with extra words", head + "        Volume = 0.5 0.6\n", 3, "expected 1 number"},
+        {"a bool other than 0 and 1", head + "        Loop = 2\n", 3, "not 0 or 1"},
+        {"a property given twice", head + "        Loop = 1\n        Loop = 0\n", 4, "given twice"},
+        {"a second component of one type", head + "    component Audio\n", 3, "a second Audio"},
+        {"a property outside a component", "object \"Ship\"\n    Volume = 1\n", 2, "expected object, position"},
+        {"a position of two numbers", "object \"Ship\"\n    position 1 2\n", 2, "position takes 3 numbers"},
+        {"a rotation that is no number", "object \"Ship\"\n    rotation 1 0 x 0\n", 2, "\"x\" is not a number"},
+        {"an unquoted name", "object Ship\n", 1, "expected object \"Name\""},
+        {"a tab indent", "object \"Ship\"\n\tposition 1 2 3\n", 2, "tabs"},
+        {"an unknown top-level word", "thing \"Ship\"\n", 1, "expected \"object\" or \"settings\""},
+        {"an unknown settings key", "settings RenderSettings\n    AmbientLite = 1 1 1 1\n", 2,
+         "unknown key \"AmbientLite\""},
+        {"an unknown settings section", "settings SkySettings\n", 1, "unknown settings section"},
+        {"a colour of three numbers", "settings RenderSettings\n    AmbientLight = 1 1 1\n", 2, "expected 4 numbers"},
+        {"a resolution with a sign", "settings RenderSettings\n    ShadowResolution = -2048\n", 2,
+         "not an unsigned integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        const fs::path src = dir.path / "Assets" / "Scenes" / "bad.scn.txt";
+        EXPECT_EQ(Compile("Scenes", "bad.scn.txt", c.source, err), 1);
+        EXPECT_NE(err.find(src.string() + ":" + std::to_string(c.line) + ": "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+
+    // Settings belong to scenes only, and several errors are all reported.
+    std::string err;
+    EXPECT_EQ(Compile("Prefabs", "bad.pf.txt", "settings RenderSettings\nobject \"A\"\n    scale 1\n", err), 1);
+    EXPECT_NE(err.find("bad.pf.txt:1: prefabs have no settings"), std::string::npos) << err;
+    EXPECT_NE(err.find("bad.pf.txt:3: scale takes 3 numbers"), std::string::npos) << err;
+}
+
+TEST_F(ContentCompilerTest, AWholeFolderRunWithOneBadSourceWritesNothing)
+{
+    std::ofstream(dir.path / "Assets" / "Prefabs" / "Good.pf.txt") << "object \"Good\"\n";
+    std::ofstream(dir.path / "Assets" / "Scenes" / "Bad.scn.txt") << "object \"Bad\"\n    component Nope\n";
+    std::string err;
+    EXPECT_EQ(Run("--all '" + dir.path.string() + "' '" + (dir.path / "run").string() + "'", err), 1);
+    EXPECT_NE(err.find("Bad.scn.txt:2:"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir.path / "run" / "Assets" / "Prefabs" / "Good.pf"));
+
+    fs::remove(dir.path / "Assets" / "Scenes" / "Bad.scn.txt");
+    EXPECT_EQ(Run("--all '" + dir.path.string() + "' '" + (dir.path / "run").string() + "'", err), 0) << err;
+    EXPECT_TRUE(fs::exists(dir.path / "run" / "Assets" / "Prefabs" / "Good.pf"));
+}
+
+// The game's own scenes and prefabs, as the build compiled them into the working folder.
+TEST_F(ContentCompilerTest, TheGamesContentReadsCleanly)
+{
+    const fs::path run(TW_RUN_DIR);
+    const fs::path start = run / "Assets" / "Scenes" / "mainmenu.scn";
+    ASSERT_TRUE(fs::exists(start));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(SceneReader::ReadSceneFile(start.string()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(scene.FindObject("Listener"), nullptr);
+    EXPECT_NE(scene.FindObject("Game Manager")->GetEvent<Event>(), nullptr);
+    EXPECT_NE(scene.FindObject("Pier Lamp"), nullptr);
+    EXPECT_TRUE(SceneReader::RenderSettings().present);
+
+    for (const auto& f : fs::directory_iterator(run / "Assets" / "Prefabs")) {
+        SCOPED_TRACE(f.path().string());
+        testing::internal::CaptureStderr();
+        GameObject* root = SceneReader::ReadObjectsText(ReadAll(f.path()), f.path().string());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_NE(root, nullptr);
+    }
+}
+
+}  // namespace
