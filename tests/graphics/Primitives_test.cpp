@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/GraphicsMgr.h"
 #include "engine/graphics/ModelCache.h"
 #include "engine/graphics/Primitives.h"
 #include "graphics/ModelFixtures.h"
+#include "tests/support/GLTestContext.h"
 
 namespace {
 
@@ -100,6 +103,16 @@ const char* const kShip = "g Hull\nusemtl wood\nv -1 0 0\nv 3 0 0\nv 0 2 0\nvt 0
                           "vn 0 0 1\nf 1/1/1 2/2/1 3/3/1\n# end\n"
                           "g Mast\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0 0\nvt 1 0 0\nvt 0 1 0\nvn 0 0 1\n"
                           "f 4/4/2 5/5/2 6/6/2\n";
+
+// The folder of the game's own Primitives.obj, or of the stand-in fixture while the game has none.
+std::string PrimitivesFolder()
+{
+    const std::string content = std::string(TW_SOURCE_DIR) + "/content/Assets/Models/";
+    if (std::filesystem::exists(content + kPrimitivesModelName))
+        return content;
+    std::printf("note: %s%s is missing; using the test stand-in\n", content.c_str(), kPrimitivesModelName);
+    return FixtureDir();
+}
 
 class ModelRowTest : public ::testing::Test {
 protected:
@@ -393,13 +406,8 @@ TEST_F(ModelRowTest, TheAnimationSystemIsToldOfSelectionsAndRemovals)
 
 TEST_F(ModelRowTest, BuiltInMeshesAndTheWaterPlaneAreMadeAtEveryLevelStart)
 {
-    // The game's own Primitives.obj when the working folder has it, else the stand-in fixture.
-    const std::string content = "Assets/Models/Primitives.obj";
-    const bool haveContent = std::filesystem::exists(content);
-    ModelCache primitivesCache(haveContent ? ModelCache::kDefaultFolder : FixtureDir());
+    ModelCache primitivesCache(PrimitivesFolder());
     table.SetModelCache(&primitivesCache);
-    if (!haveContent)
-        std::printf("note: %s is not in the working folder; using the test stand-in\n", content.c_str());
 
     for (int level = 0; level < 2; ++level) {
         SCOPED_TRACE(level);
@@ -415,6 +423,15 @@ TEST_F(ModelRowTest, BuiltInMeshesAndTheWaterPlaneAreMadeAtEveryLevelStart)
             EXPECT_EQ(Buffer(h)->stride, 40);
         }
         EXPECT_EQ(BuiltInMeshHandle(BuiltInMesh::Sphere), g_builtInMeshes[1]);
+        const Model* primitives = table.GetRow(0)->model;
+        ASSERT_NE(primitives, nullptr);
+        for (const char* name : kBuiltInMeshNames) {
+            const MeshPart* part = primitives->FindPart(name);
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_GT(part->positions.size(), 0u) << name;
+            EXPECT_EQ(part->uvs.size(), part->positions.size()) << name;
+            EXPECT_EQ(part->normals.size(), part->positions.size()) << name;
+        }
         EXPECT_EQ(table.GetRow(0)->name, "Primitives.obj");
         EXPECT_EQ(table.GetRow(0)->count, kBuiltInMeshCount);
 
@@ -444,3 +461,51 @@ TEST_F(ModelRowTest, BuiltInMeshesAndTheWaterPlaneAreMadeAtEveryLevelStart)
 }
 
 }  // namespace
+
+// On the GL driver: the built-in meshes and the water plane get real buffers, and each draws with
+// the programs of its format without a driver error.
+TEST(PrimitivesOnGL, BuiltInMeshesDrawWithTheirSets)
+{
+    gltest::GLTestContext context;
+    if (!context.Open(64, 64))
+        GTEST_SKIP() << context.Error();
+    ModelCache cache(PrimitivesFolder());
+    GraphicsMgr mgr;
+    testing::internal::CaptureStderr();
+    const bool started = mgr.Init(&context.GetWindow(), 64, 64);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started);
+    ASSERT_EQ(mgr.resources->shaderSets.size(), static_cast<size_t>(kShaderTypeCount));
+    ModelRowTable& rows = mgr.resources->modelRows;
+    rows.SetModelCache(&cache);
+    rows.LoadPrimitives(mgr.waterPlane);
+
+    GraphicsDevice& device = *mgr.device;
+    device.BeginMainPass();
+    auto draw = [&](MeshHandle mesh, int32_t format) {
+        const MeshPartEntry* entry = rows.GetPart(mesh);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->format, format);
+        ASSERT_TRUE(device.SetMeshBuffer(entry->bufferIndex));
+        const ShaderSet& set = mgr.resources->shaderSets[static_cast<size_t>(format)];
+        device.SetVertexShader(set.vertex[kVertexVariantForward].index);
+        device.SetPixelShader(set.pixel[kPixelVariantForward].index);
+        testing::internal::CaptureStderr();
+        device.DrawMeshInstanced(1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << entry->name;
+    };
+    for (const MeshHandle& mesh : g_builtInMeshes)
+        draw(mesh, kTextured);
+    draw(mgr.waterPlane, kWater);
+    // The sky draws the sphere in its own position-only format.
+    const MeshHandle sky = rows.AcquireMeshPart("Sphere", static_cast<int32_t>(ShaderType::Skymap),
+                                                BuiltInMeshHandle(BuiltInMesh::Sphere).row,
+                                                BuiltInMeshHandle(BuiltInMesh::Sphere).part);
+    EXPECT_NE(sky, BuiltInMeshHandle(BuiltInMesh::Sphere));
+    draw(sky, static_cast<int32_t>(ShaderType::Skymap));
+
+    mgr.ClearSceneResources();
+    EXPECT_TRUE(rows.Rows().empty());
+    rows.SetModelCache(nullptr);
+    mgr.Shutdown();
+}
