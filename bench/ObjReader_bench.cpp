@@ -1,10 +1,10 @@
 // Reading a model of about 50,000 triangles: the OBJ text reader (with its vertex merge), the
 // binary mesh reader on the same parts, and the tangent pass the cache runs after a load.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
