@@ -297,6 +297,20 @@ private:
         if (nameText.size() > kMaxObjectName)
             Report(line, "object name longer than " + std::to_string(kMaxObjectName) + " characters; it is cut");
 
+        const bool negative = depth < 0;
+        if (negative) {
+            Report(line, "object \"" + name + "\" has the negative depth " + std::to_string(depth) +
+                             "; it is passed over");
+        } else if (depth > m_prevDepth + 1) {
+            if (m_prevDepth < 0)
+                Report(line, "the first object, \"" + name + "\", has depth " + std::to_string(depth) +
+                                 "; read as a root");
+            else
+                Report(line, "object \"" + name + "\" has depth " + std::to_string(depth) + " after depth " +
+                                 std::to_string(m_prevDepth) + "; read as depth " + std::to_string(m_prevDepth + 1));
+            depth = m_prevDepth + 1;
+        }
+
         // Position, scale, rotation (w first); what is missing keeps the identity's values.
         float v[10] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
         int got = 0;
@@ -316,16 +330,9 @@ private:
         if (got == 10)
             m_cur.RestOfLine();
 
-        if (depth < 0) {
-            Report(line, "object \"" + name + "\" has the negative depth " + std::to_string(depth) +
-                               "; it is passed over");
+        if (negative) {
             m_current.Clear();
             return;
-        }
-        if (depth > m_prevDepth + 1) {
-            Report(line, "object \"" + name + "\" has depth " + std::to_string(depth) + " after depth " +
-                               std::to_string(m_prevDepth) + "; read as depth " + std::to_string(m_prevDepth + 1));
-            depth = m_prevDepth + 1;
         }
 
         GameObject* object = m_scene->CreateObject(name.c_str());
