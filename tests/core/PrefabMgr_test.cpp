@@ -166,7 +166,7 @@ TEST_F(PrefabMgrTest, ReferencesLoadingManyPrefabsDuringAnInstantiation)
     std::string big;
     for (int i = 0; i < kCount; ++i) {
         const std::string name = "P" + std::to_string(i) + ".pf";
-        WritePrefab(name, Go(0, "Part" + std::to_string(i)));
+        WritePrefab(name, Go(0, "Shell" + std::to_string(i)));
         big += Go(i == 0 ? 0 : 1, "Holder" + std::to_string(i)) + Com("StreamProbe", {{"Shell", name}, {"Speed", "2"}});
     }
     WritePrefab("Big.pf", big);
