@@ -1,0 +1,27 @@
+// Normal-mapped meshes (56-byte vertices): as TextureVtx plus the world tangent.
+#include "Common.glsl"
+
+layout(location = 0) in vec4 inPosition;
+layout(location = 1) in vec4 inNormal;
+layout(location = 2) in vec2 inUV;
+layout(location = 3) in vec4 inTangent;
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColour;
+out vec2 vUV;
+out vec3 vTangent;
+
+const int kTexels = 6;  // 96 bytes per instance
+
+void main()
+{
+    mat4 world = InstanceMatrix(kTexels, 0);
+    vec4 p = vec4(inPosition.xyz, 1.0) * world;
+    vWorldPos = p.xyz;
+    vNormal = (vec4(inNormal.xyz, 0.0) * world).xyz;
+    vColour = InstanceTexel(kTexels, 4);
+    vUV = inUV + InstanceTexel(kTexels, 5).xy;
+    vTangent = (vec4(inTangent.xyz, 0.0) * world).xyz;
+    gl_Position = TW_CLIP(p * cameraViewProjection);
+}
