@@ -123,7 +123,13 @@ void Engine::UpdateFrame()
     if (!m_events.IsPaused())
         m_events.ProcessQueue();
     m_logic.StartAndEarlyUpdate(dt);
+    if (!m_collision.IsPaused())
+        m_collision.Update(dt);
+    if (!m_rigidBodies.IsPaused())
+        m_rigidBodies.ApplyVelocity(dt);
     m_logic.Update(dt);
+    if (!m_rigidBodies.IsPaused())
+        m_rigidBodies.ApplyForces(dt);
     m_transforms.Update();
     m_audio.Update();
 

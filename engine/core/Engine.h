@@ -10,6 +10,8 @@
 #include "engine/core/LogicSystem.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/TransformSystem.h"
+#include "engine/physics/Collision3DSystem.h"
+#include "engine/physics/RigidBodySystem.h"
 
 class Window;
 class InputDeviceSource;
@@ -51,6 +53,8 @@ public:
     LogicSystem& Logic() { return m_logic; }
     AudioSystem& AudioSys() { return m_audio; }
     EventSystem& Events() { return m_events; }
+    Collision3DSystem& Collisions() { return m_collision; }
+    RigidBodySystem& RigidBodies() { return m_rigidBodies; }
     Window* MainWindow() const { return m_window; }
 
 private:
@@ -67,6 +71,8 @@ private:
     // Members in order of construction; destruction runs in reverse.
     SceneMgr m_scene;
     TransformSystem m_transforms;
+    Collision3DSystem m_collision;
+    RigidBodySystem m_rigidBodies;
     EventSystem m_events;
     AudioSystem m_audio;
     LogicSystem m_logic;
