@@ -282,6 +282,48 @@ void main() { Target = texture(Texture0, vUV); }
     b->DestroySampler(point);
 }
 
+// Stored mip levels are used as given: at one texel per pixel the linear sampler reads level 0
+// (exact at texel centres); shrunk to one pixel, it reads the stored last level.
+TEST_F(GLConventions, StoredMipLevelsWithTheLinearSampler)
+{
+    const uint8_t level0[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const uint8_t level1[4] = {10, 20, 30, 255};
+    const TextureLevel levels[2] = {{2, 2, level0, 8}, {1, 1, level1, 4}};
+    const GpuId tex = b->CreateTexture2D(TextureDesc{2, 2, PixelFormat::RGBA8, 2, false}, levels);
+    ASSERT_NE(tex, 0u);
+    const GpuId linear = b->CreateSampler(SamplerStateDesc(kSamplerLinearWrap));
+    b->BindSampler(0, linear);
+    b->BindTexture(0, tex);
+    const char* ps = R"(
+in vec2 vUV;
+uniform sampler2D Texture0;
+layout(location = 0) out vec4 Target;
+void main() { Target = texture(Texture0, vUV); }
+)";
+    std::string log;
+    ASSERT_TRUE(gltest::UsePrograms(*b, kTextureVS, ps, log)) << log;
+    // Drawn 2 x 2, each pixel centre is a texel centre.
+    ViewportRect vp;
+    vp.width = 2;
+    vp.height = 2;
+    b->SetViewport(vp);
+    Draw(FullScreen(0.5f, kWhite));
+    EXPECT_EQ(Pixel(0, 0), kRed);
+    EXPECT_EQ(Pixel(1, 0), kGreen);
+    EXPECT_EQ(Pixel(0, 1), kBlue);
+    EXPECT_EQ(Pixel(1, 1), kWhite);
+
+    vp.width = 1;
+    vp.height = 1;
+    b->SetViewport(vp);
+    Clear(kClear);
+    Draw(FullScreen(0.5f, kWhite));
+    EXPECT_EQ(Pixel(0, 0), (Rgba8{10, 20, 30, 255})) << "the stored level 1";
+    b->BindTexture(0, 0);
+    b->DestroyTexture(tex);
+    b->DestroySampler(linear);
+}
+
 // A render target's image is stored bottom row first: a program that reads it with Direct3D's
 // v must flip v to see the top of the picture at the top.
 TEST_F(GLConventions, RenderTargetSampledWithFlippedV)

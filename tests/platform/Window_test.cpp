@@ -102,7 +102,10 @@ TEST(WindowOnX, FullScreenToggle)
     const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(len, 0);
     self[len] = '\0';
+    // The child's leak check ignores what the system libraries of an X session keep (SDL leaves
+    // its session-bus connection open).
     const std::string command = std::string("xvfb-run -a -s '-screen 0 1920x1200x24' env SDL_VIDEODRIVER=x11 ") +
+                                "LSAN_OPTIONS=suppressions=" TW_SOURCE_DIR "/tests/lsan.supp " +
                                 kChildVariable + "='" + marker.string() + "' '" + self +
                                 "' --gtest_filter=WindowOnXChild.* > '" + marker.string() + ".log' 2>&1";
     const int status = std::system(command.c_str());

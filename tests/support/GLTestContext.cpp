@@ -5,6 +5,29 @@
 
 #include "engine/platform/GLBackend.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL and EGL libraries are loaded and unloaded by the window system at run time. Kept
+// mapped to the end, their own allocations show with library names in the leak report, where
+// tests/lsan.supp can name them; unloaded, they would show as unknown modules.
+const bool g_driversPinned = [] {
+    const char* const libraries[] = {
+        "libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0",
+        "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+    };
+    for (const char* name : libraries)
+        (void)dlopen(name, RTLD_LAZY | RTLD_NODELETE);
+    return true;
+}();
+#endif
+
+}  // namespace
+
 namespace gltest {
 
 bool GLTestContext::Open(int width, int height)
