@@ -17,8 +17,9 @@ namespace {
 // tests/lsan.supp can name them; unloaded, they would show as unknown modules.
 const bool g_driversPinned = [] {
     const char* const libraries[] = {
-        "libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0",
-        "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+        // Not the GLX ones: loading them into a process that draws through EGL confuses the
+        // sanitizer's view of thread-local storage.
+        "libEGL.so.1", "libEGL_mesa.so.0", "libGLdispatch.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
     };
     for (const char* name : libraries)
         (void)dlopen(name, RTLD_LAZY | RTLD_NODELETE);
