@@ -1,0 +1,15 @@
+#include "engine/graphics/GUIButtonComp.h"
+
+#include "engine/graphics/GUIButton.h"
+
+TW_REGISTER_COMPONENT(GUIButtonComp);
+
+GUIButtonComp::GUIButtonComp()
+{
+    if (manager)
+        AdoptElement(manager->CreateButton());
+}
+
+void GUIButtonComp::RegisterProperties() { AddImageProperties(); }
+
+GUIButton* GUIButtonComp::Button() const { return dynamic_cast<GUIButton*>(Element()); }
