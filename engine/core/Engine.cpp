@@ -3,8 +3,13 @@
 #include "engine/core/ComponentTypeRegistry.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/InputMgr.h"
+#include "engine/core/SceneReader.h"
 #include "engine/core/System.h"
+#include "engine/graphics/DrawQueues.h"
 #include "engine/graphics/GraphicsMgr.h"
+#include "engine/graphics/GraphicsResources.h"
+#include "engine/graphics/ModelCache.h"
+#include "engine/graphics/Textures.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/Window.h"
 
@@ -47,6 +52,8 @@ Engine::Engine()
 
 Engine::~Engine()
 {
+    if (GetOverlayPass() == &m_overlay)
+        SetOverlayPass(nullptr);
     if (GetSceneMgr() == &m_scene)
         SetSceneMgr(nullptr);
 }
@@ -82,11 +89,15 @@ bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
     }
 
     GetFrameTimer().ResetStatistics();
+    ModelCache::CreateInstance();
 
     ForEachRow([](SystemOps& row) {
         if (row.Init)
             row.Init(row.system);
     });
+
+    SetOverlayPass(&m_overlay);
+    m_overlay.colour = Color{0.0f, 1.0f, 0.0f, 1.0f};
 
     ComponentTypeRegistry::RegisterAllProperties();
     m_initialised = true;
@@ -97,6 +108,7 @@ void Engine::LevelStartFrame()
 {
     StartLevel();
     m_scene.LoadPendingScene();
+    ApplySceneRenderSettings(SceneReader::RenderSettings());
     m_frame = &Engine::UpdateFrame;
     // The first running frame sees valid world matrices.
     m_transforms.Update();
@@ -107,12 +119,23 @@ void Engine::StartLevel()
     if (InputMgr::Instance().IsInitialised())
         InputMgr::Instance().Reset();
 
+    // The built-in meshes, after the texture table's free entry, before the systems start.
+    GraphicsMgr& gfx = GraphicsMgr::Instance();
+    if (gfx.resources) {
+        AddFreeTextureEntry(*gfx.resources);
+        gfx.resources->modelRows.LoadPrimitives(gfx.waterPlane);
+    }
+
     GetFrameTimer().ResetForLevelStart();
 
     ForEachRow([](SystemOps& row) {
         if (row.Start)
             row.Start(row.system);
     });
+
+    m_overlay.ClearQueues();
+    m_overlay.enabled = true;
+    m_overlay.ResetMarker();
 }
 
 void Engine::UpdateFrame()
@@ -132,13 +155,31 @@ void Engine::UpdateFrame()
         m_rigidBodies.ApplyForces(dt);
     m_transforms.Update();
     m_audio.Update();
+    m_cameras.Update();
 
     // Rendering.
     GraphicsMgr& gfx = GraphicsMgr::Instance();
     if (gfx.device) {
         gfx.BeginFrame();
+        UploadLights(gfx);
+        // Every visible renderer, queued once for every pass of the frame.
+        m_render.SubmitRenderers();
+        // Shadow map.
+        m_cameras.ApplyView();
+        gfx.device->ClearShadowMap();
+        gfx.device->BeginShadowPass();
+        m_render.DrawShadowCasters();
+        // Main pass.
+        gfx.device->BeginMainPass();
+        gfx.device->BindShadowMap();
+        m_render.DrawOpaque();
+        m_render.DrawTransparent();
         gfx.BeginGUIPass();
+        gfx.device->SetTopology(PrimitiveTopology::TriangleList);
+        m_overlay.Draw();
+        gfx.device->ClearProjectorTarget();
         gfx.Present();
+        ResetDrawQueues(gfx);
     }
 
     m_scene.PostUpdate();
@@ -156,6 +197,7 @@ void Engine::LevelUnloadFrame()
 
 void Engine::ResetLevel()
 {
+    m_overlay.ClearQueues();
     // Every system's level clear; gameplay components go without OnDestroy.
     ForEachRow([](SystemOps& row) {
         if (row.Clear)
@@ -173,6 +215,7 @@ void Engine::Shutdown()
     engine->ResetLevel();
     InputMgr::Instance().Shutdown();
     GraphicsMgr::Instance().Shutdown();
+    ModelCache::DestroyInstance();
     s_engine = nullptr;
     delete engine;
 }

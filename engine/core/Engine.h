@@ -10,6 +10,11 @@
 #include "engine/core/LogicSystem.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/TransformSystem.h"
+#include "engine/graphics/FontLibrary.h"
+#include "engine/graphics/GUIMgr.h"
+#include "engine/graphics/CameraSystem.h"
+#include "engine/graphics/OverlayPass.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBodySystem.h"
 
@@ -50,9 +55,14 @@ public:
 
     SceneMgr& Scene() { return m_scene; }
     TransformSystem& Transforms() { return m_transforms; }
+    RenderSystem& Renderers() { return m_render; }
+    CameraSystem& Cameras() { return m_cameras; }
+    OverlayPass& Overlay() { return m_overlay; }
     LogicSystem& Logic() { return m_logic; }
     AudioSystem& AudioSys() { return m_audio; }
     EventSystem& Events() { return m_events; }
+    GUIMgr& GUI() { return m_gui; }
+    FontLibrary& Fonts() { return m_fonts; }
     Collision3DSystem& Collisions() { return m_collision; }
     RigidBodySystem& RigidBodies() { return m_rigidBodies; }
     Window* MainWindow() const { return m_window; }
@@ -70,12 +80,17 @@ private:
 
     // Members in order of construction; destruction runs in reverse.
     SceneMgr m_scene;
+    RenderSystem m_render;
+    CameraSystem m_cameras;
     TransformSystem m_transforms;
     Collision3DSystem m_collision;
     RigidBodySystem m_rigidBodies;
     EventSystem m_events;
     AudioSystem m_audio;
     LogicSystem m_logic;
+    GUIMgr m_gui;  // element store and page table
+    OverlayPass m_overlay;
+    FontLibrary m_fonts;
 };
 
 // Pauses or resumes the engine: every system's paused byte.

@@ -62,3 +62,7 @@ public:
     Matrix4x4 m_viewProjection;
     CompHandle<Transform> m_transform;
 };
+
+// GameObject::GetCamera and CompHandle<Camera> resolve through the camera system; including it
+// here lets a file that uses cameras include this header alone.
+#include "engine/graphics/CameraSystem.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SceneReader.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/CameraSystem.h"
 #include "engine/graphics/DrawQueues.h"
@@ -142,4 +143,19 @@ void RenderSystem::DrawShadowCasters()
     DrawShadowQueue(gfx, kPassOpaque);
     DrawShadowQueue(gfx, kPassDoubleSided);
     DrawShadowQueue(gfx, kPassTransparent);
+}
+
+void ApplySceneRenderSettings(const SceneRenderSettings& settings)
+{
+    if (!settings.present)
+        return;
+    GraphicsMgr& gfx = GraphicsMgr::Instance();
+    gfx.SetAmbientLight(settings.ambientLight);
+    gfx.SetDepthColor(settings.depthColor);
+    if (settings.hasSpecular) {  // the positional blocks of older scenes carry no specular values
+        gfx.SetSpecularIntensity(settings.specularIntensity);
+        gfx.SetSpecularExponent(settings.specularExponent);
+    }
+    gfx.SetShadowDistance(settings.shadowDistance);
+    gfx.SetShadowMapSize(settings.shadowResolution);
 }

@@ -15,6 +15,8 @@
 #include "engine/core/System.h"
 #include "engine/graphics/Renderer.h"
 
+struct SceneRenderSettings;
+
 // One transparent renderer of the frame.
 struct TransparentEntry {
     float distanceSquared = 0.0f;  // from the camera position to the owner's world position
@@ -61,3 +63,9 @@ public:
 private:
     std::vector<TransparentEntry> m_transparent;
 };
+
+// Applies the render settings a scene gave to the graphics manager: ambient light, the clear
+// colour ("DepthColor"), specular intensity and exponent, shadow distance and shadow-map size. A
+// scene without render settings changes nothing. The sky map and the sky light are read from the
+// same record by the sky and the light system.
+void ApplySceneRenderSettings(const SceneRenderSettings& settings);

@@ -93,3 +93,7 @@ private:
         m_material.shadowMode = on ? (m_material.shadowMode | bit) : (m_material.shadowMode & ~bit);
     }
 };
+
+// GameObject::GetRenderer and CompHandle<Renderer> resolve through the render system; including
+// it here lets a file that uses renderers include this header alone.
+#include "engine/graphics/RenderSystem.h"

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/graphics/OverlayPass.h"
 #include "engine/graphics/PipelineStates.h"
+#include "support/EngineHarness.h"
 #include "tests/graphics/RenderTestSupport.h"
 
 namespace {
@@ -361,3 +366,114 @@ TEST(OverlayMarker, ResetKeepsTheExtraValuesAndTheHandleGeneration)
 }
 
 }  // namespace
+
+// ---- the showcase scene on the GL driver -------------------------------------------------------
+
+namespace showcase {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+struct Rgb {
+    float r, g, b;
+};
+
+// The frame as a binary PPM in a fresh temporary folder; the file's path, or empty.
+std::string KeepFrame(const std::vector<uint8_t>& rgba)
+{
+    char folder[] = "/tmp/tw-showcase-XXXXXX";
+    if (!mkdtemp(folder))
+        return {};
+    const std::string path = std::string(folder) + "/frame.ppm";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return {};
+    std::fprintf(f, "P6\n%d %d\n255\n", kWidth, kHeight);
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        std::fwrite(&rgba[i], 1, 3, f);
+    std::fclose(f);
+    return path;
+}
+
+}  // namespace showcase
+
+TEST(ShowcaseFrame, KnownObjectsShowInTheirColoursWhereTheCameraPutsThem)
+{
+    using namespace showcase;
+    EngineHarness::Options options;
+    options.window = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    EngineHarness harness(options);
+    if (!harness.Ok())
+        GTEST_SKIP() << "no GL context on this machine";
+    harness.LoadScene("Assets\\Scenes\\Showcase.scn");
+    harness.Step(3);  // frame constants (ambient) reach the programs a frame late
+
+    GraphicsMgr& gfx = GraphicsMgr::Instance();
+    ASSERT_NE(gfx.device, nullptr);
+    Camera* camera = harness.engine().Cameras().GetCurrentCamera();
+    ASSERT_NE(camera, nullptr) << "the scene's camera is current";
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(gfx.device->Backend()->ReadPixels(gfx.device->BackBuffer(), 0, 0, kWidth, kHeight, rgba));
+    ASSERT_EQ(rgba.size(), static_cast<size_t>(kWidth * kHeight * 4));
+
+    const auto pixelAt = [&](const Vector3& world, int& x, int& y) {
+        const Vector3 s = camera->WorldToScreen(world);
+        x = static_cast<int>(s.x * kWidth);
+        y = static_cast<int>(s.y * kHeight);
+        return x >= 0 && y >= 0 && x < kWidth && y < kHeight;
+    };
+    const Rgb background{0.1f, 0.15f, 0.3f};
+    const Rgb farGlass{1.0f, 0.9f, 0.0f};
+    const Rgb nearGlass{0.1f, 0.4f, 1.0f};
+    const auto over = [](const Rgb& src, const Rgb& dst) {
+        return Rgb{src.r * 0.5f + dst.r * 0.5f, src.g * 0.5f + dst.g * 0.5f, src.b * 0.5f + dst.b * 0.5f};
+    };
+    struct Probe {
+        const char* what;
+        Vector3 world;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {"red box (unlit)", {-3.5f, -0.5f, 0.0f}, {0.9f, 0.1f, 0.1f}},
+        {"green sphere (unlit)", {3.5f, -0.25f, 0.0f}, {0.1f, 0.8f, 0.2f}},
+        {"floor (ambient light only)", {0.0f, -1.0f, -6.0f}, {0.55f * 0.6f, 0.6f * 0.6f, 0.55f * 0.65f}},
+        {"back wall (double-sided, facing away)", {2.0f, 1.8f, 4.0f}, {0.95f, 0.6f, 0.1f}},
+        {"far glass alone", {1.8f, 4.4f, 2.0f}, over(farGlass, background)},
+        {"near glass alone", {-1.8f, 4.4f, -1.0f}, over(nearGlass, background)},
+        {"near glass over far glass", {0.0f, 4.4f, -1.0f}, over(nearGlass, over(farGlass, background))},
+        {"sky (the scene's depth colour)", {-6.0f, 6.0f, 2.0f}, background},
+    };
+    bool allNear = true;
+    for (const Probe& p : probes) {
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(pixelAt(p.world, x, y)) << p.what << " is off the screen";
+        const uint8_t* px = &rgba[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+        const float tolerance = 4.0f;
+        const bool near = std::abs(px[0] - p.expected.r * 255.0f) <= tolerance &&
+                          std::abs(px[1] - p.expected.g * 255.0f) <= tolerance &&
+                          std::abs(px[2] - p.expected.b * 255.0f) <= tolerance;
+        allNear = allNear && near;
+        EXPECT_TRUE(near) << p.what << " at (" << x << ", " << y << "): " << int(px[0]) << " " << int(px[1]) << " "
+                          << int(px[2]) << ", expected " << p.expected.r * 255.0f << " " << p.expected.g * 255.0f
+                          << " " << p.expected.b * 255.0f;
+    }
+    if (!allNear || std::getenv("TW_KEEP_FRAME"))
+        std::printf("showcase frame: %s\n", KeepFrame(rgba).c_str());
+
+    // The back wall faces away from the camera: drawn single-sided, its faces are culled.
+    GameObject* wall = FindGameObject("Back Wall");
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(wall->GetRenderer(), nullptr);
+    wall->GetRenderer()->m_material.renderStyle = kRenderStyleOpaque;
+    harness.Step();
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(pixelAt(Vector3{2.0f, 1.8f, 4.0f}, x, y));
+    ASSERT_TRUE(gfx.device->Backend()->ReadPixels(gfx.device->BackBuffer(), x, y, 1, 1, rgba));
+    EXPECT_NEAR(rgba[0], background.r * 255.0f, 4.0f);
+    EXPECT_NEAR(rgba[1], background.g * 255.0f, 4.0f);
+    EXPECT_NEAR(rgba[2], background.b * 255.0f, 4.0f);
+}

@@ -1,0 +1,178 @@
+// Render submission and queue drawing: a few thousand renderers queued by render style with the
+// transparent quarter sorted farthest first, and the queues drawn in instanced batches, over a
+// backend that draws nothing (the cost measured is the engine's own).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneMgr.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TransformSystem.h"
+#include "engine/graphics/CameraSystem.h"
+#include "engine/graphics/DrawQueues.h"
+#include "engine/graphics/GraphicsBackend.h"
+#include "engine/graphics/GraphicsMgr.h"
+#include "engine/graphics/GraphicsResources.h"
+#include "engine/graphics/ModelCache.h"
+#include "engine/graphics/RenderSystem.h"
+
+namespace {
+
+class NullBackend final : public GraphicsBackend {
+public:
+    bool NativeZeroToOneDepth() const override { return true; }
+    GpuId CreateRenderTarget(int, int, PixelFormat, bool) override { return ++m_next; }
+    void DestroyRenderTarget(GpuId) override {}
+    GpuId TargetColourTexture(GpuId t) const override { return t; }
+    GpuId TargetDepthTexture(GpuId t) const override { return t; }
+    void SetRenderTarget(GpuId) override {}
+    void ClearRenderTarget(GpuId, const float*, float) override {}
+    void SetViewport(const ViewportRect&) override {}
+    void SetScissorRect(int, int, int, int) override {}
+    void ApplyBlend(const BlendDesc&) override {}
+    void ApplyDepthStencil(const DepthStencilDesc&) override {}
+    void ApplyRasterizer(const RasterizerDesc&) override {}
+    GpuId CreateSampler(const SamplerDesc&) override { return ++m_next; }
+    void DestroySampler(GpuId) override {}
+    void BindSampler(int, GpuId) override {}
+    GpuId CreateUniformBuffer(size_t) override { return ++m_next; }
+    void UpdateUniformBuffer(GpuId, const void*, size_t) override {}
+    void BindUniformBuffer(int, GpuId) override {}
+    GpuId CreateVertexBuffer(const void*, size_t) override { return ++m_next; }
+    void UpdateVertexBuffer(GpuId, const void*, size_t) override {}
+    GpuId CreateIndexBuffer(const uint32_t*, size_t) override { return ++m_next; }
+    void DestroyBuffer(GpuId) override {}
+    GpuId CreateInstanceBuffer(size_t) override { return ++m_next; }
+    void UploadInstanceData(GpuId, const void* data, size_t bytes) override
+    {
+        benchmark::DoNotOptimize(data);
+        benchmark::DoNotOptimize(bytes);
+    }
+    void BindInstanceBuffer(GpuId) override {}
+    GpuId CreateTexture2D(const TextureDesc&, const TextureLevel*) override { return ++m_next; }
+    GpuId CreateTextureCube(const TextureDesc&, const TextureLevel*) override { return ++m_next; }
+    void DestroyTexture(GpuId) override {}
+    void BindTexture(int, GpuId) override {}
+    GpuId CreateShader(ShaderStage, const std::string&, std::string&) override { return ++m_next; }
+    void DestroyShader(GpuId) override {}
+    void SetVertexShader(GpuId) override {}
+    void SetPixelShader(GpuId) override {}
+    void SetVertexBuffer(GpuId, VertexLayout, int, GpuId) override {}
+    void SetTopology(PrimitiveTopology) override {}
+    void DrawIndexedInstanced(int, int n, int) override { draws += n > 0 ? 1 : 0; }
+    void DrawInstanced(int, int, int) override {}
+    void Present(GpuId) override {}
+    bool ReadPixels(GpuId, int, int, int, int, std::vector<uint8_t>&) override { return false; }
+    bool ReadPixelsFloat(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
+    bool ReadDepth(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
+
+    int64_t draws = 0;
+
+private:
+    GpuId m_next = 0;
+};
+
+// count renderers spread over a 200-unit cube, drawing one of four meshes in two shader types in
+// runs of 25 (as objects made from one prefab lie together in the pool); every fourth one
+// double-sided and every fourth transparent. A camera in the middle.
+struct RenderScene {
+    SceneMgr scene;
+    TransformSystem transforms;
+    CameraSystem cameras;
+    RenderSystem renderers;
+    NullBackend* backend = nullptr;
+    bool ok = false;
+
+    explicit RenderScene(int count)
+    {
+        SetSceneMgr(&scene);
+        ModelCache::CreateInstance();
+        auto b = std::make_unique<NullBackend>();
+        backend = b.get();
+        GraphicsMgr& gfx = GraphicsMgr::Instance();
+        ok = gfx.Init(std::move(b), nullptr, 1280, 720);
+        if (!ok)
+            return;
+        ModelRowTable& rows = gfx.resources->modelRows;
+        const MeshHandle row = rows.AcquireDynamicModel("Bench.obj");
+        Model* model = ModelCache::Instance()->Find("Bench.obj");
+        const char* names[] = {"A", "B", "C", "D"};
+        for (const char* n : names) {
+            MeshPart& p = model->GetOrAddPart(n);
+            p.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+            p.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+            p.uvs = {{0, 0}, {1, 0}, {0, 1}};
+            p.indices = {0, 1, 2};
+        }
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> coord(-100.0f, 100.0f);
+        for (int i = 0; i < count; ++i) {
+            GameObject* o = scene.CreateObject("r");
+            o->GetTransform()->SetPosition(Vector3{coord(rng), coord(rng), coord(rng)});
+            Renderer* r = o->AddRenderer();
+            r->m_material.shaderType = ((i / 100) & 1) ? 3 : 0;
+            rows.AcquireDynamicModel("Bench.obj");
+            r->m_mesh = rows.AcquireMeshPart(names[(i / 25) % 4], r->m_material.shaderType, row.row, -1);
+            r->m_material.renderStyle = (i % 4 == 3) ? kRenderStyleTransparent : (i % 4 == 2 ? 1 : 0);
+            if (r->m_material.renderStyle == kRenderStyleTransparent)
+                r->m_material.blendState = 1;
+        }
+        scene.CreateObject("eye")->AddEngineComponent<Camera>();
+        transforms.Update();
+        cameras.Update();
+    }
+    ~RenderScene()
+    {
+        scene.Clear();
+        renderers.Clear();
+        cameras.Clear();
+        transforms.Clear();
+        GraphicsMgr::Instance().ClearSceneResources();
+        GraphicsMgr::Instance().Shutdown();
+        ModelCache::DestroyInstance();
+        SetSceneMgr(nullptr);
+    }
+};
+
+void BM_SubmitRenderers(benchmark::State& state)
+{
+    RenderScene s(static_cast<int>(state.range(0)));
+    if (!s.ok) {
+        state.SkipWithError("graphics did not start");
+        return;
+    }
+    GraphicsMgr& gfx = GraphicsMgr::Instance();
+    for (auto _ : state) {
+        s.renderers.SubmitRenderers();
+        benchmark::DoNotOptimize(gfx.resources->normalQueues[2].data());
+        ResetDrawQueues(gfx);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SubmitRenderers)->Arg(1000)->Arg(4000);
+
+// The submissions of one frame drawn by the main pass's steps (opaque, double-sided, transparent
+// twice), as the frame loop does: sorted into instanced batches of equal key and state.
+void BM_DrawQueues(benchmark::State& state)
+{
+    RenderScene s(static_cast<int>(state.range(0)));
+    if (!s.ok) {
+        state.SkipWithError("graphics did not start");
+        return;
+    }
+    s.renderers.SubmitRenderers();
+    for (auto _ : state) {
+        s.renderers.DrawOpaque();
+        s.renderers.DrawTransparent();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["draws/frame"] =
+        benchmark::Counter(static_cast<double>(s.backend->draws), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DrawQueues)->Arg(1000)->Arg(4000);
+
+}  // namespace
