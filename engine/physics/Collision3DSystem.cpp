@@ -28,6 +28,8 @@ constexpr std::size_t kContactScratchReserve = 256;
 // The rejection keeps pairs within sqrt(1.1) = 1.0488 times the summed radii; the sweep boxes
 // reach a little farther, so no pair that the rejection keeps is missed.
 constexpr float kSweepRadiusFactor = 1.05f;
+// Squared length below which a search direction counts as none.
+constexpr float kDegenerateDirection = 1e-30f;
 
 const GameObject* OwnerObject(const Collision3D& collider)
 {
@@ -664,12 +666,32 @@ int Collision3DSystem::GjkTetrahedronCase(Vector3& d)
     return 0;
 }
 
+// A search direction that has collapsed to (almost) nothing: the origin lies on the line of the
+// simplex's newest edge (or on a degenerate triangle's line). Any direction perpendicular to that
+// edge lets the search go on; without an edge, +X.
+void Collision3DSystem::FixDegenerateDirection(Vector3& d) const
+{
+    if (d.LengthSquared() > kDegenerateDirection)
+        return;
+    Vector3 edge{};
+    if (m_simplexSize >= 2)
+        edge = m_simplex[m_simplexSize - 1] - m_simplex[m_simplexSize - 2];
+    if (!(edge.LengthSquared() > kDegenerateDirection)) {
+        d = {1.0f, 0.0f, 0.0f};
+        return;
+    }
+    const float ax = std::fabs(edge.x), ay = std::fabs(edge.y), az = std::fabs(edge.z);
+    const Vector3 axis = (ax <= ay && ax <= az) ? Vector3{1, 0, 0} : (ay <= az ? Vector3{0, 1, 0} : Vector3{0, 0, 1});
+    d = Vector3::Cross(edge, axis);
+}
+
 bool Collision3DSystem::RunGjk(const Vector3& firstDirection, const Vector3& s, bool& enclosed)
 {
     enclosed = false;
     m_simplexSize = 0;
     // Coincident centres give no direction; any will do.
-    const Vector3 d0 = firstDirection.LengthSquared() > 0.0f ? firstDirection : Vector3{1.0f, 0.0f, 0.0f};
+    const Vector3 d0 =
+        firstDirection.LengthSquared() > kDegenerateDirection ? firstDirection : Vector3{1.0f, 0.0f, 0.0f};
     m_simplex[m_simplexSize++] = MinkowskiSupport(d0, s);
     Vector3 d = -d0;
     for (int32_t i = 0; i < kMaxSupportPoints; ++i) {
@@ -699,6 +721,7 @@ bool Collision3DSystem::RunGjk(const Vector3& firstDirection, const Vector3& s, 
         default:
             return false;
         }
+        FixDegenerateDirection(d);
     }
     return false;
 }

@@ -173,6 +173,7 @@ private:
     // 1 enclosed, 0 not, -1 undecidable (non-finite values).
     int GjkTetrahedronCase(Vector3& d);
     void SimplexDropOldest();
+    void FixDegenerateDirection(Vector3& d) const;
 
     // Box contact point helpers.
     void BuildBoxFaces(const Vector3& displacementA, const Vector3& displacementB);

@@ -1,0 +1,139 @@
+// The broad phase gives exactly the contacts, contact lists and callbacks of the plain pair loops,
+// frame after frame, on a random scene of moving and resting colliders.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+
+namespace {
+
+struct FrameRecord {
+    std::vector<std::string> calls;
+    std::vector<std::string> contacts;  // per collider: its entries as text with exact bits
+};
+
+std::string Bits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return std::to_string(u);
+}
+
+class BroadPhaseTest : public PhysicsFixture {
+protected:
+    void BuildScene(uint32_t seed)
+    {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> px(-30.0f, 30.0f);
+        std::uniform_real_distribution<float> py(-4.0f, 4.0f);
+        std::uniform_real_distribution<float> size(0.2f, 2.5f);
+        std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+        std::uniform_real_distribution<float> speed(-40.0f, 40.0f);
+        std::uniform_int_distribution<int> layer(0, 4);
+        std::uniform_int_distribution<int> percent(0, 99);
+
+        // Pairs within and across layers; layer 4 meets nothing.
+        collisions.EnableLayerPair(1, 2);
+        collisions.EnableLayerPair(2, 2);
+        collisions.EnableLayerPair(3, 1);
+        collisions.EnableLayerPair(0, 3);
+
+        const int count = 400;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "o" + std::to_string(i);
+            GameObject* o = Make(name.c_str(), {px(rng), py(rng), px(rng)}, {angle(rng), angle(rng), angle(rng)});
+            if (percent(rng) < 10)
+                o->GetTransform()->SetScale({size(rng), size(rng), size(rng)});
+            Collision3D* c = o->AddEngineComponent<Collision3D>();
+            if (percent(rng) < 50) {
+                c->SetType(kColliderSphere);
+                c->SetDimensions(size(rng), 0, 0);
+            } else {
+                c->SetBox({size(rng), size(rng), size(rng)}, {});
+            }
+            if (percent(rng) < 20)
+                c->SetOffset(size(rng), 0, -size(rng));
+            c->SetMaskLayer(layer(rng));
+            if (percent(rng) < 40) {
+                RigidBody* body = AddBody(o);
+                body->SetRelativeVelocity({speed(rng), speed(rng) * 0.1f, speed(rng)});
+            }
+            if (percent(rng) < 5)
+                c->SetActive(false);
+            AddRecorder(o, name);
+        }
+        // Oddities the loops meet: a collider listed twice in its layer, one listed in a second
+        // layer, one huge, one far away, one whose position is not a number.
+        collisions.AddToLayer(3, collisions.Get(3)->GetMaskLayer());
+        collisions.AddToLayer(5, 2);
+        GameObject* huge = Make("huge");
+        AddSphere(huge, 1e4f, 2);
+        AddRecorder(huge, "huge");
+        GameObject* far = Make("far", {1e30f, 0, 0});
+        AddSphere(far, 1, 2);
+        GameObject* broken = Make("broken", {NAN, 0, 0});
+        AddBox(broken, {1, 1, 1}, 1);
+        AddRecorder(broken, "broken");
+        transforms.Update();
+    }
+
+    FrameRecord Snapshot()
+    {
+        FrameRecord r;
+        r.calls = TakeLog();
+        for (int32_t i = 0; i < collisions.PoolSize(); ++i) {
+            const Collision3D* c = collisions.Get(i);
+            std::string s;
+            for (const ContactInfo& e : c->Contacts())
+                s += std::to_string(e.other) + ":" + std::to_string(e.state) + ":" + Bits(e.point.x) + "," +
+                     Bits(e.point.y) + "," + Bits(e.point.z) + " ";
+            r.contacts.push_back(s);
+        }
+        return r;
+    }
+
+    std::vector<FrameRecord> Run(bool broadPhase, uint32_t seed, int frames)
+    {
+        collisions.SetBroadPhaseEnabled(broadPhase);
+        BuildScene(seed);
+        std::vector<FrameRecord> out;
+        for (int f = 0; f < frames; ++f) {
+            RunFrame(0.016f);
+            out.push_back(Snapshot());
+        }
+        // Level unload and the next level start.
+        scene.Clear();
+        collisions.Clear();
+        bodies.Clear();
+        transforms.Clear();
+        logic.Clear();
+        collisions.Init();
+        return out;
+    }
+};
+
+TEST_F(BroadPhaseTest, SameContactsAndCallbacksAsThePlainLoops)
+{
+    for (uint32_t seed : {1u, 20240611u}) {
+        SCOPED_TRACE(seed);
+        const std::vector<FrameRecord> plain = Run(false, seed, 12);
+        const std::vector<FrameRecord> swept = Run(true, seed, 12);
+        ASSERT_EQ(plain.size(), swept.size());
+        std::size_t calls = 0;
+        for (std::size_t f = 0; f < plain.size(); ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(plain[f].calls, swept[f].calls);
+            EXPECT_EQ(plain[f].contacts, swept[f].contacts);
+            calls += plain[f].calls.size();
+        }
+        // The scene is busy enough to mean something.
+        EXPECT_GT(calls, 500u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,402 @@
+// The collision pass: overlap tests between spheres and boxes, contacts through the frames with
+// their callbacks, layer pairs, relative motion (sweeping and separating bodies) and the pick ray.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class CollisionTest : public PhysicsFixture {
+protected:
+    bool Touch(Collision3D* a, Collision3D* b)
+    {
+        bool wantPoint = false;
+        Vector3 point = kNoContactPoint;
+        collisions.Update(0.016f);  // sets the frame's dt
+        return collisions.Overlap(*a, *b, wantPoint, point);
+    }
+};
+
+TEST_F(CollisionTest, SpheresAreRejectedSearchedAndTouching)
+{
+    struct Case {
+        float distance;
+        bool touching;
+    } cases[] = {{2.1f, false}, {2.05f, false}, {1.9f, true}, {0.0f, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.distance);
+        GameObject* a = Make("a");
+        GameObject* b = Make("b", {k.distance, 0, 0});
+        Collision3D* ca = AddSphere(a, 1);
+        Collision3D* cb = AddSphere(b, 1);
+        EXPECT_EQ(Touch(ca, cb), k.touching);
+        EXPECT_EQ(Touch(cb, ca), k.touching);
+        a->Destroy();
+        b->Destroy();
+        scene.PostUpdate();
+    }
+}
+
+TEST_F(CollisionTest, SpheresAndBoxesIncludingTurnedOnes)
+{
+    struct Case {
+        const char* name;
+        bool sphereA, sphereB;
+        Vector3 positionB;
+        float turnBDeg;  // about z
+        bool touching;
+    } cases[] = {
+        {"sphere-box overlapping", true, false, {1.9f, 0, 0}, 0, true},
+        {"sphere-box apart", true, false, {2.1f, 0, 0}, 0, false},
+        {"sphere-box corner reaches", true, false, {2.3f, 0, 0}, 45, true},
+        {"sphere-box face short", true, false, {2.3f, 0, 0}, 0, false},
+        {"box-box overlapping", false, false, {1.9f, 0, 0}, 0, true},
+        {"box-box apart", false, false, {2.1f, 0, 0}, 0, false},
+        {"box-box corner reaches", false, false, {2.3f, 0, 0}, 45, true},
+        {"box-box diagonal gap", false, false, {2.05f, 2.05f, 0}, 0, false},
+        {"box-sphere overlapping", false, true, {1.9f, 0.5f, 0}, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameObject* a = Make("a");
+        GameObject* b = Make("b", k.positionB, {0, 0, k.turnBDeg});
+        Collision3D* ca = k.sphereA ? AddSphere(a, 1) : AddBox(a, {1, 1, 1});
+        Collision3D* cb = k.sphereB ? AddSphere(b, 1) : AddBox(b, {1, 1, 1});
+        EXPECT_EQ(Touch(ca, cb), k.touching);
+        EXPECT_EQ(Touch(cb, ca), k.touching);
+        a->Destroy();
+        b->Destroy();
+        scene.PostUpdate();
+    }
+}
+
+TEST_F(CollisionTest, EnterStayExitOnTheRightFramesInPoolOrder)
+{
+    GameObject* a = Make("A");
+    GameObject* b = Make("B", {1.5f, 0, 0});
+    AddSphere(a, 1);
+    AddSphere(b, 1);
+    AddRecorder(a, "a1");
+    AddRecorder(a, "a2");
+    AddRecorder(b, "b");
+
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"a2.Enter(B)", "a1.Enter(B)", "b.Enter(A)"}));
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"a2.Stay(B)", "a1.Stay(B)", "b.Stay(A)"}));
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"a2.Stay(B)", "a1.Stay(B)", "b.Stay(A)"}));
+    b->GetTransform()->SetPosition({5, 0, 0});
+    transforms.Update();
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"a2.Exit(B)", "a1.Exit(B)", "b.Exit(A)"}));
+    RunFrame();
+    EXPECT_TRUE(TakeLog().empty());
+    // Both entries were freed for reuse.
+    EXPECT_EQ(a->GetCollision3D()->Contacts()[0].other, -1);
+    EXPECT_EQ(b->GetCollision3D()->FreeContactSlots().size(), 1u);
+}
+
+TEST_F(CollisionTest, ContactOrderFollowsThePairLoops)
+{
+    // Three mutually touching colliders on two layers: the pairs are tested layer pair by layer
+    // pair, slot by slot, so each collider's list (and its calls) follow that order.
+    collisions.EnableLayerPair(0, 2);
+    GameObject* p = Make("P");
+    GameObject* q = Make("Q", {0.5f, 0, 0});
+    GameObject* r = Make("R", {0, 0.5f, 0});
+    AddSphere(p, 1, 2);
+    AddSphere(q, 1, 0);
+    AddSphere(r, 1, 0);
+    AddRecorder(p, "p");
+    AddRecorder(q, "q");
+    AddRecorder(r, "r");
+    RunFrame();
+    // Pair (0, 0): Q-R. Pair (0, 2): Q-P, R-P.
+    EXPECT_EQ(TakeLog(), (Log{"p.Enter(Q)", "p.Enter(R)", "q.Enter(R)", "q.Enter(P)", "r.Enter(Q)", "r.Enter(P)"}));
+}
+
+TEST_F(CollisionTest, DisabledLayerPairsNeverMeet)
+{
+    GameObject* a = Make("A");
+    GameObject* b = Make("B", {1, 0, 0});
+    Collision3D* ca = AddSphere(a, 1, 3);
+    Collision3D* cb = AddSphere(b, 1, 5);
+    AddRecorder(a, "a");
+    AddRecorder(b, "b");
+    for (int i = 0; i < 3; ++i)
+        RunFrame();
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_TRUE(ca->Contacts().empty());
+
+    // Either order enables the pair both ways.
+    collisions.EnableLayerPair(5, 3);
+    EXPECT_TRUE(collisions.IsLayerPairEnabled(3, 5));
+    EXPECT_FALSE(collisions.IsLayerPairEnabled(3, 3));
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"a.Enter(B)", "b.Enter(A)"}));
+
+    // The roles swap when the layers do.
+    ca->SetMaskLayer(5);
+    cb->SetMaskLayer(3);
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"a.Stay(B)", "b.Stay(A)"}));
+
+    // A level start leaves only (0, 0).
+    collisions.Init();
+    for (int layer = 0; layer < kCollisionLayerCount; ++layer)
+        EXPECT_EQ(collisions.LayerMask(layer), layer == 0 ? 1u : 0u) << layer;
+    collisions.AddToLayer(ca->m_index, 5);
+    collisions.AddToLayer(cb->m_index, 3);
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"a.Exit(B)", "b.Exit(A)"}));
+}
+
+TEST_F(CollisionTest, LayersOutsideTheSixteenAreRefused)
+{
+    const uint32_t before[2] = {collisions.LayerMask(0), collisions.LayerMask(2)};
+    struct Pair {
+        int a, b;
+    } pairs[] = {{16, 0}, {0, 16}, {-1, 2}, {20, 20}, {2, -1}};
+    for (const Pair& p : pairs) {
+        testing::internal::CaptureStderr();
+        collisions.EnableLayerPair(p.a, p.b);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << p.a << "," << p.b << ": " << err;
+    }
+    EXPECT_EQ(collisions.LayerMask(0), before[0]);
+    EXPECT_EQ(collisions.LayerMask(2), before[1]);
+    for (int layer = 0; layer < kCollisionLayerCount; ++layer)
+        EXPECT_EQ(collisions.LayerMask(layer), layer == 0 ? 1u : 0u);
+
+    testing::internal::CaptureStderr();
+    collisions.AddToLayer(0, 16);
+    collisions.AddToLayer(0, -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    collisions.RemoveFromLayer(0, 99);  // nothing, and no crash
+}
+
+TEST_F(CollisionTest, RelativeMotionSweepsAndSeparates)
+{
+    struct Case {
+        const char* name;
+        Vector3 positionB;
+        bool bodyA;
+        Vector3 worldVelocityA;
+        bool bodyB;
+        Vector3 worldVelocityB;
+        bool touching;
+    } cases[] = {
+        // Boxes 0.7 apart; A's body covers 1.6 in the frame.
+        {"resting, apart", {1.7f, 0, 0}, false, {}, false, {}, false},
+        {"A sweeps into B", {1.7f, 0, 0}, true, {100, 0, 0}, false, {}, true},
+        {"B sweeps into A", {1.7f, 0, 0}, false, {}, true, {-100, 0, 0}, true},
+        {"A sweeps away", {1.7f, 0, 0}, true, {-100, 0, 0}, false, {}, false},
+        // Overlapping boxes: moving apart on both sides is not a contact.
+        {"both part", {0.8f, 0, 0}, true, {-1, 0, 0}, true, {1, 0, 0}, false},
+        {"A parts, B rests", {0.8f, 0, 0}, true, {-1, 0, 0}, true, {}, false},
+        {"A parts, B follows", {0.8f, 0, 0}, true, {-1, 0, 0}, true, {-3, 0, 0}, true},
+        {"A parts, no body on B", {0.8f, 0, 0}, true, {-1, 0, 0}, false, {}, true},
+        {"both close in", {0.8f, 0, 0}, true, {1, 0, 0}, true, {-1, 0, 0}, true},
+    };
+    const Vector3 turns[] = {{0, 0, 0}, {0, 0, 90}, {0, 90, 0}};
+    for (const Vector3& turn : turns) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + " turned " + std::to_string(turn.y) + "/" + std::to_string(turn.z));
+            GameObject* a = Make("a", {}, turn);
+            GameObject* b = Make("b", k.positionB, turn);
+            Collision3D* ca = AddBox(a, {0.5f, 0.5f, 0.5f});
+            Collision3D* cb = AddBox(b, {0.5f, 0.5f, 0.5f});
+            if (k.bodyA)
+                AddBody(a)->SetRelativeVelocity(k.worldVelocityA);
+            if (k.bodyB)
+                AddBody(b)->SetRelativeVelocity(k.worldVelocityB);
+            collisions.Update(0.016f);
+            EXPECT_EQ(ca->HasContactWith(cb->m_index), k.touching);
+            EXPECT_EQ(cb->HasContactWith(ca->m_index), k.touching);
+            a->Destroy();
+            b->Destroy();
+            scene.PostUpdate();
+        }
+    }
+}
+
+TEST_F(CollisionTest, InactiveColliderFreezesItsContacts)
+{
+    GameObject* a = Make("A");
+    GameObject* b = Make("B", {1, 0, 0});
+    Collision3D* ca = AddSphere(a, 1);
+    AddSphere(b, 1);
+    AddRecorder(a, "a");
+    AddRecorder(b, "b");
+    RunFrame();
+    TakeLog();
+    ca->SetActive(false);
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"b.Exit(A)"}));
+    ASSERT_EQ(ca->Contacts().size(), 1u);
+    EXPECT_EQ(ca->Contacts()[0].state, kContactNew);
+    ca->SetActive(true);
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"a.Stay(B)", "b.Enter(A)"}));
+}
+
+TEST_F(CollisionTest, ContactWithAVanishedColliderEndsWithoutACall)
+{
+    GameObject* a = Make("A");
+    GameObject* b = Make("B", {1, 0, 0});
+    Collision3D* ca = AddSphere(a, 1);
+    AddSphere(b, 1);
+    AddRecorder(a, "a");
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"a.Enter(B)"}));
+    b->Destroy();
+    scene.PostUpdate();
+    RunFrame();
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(ca->Contacts()[0].other, -1);
+    EXPECT_EQ(ca->FreeContactSlots().size(), 1u);
+}
+
+TEST_F(CollisionTest, PausedEngineStepsAreTheCallersToSkip)
+{
+    // The system's own pause byte is what the frame loop reads.
+    collisions.SetPaused(true);
+    EXPECT_TRUE(collisions.IsPaused());
+    SystemOps& row = GetSystemTable()[kTypeCollision3D];
+    ASSERT_EQ(row.system, &collisions);
+    row.SetPaused(row.system, false);
+    EXPECT_FALSE(collisions.IsPaused());
+    EXPECT_EQ(GetSystemTable()[kTypeRigidBody].system, &bodies);
+}
+
+// Pick ------------------------------------------------------------------------------------------
+
+PickView g_view;
+bool FakeView(PickView& out)
+{
+    out = g_view;
+    return true;
+}
+
+class PickTest : public CollisionTest {
+protected:
+    PickTest()
+    {
+        g_view = PickView{};
+        g_view.cursorX = 50;
+        g_view.cursorY = 50;
+        g_view.width = 100;
+        g_view.height = 100;
+        g_view.position = {0, 0, -10};
+        g_view.forward = {0, 0, 1};
+        g_view.up = {0, 1, 0};
+        g_view.fieldOfView = 60.0f * kDegToRad;
+        g_view.nearZ = 0.1f;
+        g_view.farZ = 1000.0f;
+        g_view.aspect = 1.0f;
+        SetPickViewProvider(&FakeView);
+    }
+    Collision3D* Target(const char* name, const Vector3& position, bool sphere, bool raycastable, float size = 1)
+    {
+        GameObject* o = Make(name, position);
+        Collision3D* c = sphere ? AddSphere(o, size, 9) : AddBox(o, {size, size, size}, 9);
+        c->SetRaycastable(raycastable);
+        return c;
+    }
+};
+
+TEST_F(PickTest, RayRunsFromTheNearPlaneThroughTheCursor)
+{
+    PickRay ray;
+    ASSERT_TRUE(ComputePickRay(g_view, ray));
+    ExpectVec(ray.origin, 0, 0, -9.9f, 1e-4f);
+    ExpectVec(ray.direction, 0, 0, 1, 1e-5f);
+    // The top-right corner of the view, at 45 degrees from the axis for a 90-degree view.
+    g_view.fieldOfView = 90.0f * kDegToRad;
+    g_view.cursorX = 100;
+    g_view.cursorY = 0;
+    ASSERT_TRUE(ComputePickRay(g_view, ray));
+    const float s = 1.0f / std::sqrt(3.0f);
+    ExpectVec(ray.direction, s, s, s, 1e-4f);
+    // Nothing to cast from.
+    g_view.width = 0;
+    EXPECT_FALSE(ComputePickRay(g_view, ray));
+}
+
+TEST_F(PickTest, NearestRaycastableColliderIsPicked)
+{
+    Target("far sphere", {0, 0, 5}, true, true);
+    Collision3D* nearSphere = Target("near sphere", {0, 0, 0}, true, true);
+    Target("hidden", {0, 0, -3}, true, false);
+    Target("behind", {0, 0, -12}, true, true);
+    // A sphere around the ray's origin whose centre lies behind it.
+    Target("around", {0, 0, -10.5f}, true, true, 2);
+    collisions.Update(0.016f);
+    ASSERT_NE(collisions.GetPickedObject(), nullptr);
+    EXPECT_EQ(collisions.GetPickedObject(), nearSphere->GetGameObject());
+    EXPECT_NEAR(collisions.GetPickDistance(), 8.9f, 1e-3f);
+
+    Collision3D* box = Target("box", {0, 0, -5}, false, true, 0.5f);
+    collisions.Update(0.016f);
+    EXPECT_EQ(collisions.GetPickedObject(), box->GetGameObject());
+    EXPECT_NEAR(collisions.GetPickDistance(), 4.4f, 1e-3f);
+
+    // A cursor that misses everything.
+    g_view.cursorX = 0;
+    collisions.Update(0.016f);
+    EXPECT_EQ(collisions.GetPickedObject(), nullptr);
+    EXPECT_EQ(collisions.GetPickDistance(), -1.0f);
+
+    // Without a view provider there is no ray and no pick.
+    SetPickViewProvider(nullptr);
+    g_view.cursorX = 50;
+    collisions.Update(0.016f);
+    EXPECT_FALSE(collisions.HasPickRay());
+    EXPECT_EQ(collisions.GetPickedObject(), nullptr);
+}
+
+TEST_F(PickTest, SphereAndBoxHitDistances)
+{
+    const PickRay ray{{0, 0, -10}, {0, 0, 1}};
+    Collision3D* sphere = Target("s", {0, 0, 0}, true, true, 2);
+    float t = 0;
+    // Straight through the centre.
+    ASSERT_TRUE(collisions.PickSphere(ray, *sphere, t));
+    EXPECT_NEAR(t, 8.0f, 1e-5f);
+    sphere->GetGameObject()->GetTransform()->SetPosition({1.5f, 0, 0});
+    transforms.Update();
+    ASSERT_TRUE(collisions.PickSphere(ray, *sphere, t));
+    EXPECT_NEAR(t, 10.0f - std::sqrt(4.0f - 2.25f), 1e-4f);
+    sphere->GetGameObject()->GetTransform()->SetPosition({2.5f, 0, 0});
+    transforms.Update();
+    EXPECT_FALSE(collisions.PickSphere(ray, *sphere, t));
+
+    // A turned, offset box.
+    GameObject* o = Make("b", {0, 0, 0}, {0, 45, 0});
+    Collision3D* box = AddBox(o, {1, 1, 1});
+    ASSERT_TRUE(collisions.PickBox(ray, *box, t));
+    EXPECT_NEAR(t, 10.0f - std::sqrt(2.0f), 1e-4f);
+    // The offset turns with the object: the box now sits off the ray's line.
+    box->SetOffset(0, 0, 3);
+    EXPECT_NEAR(std::fabs(box->GetWorldCenter().x), 3.0f * std::sin(45.0f * kDegToRad), 1e-4f);
+    EXPECT_FALSE(collisions.PickBox(ray, *box, t));
+    box->SetOffset(0, 0, 0);
+    // A box behind the origin, and a degenerate (flat) object.
+    o->GetTransform()->SetPosition({0, 0, -20});
+    transforms.Update();
+    EXPECT_FALSE(collisions.PickBox(ray, *box, t));
+    o->GetTransform()->SetPosition({0, 0, 0});
+    o->GetTransform()->SetScale({1, 0, 1});
+    transforms.Update();
+    EXPECT_FALSE(collisions.PickBox(ray, *box, t));
+}
+
+}  // namespace
