@@ -99,6 +99,9 @@ bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
     SetOverlayPass(&m_overlay);
     m_overlay.colour = Color{0.0f, 1.0f, 0.0f, 1.0f};
 
+    g_guiMgr = &m_gui;
+    g_fontLibrary = &m_fonts;
+
     ComponentTypeRegistry::RegisterAllProperties();
     m_initialised = true;
     return true;
@@ -133,9 +136,14 @@ void Engine::StartLevel()
             row.Start(row.system);
     });
 
+    m_gui.Init();
+
     m_overlay.ClearQueues();
     m_overlay.enabled = true;
     m_overlay.ResetMarker();
+
+    // FreeType and the default font (none when FreeType cannot start).
+    m_fonts.StartLevel();
 }
 
 void Engine::UpdateFrame()
@@ -155,6 +163,7 @@ void Engine::UpdateFrame()
         m_rigidBodies.ApplyForces(dt);
     m_transforms.Update();
     m_audio.Update();
+    m_gui.UpdatePages();
     m_cameras.Update();
 
     // Rendering.
@@ -175,11 +184,14 @@ void Engine::UpdateFrame()
         m_render.DrawOpaque();
         m_render.DrawTransparent();
         gfx.BeginGUIPass();
+        m_gui.UpdateAndDraw(dt);
         gfx.device->SetTopology(PrimitiveTopology::TriangleList);
         m_overlay.Draw();
         gfx.device->ClearProjectorTarget();
         gfx.Present();
         ResetDrawQueues(gfx);
+    } else {
+        m_gui.UpdateAndDraw(dt);
     }
 
     m_scene.PostUpdate();
@@ -197,7 +209,10 @@ void Engine::LevelUnloadFrame()
 
 void Engine::ResetLevel()
 {
+    m_fonts.Release();
+    m_gui.ClearPages();
     m_overlay.ClearQueues();
+    m_gui.ClearElements();
     // Every system's level clear; gameplay components go without OnDestroy.
     ForEachRow([](SystemOps& row) {
         if (row.Clear)

@@ -48,6 +48,9 @@ void GUIMgr::Init()
     m_cursor = RefOf(cursor);
     const float half = kCursorSize * 0.5f;
     cursorHotSpot = Vector2{half, half};
+    // Entries of earlier levels name deleted images; only the last entry is ever read.
+    while (!m_cursorStack.empty() && !Resolve(m_cursorStack.front().image))
+        m_cursorStack.pop_front();
     m_cursorStack.push_back(GUICursorEntry{half, half, m_cursor});
     if (g_inputMgr && g_inputMgr->CursorShown())
         g_inputMgr->SetCursorShown(false);

@@ -81,7 +81,8 @@ public:
     // ---- element store -----------------------------------------------------------------------
 
     // Level start: creates the cursor image (34 x 34 pixels, Z order 128, "UI_Default_Cursor.png")
-    // and pushes it on the cursor stack; hides the system cursor when it is shown.
+    // and pushes it on the cursor stack (dropping entries whose image is gone); hides the system
+    // cursor when it is shown.
     void Init();
     // Takes ownership and stores the element in the last freed slot, else at the end; sets its
     // index, serial and name "GUIElement_<index>". Returns the index (-1 for null).
@@ -97,7 +98,7 @@ public:
     // (equal Z orders in index order).
     void UpdateAndDraw(float dt);
     // Level unload: every element gets OnRemove and is deleted; the lists are emptied. The cursor
-    // stack keeps its entries (they no longer resolve).
+    // stack keeps its entries until the next Init (they no longer resolve).
     void ClearElements();
 
     // Removal request: the element's index is queued and its removalQueued byte set, once.

@@ -170,6 +170,8 @@ TEST(GUIPlacement, HitTests)
 TEST(GUIStore, CursorFollowsTheMouseAndHidesTheSystemCursor)
 {
     ScriptedInput input;
+    InputMgr::Instance().SetCursorShown(true);
+    input.devices->cursorShown.clear();
     GUIMgr gui;
     EXPECT_EQ(gui.GetCursorImage(), nullptr) << "no cursor before the first level start";
     gui.UpdateAndDraw(0.016f);  // nothing to move yet
@@ -184,8 +186,7 @@ TEST(GUIStore, CursorFollowsTheMouseAndHidesTheSystemCursor)
     EXPECT_EQ(cursor->textureName, "UI_Default_Cursor.png");
     EXPECT_EQ(gui.cursorHotSpot, (Vector2{17.0f, 17.0f}));
     EXPECT_FALSE(InputMgr::Instance().CursorShown());
-    ASSERT_FALSE(input.devices->cursorShown.empty());
-    EXPECT_FALSE(input.devices->cursorShown.back());
+    EXPECT_EQ(input.devices->cursorShown, (std::vector<bool>{false}));
 
     input.MouseAt(300, 200);
     gui.UpdateAndDraw(0.016f);
@@ -196,13 +197,13 @@ TEST(GUIStore, CursorFollowsTheMouseAndHidesTheSystemCursor)
     EXPECT_FLOAT_EQ(r.top, 200.0f);
     EXPECT_FLOAT_EQ(r.width, 34.0f);
 
-    // A level later the stack has the new cursor on top; the old entry no longer resolves.
+    // A level later the new cursor is on top; the old entry, which no longer resolves, is gone.
     gui.ClearElements();
     EXPECT_EQ(gui.GetCursorImage(), nullptr);
     EXPECT_EQ(gui.Cursor(), nullptr);
     gui.UpdateAndDraw(0.016f);  // the stale entry is skipped
     gui.Init();
-    EXPECT_EQ(gui.CursorStack().size(), 2u);
+    EXPECT_EQ(gui.CursorStack().size(), 1u);
     ASSERT_NE(gui.GetCursorImage(), nullptr);
     EXPECT_EQ(gui.GetCursorImage()->index, 0);
 }
