@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/GraphicsMgr.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/Collision3DSystem.h"
 
@@ -12,7 +14,23 @@ TW_REGISTER_COMPONENT(Collision3D);
 
 namespace {
 
-MeshBoundsProvider s_meshBoundsProvider = nullptr;
+// The bounds the graphics resource table keeps for the owner's renderer's mesh part.
+RendererBoundsResult RendererMeshBounds(int32_t owner, Vector3& halfExtents, Vector3& centre)
+{
+    SceneMgr* scene = GetSceneMgr();
+    const GameObject* object = scene ? scene->ObjectAtIndex(owner) : nullptr;
+    const Renderer* renderer = object ? object->GetRenderer() : nullptr;
+    if (!renderer)
+        return RendererBoundsResult::NoRenderer;
+    if (renderer->m_mesh.row == -1 || renderer->m_mesh.part == -1)
+        return RendererBoundsResult::NoMesh;
+    const GraphicsResources* resources = GraphicsMgr::Instance().resources;
+    if (!resources || !resources->modelRows.GetBounds(renderer->m_mesh, halfExtents, centre))
+        return RendererBoundsResult::NoMesh;  // a handle the table no longer knows
+    return RendererBoundsResult::Bounds;
+}
+
+MeshBoundsProvider s_meshBoundsProvider = &RendererMeshBounds;
 
 const char* OwnerName(int32_t owner)
 {
@@ -25,7 +43,7 @@ const char* OwnerName(int32_t owner)
 
 void SetMeshBoundsProvider(MeshBoundsProvider provider)
 {
-    s_meshBoundsProvider = provider;
+    s_meshBoundsProvider = provider ? provider : &RendererMeshBounds;
 }
 
 MeshBoundsProvider GetMeshBoundsProvider()

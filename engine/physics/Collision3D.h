@@ -48,7 +48,8 @@ enum class RendererBoundsResult {
     Bounds,      // the renderer's mesh part bounds were written
 };
 // Answers, for a game object index, the bounding half-extents and centre of its renderer's mesh
-// part. Installed by the rendering code; without one every owner counts as having no renderer.
+// part. The default reads the owner's Renderer and the graphics resource table's part bounds;
+// tools and tests may put another in its place (null puts the default back).
 using MeshBoundsProvider = RendererBoundsResult (*)(int32_t ownerObject, Vector3& halfExtents, Vector3& centre);
 void SetMeshBoundsProvider(MeshBoundsProvider provider);
 MeshBoundsProvider GetMeshBoundsProvider();

@@ -6,8 +6,11 @@
 
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputMgr.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/CameraSystem.h"
+#include "engine/graphics/GraphicsMgr.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/RigidBodySystem.h"
 
@@ -20,7 +23,30 @@ void RowStart(void* system) { static_cast<Collision3DSystem*>(system)->Init(); }
 void RowClear(void* system) { static_cast<Collision3DSystem*>(system)->Clear(); }
 void RowSetPaused(void* system, bool paused) { static_cast<Collision3DSystem*>(system)->SetPaused(paused); }
 
-PickViewProvider s_pickViewProvider = nullptr;
+// The pick's view from the running program: cursor, back buffer and the current camera's view.
+bool EnginePickView(PickView& out)
+{
+    const GraphicsMgr& gfx = GraphicsMgr::Instance();
+    const CameraSystem* cameras = GetCameraSystem();
+    InputMgr& input = InputMgr::Instance();
+    if (!gfx.device || !cameras || !input.IsInitialised())
+        return false;
+    const CameraView& view = cameras->View();
+    out.cursorX = input.CursorBackBufferX();
+    out.cursorY = input.CursorBackBufferY();
+    out.width = static_cast<float>(gfx.device->BackBufferWidth());
+    out.height = static_cast<float>(gfx.device->BackBufferHeight());
+    out.position = view.position;
+    out.forward = view.forward;
+    out.up = view.up;
+    out.fieldOfView = view.fieldOfView;
+    out.nearZ = view.nearZ;
+    out.farZ = EffectiveFarClip(view.nearZ, view.farZ);
+    out.aspect = gfx.GetAspectRatio();
+    return true;
+}
+
+PickViewProvider s_pickViewProvider = &EnginePickView;
 
 constexpr int32_t kLayerReserve = 1024;
 constexpr std::size_t kCandidateReserve = 16384;
@@ -52,7 +78,7 @@ bool AllFinite(const Vector3& v, float h)
 
 void SetPickViewProvider(PickViewProvider provider)
 {
-    s_pickViewProvider = provider;
+    s_pickViewProvider = provider ? provider : &EnginePickView;
 }
 
 PickViewProvider GetPickViewProvider()

@@ -60,7 +60,9 @@ struct PickView {
     float aspect = 1.0f;
 };
 // Fills the view and answers true; false when there is nothing to cast from (the pick then finds
-// nothing). Installed by the camera code.
+// nothing). The default reads the input manager's cursor scaled to the back buffer, the graphics
+// device's back-buffer size and aspect ratio, and the camera system's current view; tools and
+// tests may put another in its place (null puts the default back).
 using PickViewProvider = bool (*)(PickView& out);
 void SetPickViewProvider(PickViewProvider provider);
 PickViewProvider GetPickViewProvider();

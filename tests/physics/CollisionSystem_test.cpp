@@ -355,7 +355,7 @@ TEST_F(PickTest, NearestRaycastableColliderIsPicked)
     EXPECT_EQ(collisions.GetPickedObject(), nullptr);
     EXPECT_EQ(collisions.GetPickDistance(), -1.0f);
 
-    // Without a view provider there is no ray and no pick.
+    // The engine's own view needs a graphics device; without one there is no ray and no pick.
     SetPickViewProvider(nullptr);
     g_view.cursorX = 50;
     collisions.Update(0.016f);
