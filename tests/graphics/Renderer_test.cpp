@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneReader.h"
 #include "engine/graphics/OverlayPass.h"
 #include "engine/graphics/PipelineStates.h"
 #include "support/EngineHarness.h"
@@ -346,6 +347,36 @@ TEST_F(RenderSystemTest, TheOverlayDrawsWhatIsQueuedInWireframeAndForgetsIt)
     overlay.Draw();
     EXPECT_TRUE(log.calls.empty());
     EXPECT_TRUE(overlay.meshes.empty()) << "emptied whether enabled or not";
+}
+
+TEST_F(RenderSystemTest, SceneRenderSettingsReachTheGraphicsManagerOnlyWhenGiven)
+{
+    GraphicsDevice& device = *gfx().device;
+    SceneRenderSettings settings;
+    settings.ambientLight = Color{0.2f, 0.3f, 0.4f, 1.0f};
+    settings.depthColor = Color{0.5f, 0.6f, 0.7f, 0.0f};
+    settings.specularIntensity = 3.0f;
+    settings.specularExponent = 12.0f;
+    settings.shadowDistance = 250.0f;
+    settings.shadowResolution = 0;
+
+    ApplySceneRenderSettings(settings);  // not present: nothing changes
+    EXPECT_EQ(device.clearColour, Color{});
+    EXPECT_FLOAT_EQ(gfx().shadowDistance, GraphicsMgr::kDefaultShadowDistance);
+
+    settings.present = true;  // an older scene's block: no specular values
+    const float intensityBefore = device.frame.specularIntensity;
+    ApplySceneRenderSettings(settings);
+    EXPECT_EQ(device.frame.ambient, settings.ambientLight);
+    EXPECT_EQ(device.clearColour, (Color{0.5f, 0.6f, 0.7f, 0.0f}));
+    EXPECT_FLOAT_EQ(device.frame.specularIntensity, intensityBefore);
+    EXPECT_FLOAT_EQ(gfx().shadowDistance, 250.0f);
+    EXPECT_FLOAT_EQ(device.ShadowMapSize(), 64.0f) << "no resolution gives the smallest map";
+
+    settings.hasSpecular = true;
+    ApplySceneRenderSettings(settings);
+    EXPECT_FLOAT_EQ(device.frame.specularIntensity, 3.0f);
+    EXPECT_FLOAT_EQ(device.frame.specularExponent, 12.0f);
 }
 
 TEST(OverlayMarker, ResetKeepsTheExtraValuesAndTheHandleGeneration)
