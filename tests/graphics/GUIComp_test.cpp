@@ -3,6 +3,7 @@
 // progress bar over a camera's view, and the engine's frame loop running the GUI.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "engine/graphics/GUIText.h"
 #include "engine/graphics/GUITextComp.h"
 #include "engine/graphics/GenericProgressBar.h"
+#include "engine/graphics/GraphicsMgr.h"
+#include "engine/graphics/GraphicsResources.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -366,6 +369,45 @@ TEST(GUIPagesEngine, TheFrameLoopRunsThePagesAndTheStoreAndClearsThemAtUnload)
     ASSERT_NE(gui.GetCursorImage(), nullptr);
     EXPECT_EQ(gui.GetCursorImage()->index, 0) << "the new level's cursor";
     EXPECT_EQ(gui.ElementSlotCount(), 1);
+}
+
+TEST(GUIEngineOnGL, TheCursorImageIsDrawnWithItsCornerOnTheMouse)
+{
+    EngineHarness::Options options;
+    options.window = true;
+    options.width = 640;
+    options.height = 480;
+    EngineHarness h(options);
+    if (!h.Ok() || !GraphicsMgr::Instance().device)
+        GTEST_SKIP() << "no GL window on this driver";
+    h.Step();  // level start: fallback texture, then the cursor's
+    GUIImage* cursor = g_guiMgr->GetCursorImage();
+    ASSERT_NE(cursor, nullptr);
+    const GraphicsResources& resources = *GraphicsMgr::Instance().resources;
+    ASSERT_EQ(cursor->textureId, 1) << "the texture right after the level's fallback texture";
+    EXPECT_EQ(resources.textures[1].name, "UI_Default_Cursor.png");
+
+    h.input().cursor = CursorPosition{200, 150, 640, 480};
+    h.Step();
+    GraphicsDevice& device = *GraphicsMgr::Instance().device;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(device.Backend()->ReadPixels(device.BackBuffer(), 0, 0, 640, 480, px));
+    auto at = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4;
+        return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
+    };
+    const std::array<int, 3> clear = at(600, 450);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 140; y < 194; ++y)
+        for (int x = 190; x < 244; ++x) {
+            if (at(x, y) == clear)
+                continue;
+            const bool inSquare = x >= 200 && x < 234 && y >= 150 && y < 184;
+            ++(inSquare ? inside : outside);
+        }
+    EXPECT_GT(inside, 20) << "the cursor image shows in its 34 x 34 square";
+    EXPECT_EQ(outside, 0) << "and nowhere around it";
 }
 
 }  // namespace
