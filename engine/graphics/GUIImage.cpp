@@ -53,9 +53,10 @@ void GUIImage::SetAnimation(int32_t frames, int32_t sheetColumns, int32_t sheetR
 
 void GUIImage::NextFrame()
 {
-    const int64_t frame = static_cast<int64_t>(rows - 1 - row) * columns + column;
+    // In 64 bits: the sheet's sizes come from scene files.
+    const int64_t frame = (static_cast<int64_t>(rows) - 1 - row) * columns + column;
     if (frame + 1 < frameCount) {
-        if (column < columns - 1) {
+        if (static_cast<int64_t>(column) + 1 < columns) {
             ++column;
         } else if (row > 0) {
             column = 0;
@@ -72,5 +73,5 @@ void GUIImage::NextFrame()
 void GUIImage::Rewind()
 {
     column = 0;
-    row = std::max(rows - 1, 0);
+    row = rows > 0 ? rows - 1 : 0;
 }

@@ -40,7 +40,7 @@ public:
     void Rewind();
 
     // The frame number of the current cell.
-    int32_t CurrentFrame() const { return (rows - 1 - row) * columns + column; }
+    int64_t CurrentFrame() const { return (static_cast<int64_t>(rows) - 1 - row) * columns + column; }
 
     std::string textureName;
     uint8_t animPlaying = 0;

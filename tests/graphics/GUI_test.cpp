@@ -4,6 +4,8 @@
 // after it is deleted (run under ASan).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -380,6 +382,14 @@ TEST(GUISprite, SheetFramesRunLeftToRightFromTheBottomRow)
     EXPECT_FLOAT_EQ(clamp.cellWidth, 1.0f);
     EXPECT_EQ(clamp.row, 0);
     clamp.NextFrame();  // nothing to show; no crash
+    // Sheet sizes from a file at the ends of the range: no overflow (UBSan), frames stay bounded.
+    clamp.SetAnimation(INT32_MAX, INT32_MIN, INT32_MIN);
+    clamp.NextFrame();
+    EXPECT_EQ(clamp.column, 0);
+    clamp.SetAnimation(INT32_MAX, INT32_MAX, 1);
+    clamp.NextFrame();
+    EXPECT_EQ(clamp.column, 1);
+    EXPECT_EQ(clamp.frameCount, INT32_MAX);
 }
 
 TEST(GUISprite, TimeAdvancesAtMostOneFrameAnUpdateOnlyWhilePlaying)
