@@ -3,6 +3,7 @@
 #include "engine/core/ComponentTypeRegistry.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/InputMgr.h"
+#include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneReader.h"
 #include "engine/core/System.h"
 #include "engine/graphics/DrawQueues.h"
@@ -87,9 +88,13 @@ bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
         m_running = 0;
         return false;
     }
+    // With graphics, the cursor is reported in back-buffer pixels.
+    if (mainWindow)
+        InputMgr::Instance().SetBackBufferSize(width, height);
 
     GetFrameTimer().ResetStatistics();
     ModelCache::CreateInstance();
+    PrefabMgr::Instance().Init();
 
     ForEachRow([](SystemOps& row) {
         if (row.Init)
@@ -230,6 +235,7 @@ void Engine::Shutdown()
     engine->ResetLevel();
     InputMgr::Instance().Shutdown();
     GraphicsMgr::Instance().Shutdown();
+    PrefabMgr::Instance().Shutdown();
     ModelCache::DestroyInstance();
     s_engine = nullptr;
     delete engine;

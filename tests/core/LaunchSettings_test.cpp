@@ -151,8 +151,11 @@ TEST(LaunchSettings, TheGamesOwnFile)
     EXPECT_EQ(info.width, 1280u);
     EXPECT_EQ(info.height, 720u);
     EXPECT_FALSE(info.fullScreen);
-    EXPECT_EQ(info.windowName, "Plim");
-    EXPECT_EQ(info.startScene, "mainmenu.scn");
+    EXPECT_EQ(info.windowName, "Tidewrights");
+    // The start scene is one the content compiler builds.
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(TW_SOURCE_DIR) + "/content/Assets/Scenes/" +
+                                                 info.startScene + ".txt"))
+        << info.startScene;
     EXPECT_EQ(info.splashImagePath, "Assets\\Textures\\Splash.png");
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(TW_SOURCE_DIR) + "/content/" +
                                                  ToNativePath(info.splashImagePath)));
