@@ -23,6 +23,7 @@
 #include "engine/core/SceneReader.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
+#include "engine/graphics/ParticleSS.h"
 #include "engine/platform/SoundSystem.h"
 #include "game/effects/FoamTrail.h"
 #include "support/SoundFixtures.h"
@@ -73,6 +74,7 @@ protected:
         transforms.Clear();
         events.Clear();
         logic.Clear();
+        particles.Clear();
         SetSceneMgr(nullptr);
     }
 
@@ -101,6 +103,7 @@ protected:
     TransformSystem transforms;
     LogicSystem logic;
     EventSystem events;
+    ParticleSS particles;
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
 
