@@ -27,3 +27,16 @@ mat4 InstanceMatrix(int texelsPerInstance, int first)
     return mat4(InstanceTexel(texelsPerInstance, first), InstanceTexel(texelsPerInstance, first + 1),
                 InstanceTexel(texelsPerInstance, first + 2), InstanceTexel(texelsPerInstance, first + 3));
 }
+
+// A normal of the mesh in world space: by the inverse transpose of the world matrix's 3 x 3 part
+// (with world read as above that is inverse(mat3(world)) * n), so that scaled meshes keep their
+// normals at right angles to their surfaces. A world matrix that flattens the mesh gives the
+// plain turned normal.
+vec3 WorldNormal(mat4 world, vec3 n)
+{
+    mat3 m = mat3(world);
+    float det = determinant(m);
+    if (abs(det) <= 1e-12)
+        return (vec4(n, 0.0) * world).xyz;
+    return inverse(m) * n;
+}

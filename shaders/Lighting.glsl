@@ -1,10 +1,17 @@
-// Shared by the lit pixel programs: the frame constants, the lights, the sky light and the
-// shadow-map test.
+// Shared by the lit pixel programs: the frame constants, the lights, the sky light, normal
+// mapping and the shadow-map test.
 //
-// A directional light's stored direction points from the scene toward the light: the shadow
-// camera sits at focus + direction x distance / 2 and looks back along -direction, and the
-// shading here lights the faces whose normal turns toward +direction. A spot light shines along
-// its stored direction.
+// Directions. A directional light's stored direction points from the scene toward the light:
+// the shadow camera sits at focus + direction x distance / 2 and looks back along -direction,
+// and the shading here lights the faces whose normal turns toward +direction. A spot light
+// shines from its position along its stored direction, within the cone whose half-angle's
+// cosine it keeps.
+//
+// Light model: ambient + sky light + the sum over the lights of colour x intensity x N.L
+// (diffuse) and, for the specular programs, colour x intensity x specularIntensity x
+// (N.H)^specularExponent (Blinn-Phong). Point and spot lights fade linearly to nothing at their
+// range; a spot light's edge is softened over the outer fifth of its cone. The shadow light
+// (the first directional light) is scaled by the shadow-map test.
 
 struct DirectionalLight {
     vec4 direction;  // xyz, w 1
@@ -17,7 +24,7 @@ struct PointLight {
 struct SpotLight {
     vec4 position;   // xyz, range
     vec4 colour;     // rgb, intensity
-    vec4 direction;  // xyz, cosine of the cone angle
+    vec4 direction;  // xyz, cosine of the cone's half-angle
 };
 
 layout(std140) uniform FrameConstants {
@@ -48,17 +55,48 @@ struct LightSum {
     vec3 specular;
 };
 
+// The interpolated normal made unit; a degenerate one points up.
+vec3 SurfaceNormal(vec3 n)
+{
+    return dot(n, n) > 1e-20 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+}
+
+// N turned round on the back of a face (a double-sided surface seen from behind), so that
+// side is lit by the lights in front of it. Faces drawn as front faces (every face of the
+// culled passes, both turns of the transparent pass) keep N.
+vec3 FacingNormal(vec3 N)
+{
+    return gl_FrontFacing ? N : -N;
+}
+
+// N bent by a tangent-space normal-map texel (x along the tangent, y along N x T, which follows
+// the texture's v, z along N). A surface without a usable tangent, or a texel of pure black (no
+// normal map bound), keeps N.
+vec3 ApplyNormalMap(vec3 N, vec3 tangent, vec4 texel)
+{
+    vec3 T = tangent - N * dot(N, tangent);
+    if (dot(T, T) <= 1e-12 || dot(texel.xyz, texel.xyz) <= 1e-6)
+        return N;
+    T = normalize(T);
+    vec3 B = cross(N, T);
+    vec3 m = texel.xyz * 2.0 - 1.0;
+    vec3 bent = T * m.x + B * m.y + N * m.z;
+    return dot(bent, bent) > 1e-12 ? normalize(bent) : N;
+}
+
 void AddLight(inout LightSum sum, vec3 N, vec3 V, vec3 L, vec3 colour, bool withSpecular)
 {
     float nl = max(dot(N, L), 0.0);
     sum.diffuse += colour * nl;
     if (withSpecular && nl > 0.0) {
-        vec3 H = normalize(L + V);
+        vec3 H = L + V;
+        H = dot(H, H) > 0.0 ? normalize(H) : N;
         sum.specular += colour * pow(max(dot(N, H), 0.0), max(specularExponent, 1.0)) * specularIntensity;
     }
 }
 
-// P world position, N unit normal; shadow scales the first directional light (the shadow light).
+// P world position, N unit normal; shadow (0 hidden .. 1 lit) scales the first directional
+// light, the shadow light.
 LightSum ComputeLights(vec3 P, vec3 N, bool withSpecular, float shadow)
 {
     LightSum sum;
@@ -97,7 +135,9 @@ LightSum ComputeLights(vec3 P, vec3 N, bool withSpecular, float shadow)
             continue;
         vec3 L = toLight / dist;
         float cosCone = spotLights[i].direction.w;
-        float cone = smoothstep(cosCone, mix(cosCone, 1.0, 0.2), dot(-L, normalize(axis)));
+        float inner = mix(cosCone, 1.0, 0.2);
+        float along = dot(-L, normalize(axis));
+        float cone = inner > cosCone ? smoothstep(cosCone, inner, along) : step(cosCone, along);
         AddLight(sum, N, V, L, spotLights[i].colour.rgb * spotLights[i].colour.a * fade * cone, withSpecular);
     }
 
@@ -107,8 +147,11 @@ LightSum ComputeLights(vec3 P, vec3 N, bool withSpecular, float shadow)
     return sum;
 }
 
-// 1 lit, 0 in shadow. shadowPos is the shadow camera's clip position of the point.
-float ShadowFactor(vec4 shadowPos)
+// 1 lit, 0 in shadow, from the shadow camera's clip position of the point. slope is the tangent
+// of the angle between the surface and the shadow light (0 for a surface facing it): the depth
+// bias grows with it by about one shadow-map texel's depth step, so slanted lit surfaces do not
+// shadow themselves. A point outside the shadow camera's box is lit.
+float ShadowFactorSloped(vec4 shadowPos, float slope)
 {
     if (shadowsOn == 0u || shadowPos.w <= 0.0)
         return 1.0;
@@ -116,11 +159,29 @@ float ShadowFactor(vec4 shadowPos)
     vec2 uv = p.xy * 0.5 + 0.5;
     if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0 || p.z > 1.0)
         return 1.0;
-    vec2 texel = 1.0 / max(shadowMapSize, vec2(1.0));
-    float depth = p.z - shadowBias;
+    vec2 size = max(shadowMapSize, vec2(1.0));
+    vec2 texel = 1.0 / size;
+    float depth = p.z - shadowBias - 2.0 * clamp(slope, 0.0, 10.0) / size.x;
+    // 3 x 3 taps one texel apart: a soft edge a few texels wide.
     float lit = 0.0;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x)
-            lit += depth <= texture(Texture2, uv + (vec2(x, y) - 0.5) * texel).r ? 1.0 : 0.0;
-    return lit * 0.25;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += depth <= texture(Texture2, uv + vec2(x, y) * texel).r ? 1.0 : 0.0;
+    return lit / 9.0;
+}
+
+// The test for an unlit surface (no normal): the plain bias.
+float ShadowFactor(vec4 shadowPos)
+{
+    return ShadowFactorSloped(shadowPos, 0.0);
+}
+
+// The test for a lit surface with unit normal N, biased by its slope to the shadow light.
+float ShadowFactor(vec4 shadowPos, vec3 N)
+{
+    vec3 d = directionalCount > 0 ? directionalLights[0].direction.xyz : vec3(0.0);
+    if (dot(d, d) <= 0.0)
+        return ShadowFactorSloped(shadowPos, 0.0);
+    float nl = clamp(dot(N, normalize(d)), 0.05, 1.0);
+    return ShadowFactorSloped(shadowPos, sqrt(1.0 - nl * nl) / nl);
 }

@@ -17,7 +17,7 @@ void main()
     mat4 world = InstanceMatrix(kTexels, 0);
     vec4 p = vec4(inPosition.xyz, 1.0) * world;
     vWorldPos = p.xyz;
-    vNormal = (vec4(inNormal.xyz, 0.0) * world).xyz;
+    vNormal = WorldNormal(world, inNormal.xyz);
     vColour = InstanceTexel(kTexels, 4);
     vUV = inUV + InstanceTexel(kTexels, 5).xy;
     gl_Position = TW_CLIP(p * cameraViewProjection);

@@ -117,6 +117,7 @@ void Engine::LevelStartFrame()
     StartLevel();
     m_scene.LoadPendingScene();
     ApplySceneRenderSettings(SceneReader::RenderSettings());
+    m_lights.ApplyRenderSettings(SceneReader::RenderSettings());
     m_frame = &Engine::UpdateFrame;
     // The first running frame sees valid world matrices.
     m_transforms.Update();
@@ -170,6 +171,7 @@ void Engine::UpdateFrame()
     m_audio.Update();
     m_gui.UpdatePages();
     m_cameras.Update();
+    m_lights.Update(dt);
 
     // Rendering.
     GraphicsMgr& gfx = GraphicsMgr::Instance();

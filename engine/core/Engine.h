@@ -12,6 +12,7 @@
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/FontLibrary.h"
 #include "engine/graphics/GUIMgr.h"
+#include "engine/graphics/LightSystem.h"
 #include "engine/graphics/CameraSystem.h"
 #include "engine/graphics/OverlayPass.h"
 #include "engine/graphics/RenderSystem.h"
@@ -64,6 +65,7 @@ public:
     GUIMgr& GUI() { return m_gui; }
     FontLibrary& Fonts() { return m_fonts; }
     Collision3DSystem& Collisions() { return m_collision; }
+    LightSystem& Lights() { return m_lights; }
     RigidBodySystem& RigidBodies() { return m_rigidBodies; }
     Window* MainWindow() const { return m_window; }
 
@@ -84,6 +86,7 @@ private:
     CameraSystem m_cameras;
     TransformSystem m_transforms;
     Collision3DSystem m_collision;
+    LightSystem m_lights;
     RigidBodySystem m_rigidBodies;
     EventSystem m_events;
     AudioSystem m_audio;

@@ -179,7 +179,12 @@ void UploadLights(GraphicsMgr& mgr)
             const float distance = mgr.shadowDistance;
             const Vector3 eye = mgr.shadowFocus + d * (distance * 0.5f);
             mgr.device->SetShadowCamera(eye, d, mgr.lightUp, kShadowNear, distance, distance, distance);
+        } else {
+            f.shadowsOn = 0;  // no shadow light this frame: the programs skip the shadow-map test
         }
+        // BeginFrame sent the constants before the lights were known: this frame's lights (and
+        // its shadow flag) go now, so they light the frame they were added in.
+        mgr.device->UploadFrameConstants();
     }
     r.directionalLights.clear();
     r.pointLights.clear();

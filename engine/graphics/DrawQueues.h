@@ -80,7 +80,8 @@ void AddSpotLight(GraphicsMgr& mgr, const Vector3& position, const Vector3& dire
                   float range, float intensity, float coneAngle);
 // Lights into the frame constants (counts clamped, further lights dropped); when shadows are on,
 // the shadow camera at shadowFocus + D x shadowDistance / 2 looking along -D, D the first
-// directional light's direction; then every list is emptied.
+// directional light's direction; the frame constants are sent to the device (the programs see
+// this frame's lights), then every list is emptied.
 void UploadLights(GraphicsMgr& mgr);
 
 // ---- submission --------------------------------------------------------------------------------

@@ -469,7 +469,11 @@ TEST(ShowcaseFrame, KnownObjectsShowInTheirColoursWhereTheCameraPutsThem)
     const Probe probes[] = {
         {"red box (unlit)", {-3.5f, -0.5f, 0.0f}, {0.9f, 0.1f, 0.1f}},
         {"green sphere (unlit)", {3.5f, -0.25f, 0.0f}, {0.1f, 0.8f, 0.2f}},
-        {"floor (ambient light only)", {0.0f, -1.0f, -6.0f}, {0.55f * 0.6f, 0.6f * 0.6f, 0.55f * 0.65f}},
+        // Ambient light plus the sun (intensity 0.6, its direction 0.799 up from the floor).
+        {"floor (ambient light and the sun)",
+         {0.0f, -1.0f, -6.0f},
+         {0.55f * (0.6f + 0.6f * 0.7990019f), 0.6f * (0.6f + 0.95f * 0.6f * 0.7990019f),
+          0.55f * (0.65f + 0.85f * 0.6f * 0.7990019f)}},
         {"back wall (double-sided, facing away)", {2.0f, 1.8f, 4.0f}, {0.95f, 0.6f, 0.1f}},
         {"far glass alone", {1.8f, 4.4f, 2.0f}, over(farGlass, background)},
         {"near glass alone", {-1.8f, 4.4f, -1.0f}, over(nearGlass, background)},
