@@ -17,9 +17,8 @@ void ColliderWorldMatrix(const Collision3D& collider, Matrix4x4& out)
         out = t;
 }
 
-void ColliderBoundingSphere(const Collision3D& collider, Matrix4x4& world, Vector3& centre, float& radius)
+void BoundingSphereFromWorld(const Collision3D& collider, const Matrix4x4& world, Vector3& centre, float& radius)
 {
-    ColliderWorldMatrix(collider, world);
     centre = world.TransformPoint(Vector3{});
     if (collider.m_type == kColliderSphere)
         radius = collider.m_dimensions.x * world.GetColumn(0).Length();
@@ -27,9 +26,23 @@ void ColliderBoundingSphere(const Collision3D& collider, Matrix4x4& world, Vecto
         radius = world.TransformVector(collider.m_dimensions).Length();
 }
 
+void ColliderBoundingSphere(const Collision3D& collider, Matrix4x4& world, Vector3& centre, float& radius)
+{
+    ColliderWorldMatrix(collider, world);
+    BoundingSphereFromWorld(collider, world, centre, radius);
+}
+
 void BuildColliderShape(const Collision3D& collider, ColliderShape& out)
 {
-    ColliderBoundingSphere(collider, out.world, out.centre, out.radius);
+    Matrix4x4 world;
+    ColliderWorldMatrix(collider, world);
+    BuildColliderShapeFromWorld(collider, world, out);
+}
+
+void BuildColliderShapeFromWorld(const Collision3D& collider, const Matrix4x4& world, ColliderShape& out)
+{
+    out.world = world;
+    BoundingSphereFromWorld(collider, world, out.centre, out.radius);
     const Matrix4x4& m = out.world;
     out.type = collider.m_type;
     out.cornerCount = 0;

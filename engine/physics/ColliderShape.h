@@ -25,6 +25,10 @@ void ColliderWorldMatrix(const Collision3D& collider, Matrix4x4& out);
 // radius, or the bounding radius of any other type).
 void ColliderBoundingSphere(const Collision3D& collider, Matrix4x4& world, Vector3& centre, float& radius);
 void BuildColliderShape(const Collision3D& collider, ColliderShape& out);
+// The same from a world matrix that ColliderWorldMatrix gave.
+void BuildColliderShapeFromWorld(const Collision3D& collider, const Matrix4x4& world, ColliderShape& out);
+// Centre and radius of the rejection from such a world matrix.
+void BoundingSphereFromWorld(const Collision3D& collider, const Matrix4x4& world, Vector3& centre, float& radius);
 // Box: the first world corner with the greatest dot product with d (corner order). Sphere: the
 // centre plus the radius along d (along +X for a zero d). Then the point moved by s replaces it
 // when that is strictly farther along d. Any other type: zero.

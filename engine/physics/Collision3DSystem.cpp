@@ -49,11 +49,7 @@ bool EnginePickView(PickView& out)
 PickViewProvider s_pickViewProvider = &EnginePickView;
 
 constexpr int32_t kLayerReserve = 1024;
-constexpr std::size_t kCandidateReserve = 16384;
 constexpr std::size_t kContactScratchReserve = 256;
-// The rejection keeps pairs within sqrt(1.1) = 1.0488 times the summed radii; the sweep boxes
-// reach a little farther, so no pair that the rejection keeps is missed.
-constexpr float kSweepRadiusFactor = 1.05f;
 // Squared length below which a search direction counts as none.
 constexpr float kDegenerateDirection = 1e-30f;
 
@@ -69,9 +65,9 @@ const Transform* OwnerTransform(const Collision3D& collider)
     return object ? object->GetTransform() : nullptr;
 }
 
-bool AllFinite(const Vector3& v, float h)
+bool AllFinite(const Vector3& v)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(h);
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace
@@ -131,7 +127,7 @@ bool ComputePickRay(const PickView& view, PickRay& out)
     const Vector3 b{farPoint.x / farPoint.w, farPoint.y / farPoint.w, farPoint.z / farPoint.w};
     const Vector3 d = b - a;
     const float length = d.Length();
-    if (!(length > 0.0f) || !std::isfinite(length) || !AllFinite(a, 0.0f))
+    if (!(length > 0.0f) || !std::isfinite(length) || !AllFinite(a))
         return false;
     out.origin = a;
     out.direction = d * (1.0f / length);
@@ -178,8 +174,8 @@ void Collision3DSystem::Init()
     }
     m_pool.reserve(kPoolReserve);
     m_freeIndices.reserve(kPoolReserve);
-    m_elements.reserve(kPoolReserve);
-    m_candidates.reserve(kCandidateReserve);
+    m_frameCache.reserve(kPoolReserve);
+    ReserveBroadPhase();
     m_pickDistance = -1.0f;
     m_pickedObject = -1;
     m_hasPickRay = false;
@@ -198,6 +194,7 @@ void Collision3DSystem::Clear()
     m_simplexSize = 0;
     m_elements.clear();
     m_candidates.clear();
+    m_gridEntries.clear();
     m_pickedObject = -1;
     m_pickDistance = -1.0f;
     ClearRecords();
@@ -289,6 +286,39 @@ void Collision3DSystem::RemoveComponent(int32_t index)
     FreeRecord(index);
 }
 
+const Collision3DSystem::FrameCache& Collision3DSystem::CachedShape(int32_t index)
+{
+    FrameCache& c = m_frameCache[static_cast<std::size_t>(index)];
+    if (c.shapeStamp != m_frameStamp) {
+        c.shapeStamp = m_frameStamp;
+        const Collision3D& collider = m_pool[static_cast<std::size_t>(index)];
+        ColliderBoundingSphere(collider, c.world, c.centre, c.radius);
+    }
+    return c;
+}
+
+const Collision3DSystem::FrameCache& Collision3DSystem::CachedMotion(int32_t index)
+{
+    FrameCache& c = m_frameCache[static_cast<std::size_t>(index)];
+    if (c.motionStamp != m_frameStamp) {
+        c.motionStamp = m_frameStamp;
+        const Collision3D& collider = m_pool[static_cast<std::size_t>(index)];
+        const Transform* t = OwnerTransform(collider);
+        c.position = t ? t->GetWorldPositionCached() : Vector3{};
+        c.hasBody = OwnerWorldVelocity(collider, c.velocity) ? 1 : 0;
+    }
+    return c;
+}
+
+void Collision3DSystem::ShapeFor(Collision3D& collider, ColliderShape& out)
+{
+    if (m_cacheActive && collider.m_index >= 0 && static_cast<std::size_t>(collider.m_index) < m_frameCache.size() &&
+        &m_pool[static_cast<std::size_t>(collider.m_index)] == &collider)
+        BuildColliderShapeFromWorld(collider, CachedShape(collider.m_index).world, out);
+    else
+        BuildColliderShape(collider, out);
+}
+
 bool Collision3DSystem::IsLive(int32_t index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m_pool.size())
@@ -314,6 +344,7 @@ void Collision3DSystem::Update()
 void Collision3DSystem::Update(float dt)
 {
     m_dt = dt;
+    m_pairTests = 0;
     m_hasPickRay = BuildPickRay();
     m_pickedObject = -1;
     m_pickDistance = -1.0f;
@@ -347,10 +378,17 @@ void Collision3DSystem::Update(float dt)
         }
     }
 
+    // Nothing moves while the pairs are tested: each collider's world shape and its owner's motion
+    // are read once.
+    if (++m_frameStamp == 0)
+        m_frameStamp = 1;
+    m_frameCache.resize(m_pool.size());
+    m_cacheActive = true;
     if (m_broadPhase)
-        TestLayerPairsSwept();
+        TestLayerPairsGrid();
     else
         TestLayerPairs();
+    m_cacheActive = false;
 
     // Handlers may add colliders; those have nothing to dispatch yet.
     for (std::size_t i = 0; i < m_pool.size(); ++i) {
@@ -366,6 +404,7 @@ void Collision3DSystem::PairTest(int32_t a, int32_t b)
     Collision3D& cb = m_pool[static_cast<std::size_t>(b)];
     Vector3 point = kNoContactPoint;
     bool wantPoint = true;
+    ++m_pairTests;
     if (!Overlap(ca, cb, wantPoint, point))
         return;
     ca.AddContact(b);
@@ -419,121 +458,6 @@ void Collision3DSystem::TestAcrossLayers(int32_t a, int32_t layer)
     }
 }
 
-// The broad phase: the same pairs in the same order, without testing the pairs that the
-// rejection would throw out.
-void Collision3DSystem::BuildSweepElements(uint32_t neededLayers)
-{
-    m_elements.clear();
-    Matrix4x4 world;
-    Vector3 centre;
-    float radius = 0.0f;
-    for (int32_t layer = 0; layer < m_layerCount; ++layer) {
-        m_layerRanges[layer] = Range{};
-        if (!((neededLayers >> layer) & 1u))
-            continue;
-        const uint32_t begin = static_cast<uint32_t>(m_elements.size());
-        const std::vector<int32_t>& list = m_layers[layer];
-        for (std::size_t slot = 0; slot < list.size(); ++slot) {
-            const int32_t index = list[slot];
-            if (!IsLive(index))
-                continue;
-            ColliderBoundingSphere(m_pool[static_cast<std::size_t>(index)], world, centre, radius);
-            const float h = std::fabs(radius) * kSweepRadiusFactor;
-            SweepElement e;
-            if (AllFinite(centre, h)) {
-                e = {centre.x - h, centre.x + h, centre.y - h, centre.y + h, centre.z - h, centre.z + h, 0, 0};
-            } else {
-                // Not finite: the rejection cannot rule it out against anything.
-                const float inf = INFINITY;
-                e = {-inf, inf, -inf, inf, -inf, inf, 0, 0};
-            }
-            e.slot = static_cast<int32_t>(slot);
-            e.collider = index;
-            m_elements.push_back(e);
-        }
-        const uint32_t end = static_cast<uint32_t>(m_elements.size());
-        std::sort(m_elements.begin() + begin, m_elements.begin() + end,
-                  [](const SweepElement& x, const SweepElement& y) {
-                      return x.minX < y.minX || (x.minX == y.minX && x.slot < y.slot);
-                  });
-        m_layerRanges[layer] = Range{begin, end};
-    }
-}
-
-namespace {
-
-template <class E>
-inline bool OverlapYZ(const E& p, const E& q)
-{
-    return p.minY <= q.maxY && q.minY <= p.maxY && p.minZ <= q.maxZ && q.minZ <= p.maxZ;
-}
-
-}  // namespace
-
-void Collision3DSystem::TestCandidates()
-{
-    std::sort(m_candidates.begin(), m_candidates.end(), [](const Candidate& x, const Candidate& y) {
-        return x.slotA < y.slotA || (x.slotA == y.slotA && x.slotB < y.slotB);
-    });
-    for (const Candidate& c : m_candidates)
-        PairTest(c.a, c.b);
-}
-
-void Collision3DSystem::TestLayerPairsSwept()
-{
-    uint32_t needed = 0;
-    for (int32_t a = 0; a < m_layerCount; ++a)
-        if (m_masks[a] != 0)
-            needed |= 1u << a;
-    BuildSweepElements(needed);
-
-    for (int32_t a = 0; a < m_layerCount; ++a) {
-        if (m_masks[a] == 0)
-            continue;
-        for (int32_t b = a; b < m_layerCount; ++b) {
-            if (!((m_masks[a] >> b) & 1u))
-                continue;
-            m_candidates.clear();
-            const SweepElement* ea = m_elements.data() + m_layerRanges[a].begin;
-            const std::size_t na = m_layerRanges[a].end - m_layerRanges[a].begin;
-            if (a == b) {
-                for (std::size_t i = 0; i < na; ++i) {
-                    const SweepElement& p = ea[i];
-                    for (std::size_t k = i + 1; k < na && ea[k].minX <= p.maxX; ++k) {
-                        const SweepElement& q = ea[k];
-                        if (!OverlapYZ(p, q))
-                            continue;
-                        if (p.slot < q.slot)
-                            m_candidates.push_back({p.slot, q.slot, p.collider, q.collider});
-                        else
-                            m_candidates.push_back({q.slot, p.slot, q.collider, p.collider});
-                    }
-                }
-            } else {
-                const SweepElement* eb = m_elements.data() + m_layerRanges[b].begin;
-                const std::size_t nb = m_layerRanges[b].end - m_layerRanges[b].begin;
-                std::size_t i = 0, j = 0;
-                while (i < na && j < nb) {
-                    if (ea[i].minX <= eb[j].minX) {
-                        const SweepElement& p = ea[i];
-                        for (std::size_t k = j; k < nb && eb[k].minX <= p.maxX; ++k)
-                            if (eb[k].collider != p.collider && OverlapYZ(p, eb[k]))
-                                m_candidates.push_back({p.slot, eb[k].slot, p.collider, eb[k].collider});
-                        ++i;
-                    } else {
-                        const SweepElement& q = eb[j];
-                        for (std::size_t k = i; k < na && ea[k].minX <= q.maxX; ++k)
-                            if (ea[k].collider != q.collider && OverlapYZ(ea[k], q))
-                                m_candidates.push_back({ea[k].slot, q.slot, ea[k].collider, q.collider});
-                        ++j;
-                    }
-                }
-            }
-            TestCandidates();
-        }
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Narrow phase.
 
@@ -556,22 +480,39 @@ bool Collision3DSystem::OwnerWorldVelocity(const Collision3D& collider, Vector3&
 }
 
 void Collision3DSystem::RelativeVelocity(const Collision3D& a, const Collision3D& b, Vector3& v, bool& moving,
-                                         bool& separating) const
+                                         bool& separating)
 {
     v = Vector3{};
     moving = false;
     separating = false;
-    const Transform* ta = OwnerTransform(a);
-    const Transform* tb = OwnerTransform(b);
-    const Vector3 pa = ta ? ta->GetWorldPositionCached() : Vector3{};
-    const Vector3 pb = tb ? tb->GetWorldPositionCached() : Vector3{};
-    Vector3 va, vb;
-    const bool hasA = OwnerWorldVelocity(a, va);
+    Vector3 pa, pb, va, vb;
+    bool hasA = false, hasB = false;
+    auto cached = [this](const Collision3D& c) {
+        return m_cacheActive && c.m_index >= 0 && static_cast<std::size_t>(c.m_index) < m_frameCache.size() &&
+               &m_pool[static_cast<std::size_t>(c.m_index)] == &c;
+    };
+    if (cached(a) && cached(b)) {
+        const FrameCache& ca = CachedMotion(a.m_index);
+        const FrameCache& cb = CachedMotion(b.m_index);
+        pa = ca.position;
+        pb = cb.position;
+        va = ca.velocity;
+        vb = cb.velocity;
+        hasA = ca.hasBody != 0;
+        hasB = cb.hasBody != 0;
+    } else {
+        const Transform* ta = OwnerTransform(a);
+        const Transform* tb = OwnerTransform(b);
+        pa = ta ? ta->GetWorldPositionCached() : Vector3{};
+        pb = tb ? tb->GetWorldPositionCached() : Vector3{};
+        hasA = OwnerWorldVelocity(a, va);
+        hasB = OwnerWorldVelocity(b, vb);
+    }
     if (hasA) {
         v = va;
         moving = true;
     }
-    if (OwnerWorldVelocity(b, vb)) {
+    if (hasB) {
         const Vector3 ab = pb - pa;
         separating = hasA && Vector3::Dot(va, ab) < 0.0f && Vector3::Dot(vb, ab) >= 0.0f;
         v = v - vb;
@@ -755,8 +696,8 @@ bool Collision3DSystem::RunGjk(const Vector3& firstDirection, const Vector3& s, 
 bool Collision3DSystem::Overlap(Collision3D& a, Collision3D& b, bool& wantPoint, Vector3& point)
 {
     wantPoint = true;
-    BuildColliderShape(a, m_shapeA);
-    BuildColliderShape(b, m_shapeB);
+    ShapeFor(a, m_shapeA);
+    ShapeFor(b, m_shapeB);
     const float r = m_shapeA.radius + m_shapeB.radius;
     const Vector3 d = m_shapeA.centre - m_shapeB.centre;
     if (d.LengthSquared() > r * r * 1.1f)

@@ -11,9 +11,10 @@
 // squared sum of the bounding radii, else a GJK search decides, with the first collider swept by
 // the two rigid bodies' relative motion over the frame.
 //
-// Broad phase: per layer, the colliders' bounding boxes (covering the rejection sphere) are
-// sorted along x and swept, and the candidate pairs of each layer pair are sorted back into the
-// loops' order before they are tested. The contacts, their order and the callbacks are therefore
+// Broad phase: per layer, the colliders' bounding boxes (covering the rejection sphere) go into a
+// uniform grid over x and z whose cell size follows the colliders' typical size; colliders much
+// larger than a cell are tested against the whole other list. The candidate pairs of each layer
+// pair are sorted back into the loops' order before they are tested. The contacts, their order and the callbacks are therefore
 // those of the plain loops; SetBroadPhaseEnabled(false) runs the plain loops (for comparison).
 #include <cstdint>
 #include <vector>
@@ -126,7 +127,7 @@ public:
     bool OwnerWorldVelocity(const Collision3D& collider, Vector3& out) const;
     // v = vA - vB; moving when either side has an Active body; separating when both have one, A
     // moves away from B and B does not move toward A.
-    void RelativeVelocity(const Collision3D& a, const Collision3D& b, Vector3& v, bool& moving, bool& separating) const;
+    void RelativeVelocity(const Collision3D& a, const Collision3D& b, Vector3& v, bool& moving, bool& separating);
 
     // Contact point of a new contact (both boxes only). True when a point was found.
     bool ComputeContactPoint(Collision3D& a, Collision3D& b, Vector3& point);
@@ -143,28 +144,62 @@ public:
     void SetBroadPhaseEnabled(bool enabled) { m_broadPhase = enabled; }
     bool IsBroadPhaseEnabled() const { return m_broadPhase; }
     float FrameDelta() const { return m_dt; }
+    // Pair tests run by the last Update (the pairs that reached the distance rejection).
+    int32_t PairTestsLastFrame() const { return m_pairTests; }
 
 private:
-    struct SweepElement {
+    // A collider's slot in a layer list with the box around its rejection sphere.
+    struct BoundsElement {
         float minX, maxX, minY, maxY, minZ, maxZ;
         int32_t slot;      // position in the layer's collider list
         int32_t collider;  // pool index
+        int32_t cellX0, cellX1, cellZ0, cellZ1;  // grid cells covered (x and z)
+        uint8_t big;       // spans too many cells (or is not finite): tested against all
+    };
+    struct GridEntry {
+        int32_t cellX, cellZ;
+        uint32_t element;  // index into m_elements
+        uint32_t bucket;
     };
     struct Candidate {
         int32_t slotA, slotB;
         int32_t a, b;
     };
-    struct Range {
-        uint32_t begin = 0, end = 0;
+    struct LayerGrid {
+        uint32_t begin = 0, end = 0;        // elements of the layer in m_elements
+        uint32_t bucketBase = 0;            // first of mask + 2 bucket starts in m_bucketStarts
+        uint32_t mask = 0;                  // bucket count - 1 (a power of two)
+        uint32_t bigBegin = 0, bigEnd = 0;  // the layer's big elements in m_bigElements
     };
+
+    // What the pair tests of one frame read of a collider and its owner, computed once per frame
+    // (nothing moves while the pairs are tested).
+    struct FrameCache {
+        uint32_t shapeStamp = 0;
+        uint32_t motionStamp = 0;
+        Matrix4x4 world;
+        Vector3 centre;
+        float radius = 0.0f;
+        Vector3 velocity;   // world velocity of the owner's Active rigid body
+        Vector3 position;   // the owner Transform's world position
+        uint8_t hasBody = 0;
+    };
+    const FrameCache& CachedShape(int32_t index);
+    const FrameCache& CachedMotion(int32_t index);
+    void ShapeFor(Collision3D& collider, ColliderShape& out);
 
     bool IsLive(int32_t index) const;
     void PairTest(int32_t a, int32_t b);
     void TestLayerPairs();
     void TestWithinLayer(int32_t layer);
     void TestAcrossLayers(int32_t a, int32_t layer);
-    void TestLayerPairsSwept();
-    void BuildSweepElements(uint32_t neededLayers);
+    // Broad phase (the uniform grid over x and z, per layer).
+    void ReserveBroadPhase();
+    void TestLayerPairsGrid();
+    void BuildLayerElements(uint32_t neededLayers);
+    void BuildLayerGrids(uint32_t neededLayers);
+    void GridPairsWithinLayer(int32_t layer);
+    void GridPairsAcrossLayers(int32_t a, int32_t b);
     void TestCandidates();
 
     // GJK.
@@ -211,6 +246,7 @@ private:
     uint32_t m_masks[kLayerCount]{};
     int32_t m_subSteps = kSubSteps;
     float m_dt = 0.0f;
+    int32_t m_pairTests = 0;
 
     // Box contact point, per call.
     struct RecordedFace {
@@ -222,9 +258,20 @@ private:
     std::vector<Vector3> m_pointsA;
     std::vector<Vector3> m_pointsB;
 
+    // Per-frame cache, used while the pairs are tested.
+    std::vector<FrameCache> m_frameCache;
+    uint32_t m_frameStamp = 0;
+    bool m_cacheActive = false;
+
     // Broad phase.
     bool m_broadPhase = true;
-    std::vector<SweepElement> m_elements;
-    Range m_layerRanges[kLayerCount];
+    float m_cellInverse = 1.0f;
+    std::vector<BoundsElement> m_elements;
+    LayerGrid m_grids[kLayerCount];
+    std::vector<GridEntry> m_gridScratch;
+    std::vector<GridEntry> m_gridEntries;   // by layer, then by bucket
+    std::vector<uint32_t> m_bucketStarts;   // per layer: bucket start offsets into m_gridEntries
+    std::vector<uint32_t> m_bigElements;
+    std::vector<float> m_extents;           // scratch for the cell size
     std::vector<Candidate> m_candidates;
 };

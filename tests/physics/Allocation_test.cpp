@@ -1,0 +1,77 @@
+// The collision pass and the rigid-body passes allocate nothing in a running level: every buffer
+// is reserved at the level start. Counted through the program's operator new.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+
+#include "PhysicsFixture.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+class AllocationTest : public PhysicsFixture {};
+
+TEST_F(AllocationTest, RunningFramesAllocateNothing)
+{
+    for (bool broadPhase : {true, false}) {
+        SCOPED_TRACE(broadPhase);
+        collisions.SetBroadPhaseEnabled(broadPhase);
+        collisions.EnableLayerPair(0, 1);
+        collisions.EnableLayerPair(1, 1);
+        std::mt19937 rng(7u);
+        std::uniform_real_distribution<float> position(-20.0f, 20.0f);
+        std::uniform_int_distribution<int> layer(0, 1);
+        for (int i = 0; i < 600; ++i) {
+            GameObject* o = Make("c", {position(rng), 0, position(rng)}, {0, position(rng) * 9, 0});
+            Collision3D* c = (i % 2) ? AddSphere(o, 0.8f, layer(rng)) : AddBox(o, {0.7f, 0.7f, 0.7f}, layer(rng));
+            c->SetRaycastable(true);
+            AddRecorder(o, "c");
+            RigidBody* body = AddBody(o);
+            body->SetAngularVelocity({0, 0.01f, 0});  // turns in place: its contacts stay the same
+        }
+        RunFrame();
+        CollisionLog().reserve(1 << 16);
+        CollisionLog().clear();
+
+        const long before = g_allocations.load();
+        for (int f = 0; f < 4; ++f) {
+            collisions.Update(0.016f);
+            bodies.ApplyVelocity(0.016f);
+            bodies.ApplyForces(0.016f);
+            CollisionLog().clear();
+        }
+        EXPECT_EQ(g_allocations.load() - before, 0);
+        EXPECT_GT(collisions.PairTestsLastFrame(), 100);
+
+        scene.Clear();
+        collisions.Clear();
+        bodies.Clear();
+        transforms.Clear();
+        logic.Clear();
+        collisions.Init();
+    }
+}
+
+}  // namespace
