@@ -24,9 +24,12 @@ class LogicSystem;
 // Adds a new gameplay component to the logic system (defined with LogicSystem) and returns its index.
 int32_t AddToLogicSystem(LogicComponent* component);
 
-template <class T, class TSystem, FixedName Name, int TypeIndex>
-class EngineComponent
-    : public std::conditional_t<std::is_same_v<TSystem, LogicSystem>, LogicComponent, Component> {
+// Base is the class the component derives from: Component for engine components, LogicComponent
+// for gameplay ones, or a gameplay base of its own (the GUI components' GUIComp), whose IsActive and
+// SetActive then serve the "Active" property.
+template <class T, class TSystem, FixedName Name, int TypeIndex,
+          class Base = std::conditional_t<std::is_same_v<TSystem, LogicSystem>, LogicComponent, Component>>
+class EngineComponent : public Base {
 public:
     using SystemType = TSystem;
     static constexpr int kTypeIndex = TypeIndex;
@@ -53,7 +56,7 @@ public:
         if (!s_basePropertiesPending)
             return;
         s_basePropertiesPending = false;
-        Properties().push_back(MakeProperty<&Entity::m_active, kPropBool>("Active"));
+        Properties().push_back(MakeProperty<&Base::IsActive, &Base::SetActive, kPropBool>("Active"));
         if constexpr (kIsLogic)
             Properties().push_back(MakeProperty<&LogicComponent::m_pausable, kPropBool>("Pausable"));
     }

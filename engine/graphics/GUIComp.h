@@ -95,99 +95,33 @@ protected:
     void AdoptElement(GUIBase* element);
 };
 
-// The class machinery of EngineComponent, for classes under GUIComp: property list, registry
-// functions, factory and the Serializable operations.
+// The component machinery of EngineComponent over GUIComp, with the property groups the GUI
+// component classes share.
 template <class T, FixedName Name>
-class GUICompType : public GUIComp {
-public:
-    using SystemType = LogicSystem;
-    static constexpr int kTypeIndex = kTypeLogic;
-    static constexpr bool kIsLogic = true;
-    static constexpr const char* kTypeName = Name.value;
-
-    static PropertyList& Properties()
-    {
-        static PropertyList list;
-        return list;
-    }
-    static uint32_t TypeId() { return s_typeId; }
-
-    template <auto Member, auto... More>
-    static void AddProperty(const char* name)
-    {
-        Properties().push_back(MakeProperty<Member, More...>(name));
-    }
-
-    // "Active" (the element's active byte) and "Pausable", once.
-    static void RegisterBaseProperties()
-    {
-        if (!s_basePropertiesPending)
-            return;
-        s_basePropertiesPending = false;
-        Properties().push_back(MakeProperty<&GUIComp::IsActive, &GUIComp::SetActive, kPropBool>("Active"));
-        Properties().push_back(MakeProperty<&LogicComponent::m_pausable, kPropBool>("Pausable"));
-    }
-    static void RegisterProperties() {}
-
-    static Component* Create(int32_t owner)
-    {
-        T* c = new T();
-        if (AddToLogicSystem(c) < 0) {
-            delete c;
-            return nullptr;
-        }
-        c->m_owner = owner;
-        c->m_typeId = s_typeId;
-        return c;
-    }
-
-    static uint32_t RegisterType()
-    {
-        const uint32_t id = HashName(Name.value);
-        ComponentTypeRegistry::Register(id, &T::RegisterProperties, &T::RegisterBaseProperties, &T::Create,
-                                        Name.value, &T::Properties);
-        return id;
-    }
-
-    int PropertyCount() const override { return static_cast<int>(Properties().size()); }
-    void WriteProperty(int index, std::string& out, std::stringstream& scratch) const override
-    {
-        PropertyInfo::WriteValue(Properties()[index], *this, out, scratch);
-    }
-    void ReadProperty(int index, const std::string& text, std::stringstream& scratch) override
-    {
-        PropertyInfo::ReadValue(Properties()[index], *this, text, scratch);
-    }
-    uint32_t PropertyHash(int index) const override { return Properties()[index].hash; }
-    const char* PropertyName(int index) const override { return Properties()[index].name; }
-    int32_t PropertyType(int index) const override { return Properties()[index].type; }
-    const char* TypeName() const override { return Name.value; }
-    void GetSerializable(Serializable*& out) override { out = this; }
-
-    static inline uint32_t s_typeId = 0;
-    static inline bool s_basePropertiesPending = true;
+class GUICompType : public EngineComponent<T, LogicSystem, Name, kTypeLogic, GUIComp> {
+    using Shared = EngineComponent<T, LogicSystem, Name, kTypeLogic, GUIComp>;
 
 protected:
     // The display-element properties shared by buttons, images and system images, in their
     // published order up to "RotationDeg".
     static void AddPlacementProperties()
     {
-        AddProperty<&GUIComp::GetZOrder, &GUIComp::SetZOrder>("ZOrder");
-        AddProperty<&GUIComp::GetPosition, &GUIComp::SetPosition>("Position");
-        AddProperty<&GUIComp::GetPixelOffset, &GUIComp::SetPixelOffset>("PixelOffset");
-        AddProperty<&GUIComp::GetScale, &GUIComp::SetScale>("Scale");
-        AddProperty<&GUIComp::GetPixelScale, &GUIComp::SetPixelScale>("PxOffsetScale");
-        AddProperty<&GUIComp::GetRotationDeg, &GUIComp::SetRotationDeg>("RotationDeg");
+        Shared::template AddProperty<&GUIComp::GetZOrder, &GUIComp::SetZOrder>("ZOrder");
+        Shared::template AddProperty<&GUIComp::GetPosition, &GUIComp::SetPosition>("Position");
+        Shared::template AddProperty<&GUIComp::GetPixelOffset, &GUIComp::SetPixelOffset>("PixelOffset");
+        Shared::template AddProperty<&GUIComp::GetScale, &GUIComp::SetScale>("Scale");
+        Shared::template AddProperty<&GUIComp::GetPixelScale, &GUIComp::SetPixelScale>("PxOffsetScale");
+        Shared::template AddProperty<&GUIComp::GetRotationDeg, &GUIComp::SetRotationDeg>("RotationDeg");
     }
     // The image properties of buttons and images.
     static void AddImageProperties()
     {
         AddPlacementProperties();
-        AddProperty<&GUIComp::GetTexture, &GUIComp::SetTexture>("Texture");
-        AddProperty<&GUIComp::GetColor, &GUIComp::SetColor>("Color");
-        AddProperty<&GUIComp::GetAnimFramesAlongX, &GUIComp::SetAnimFramesAlongX>("AnimFramesAlongX");
-        AddProperty<&GUIComp::GetAnimFramesAlongY, &GUIComp::SetAnimFramesAlongY>("AnimFramesAlongY");
-        AddProperty<&GUIComp::GetAnimFrames, &GUIComp::SetAnimFrames>("AnimFrames");
-        AddProperty<&GUIComp::GetAnimPlay, &GUIComp::SetAnimPlay>("AnimPlay");
+        Shared::template AddProperty<&GUIComp::GetTexture, &GUIComp::SetTexture>("Texture");
+        Shared::template AddProperty<&GUIComp::GetColor, &GUIComp::SetColor>("Color");
+        Shared::template AddProperty<&GUIComp::GetAnimFramesAlongX, &GUIComp::SetAnimFramesAlongX>("AnimFramesAlongX");
+        Shared::template AddProperty<&GUIComp::GetAnimFramesAlongY, &GUIComp::SetAnimFramesAlongY>("AnimFramesAlongY");
+        Shared::template AddProperty<&GUIComp::GetAnimFrames, &GUIComp::SetAnimFrames>("AnimFrames");
+        Shared::template AddProperty<&GUIComp::GetAnimPlay, &GUIComp::SetAnimPlay>("AnimPlay");
     }
 };
