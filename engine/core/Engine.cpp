@@ -190,6 +190,7 @@ void Engine::UpdateFrame()
         gfx.device->BindShadowMap();
         m_render.DrawOpaque();
         m_render.DrawTransparent();
+        m_particles.UpdateAndDraw(dt);
         gfx.BeginGUIPass();
         m_gui.UpdateAndDraw(dt);
         gfx.device->SetTopology(PrimitiveTopology::TriangleList);
@@ -198,6 +199,7 @@ void Engine::UpdateFrame()
         gfx.Present();
         ResetDrawQueues(gfx);
     } else {
+        m_particles.UpdateAndDraw(dt);
         m_gui.UpdateAndDraw(dt);
     }
 

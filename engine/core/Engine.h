@@ -15,6 +15,7 @@
 #include "engine/graphics/LightSystem.h"
 #include "engine/graphics/CameraSystem.h"
 #include "engine/graphics/OverlayPass.h"
+#include "engine/graphics/ParticleSS.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBodySystem.h"
@@ -66,6 +67,7 @@ public:
     FontLibrary& Fonts() { return m_fonts; }
     Collision3DSystem& Collisions() { return m_collision; }
     LightSystem& Lights() { return m_lights; }
+    ParticleSS& Particles() { return m_particles; }
     RigidBodySystem& RigidBodies() { return m_rigidBodies; }
     Window* MainWindow() const { return m_window; }
 
@@ -87,6 +89,7 @@ private:
     TransformSystem m_transforms;
     Collision3DSystem m_collision;
     LightSystem m_lights;
+    ParticleSS m_particles;
     RigidBodySystem m_rigidBodies;
     EventSystem m_events;
     AudioSystem m_audio;

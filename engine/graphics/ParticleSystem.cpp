@@ -131,7 +131,7 @@ void ParticleSystem::Init(int32_t owner)
     m_isOneShot = 0;
     m_angularVelocity = 0.0f;
     m_emitShape = kEmitSphere;
-    m_coneAngle = kDefaultConeAngle;
+    m_coneAngle = kDefaultEmitConeAngle;
     m_worldForce = Vector3{};
     m_particlesPerEmit = 1;
     m_perEmit = 1;

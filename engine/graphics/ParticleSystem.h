@@ -32,7 +32,7 @@ inline constexpr uint32_t kDefaultMaxParticles = 30;
 inline constexpr float kMinMidColorPercentage = 1.1920929e-7f;   // 2^-23
 inline constexpr float kMaxMidColorPercentage = 0.99999988f;
 // "ConeAngle" starts just under 60 degrees.
-inline constexpr float kDefaultConeAngle = 1.0471871f;
+inline constexpr float kDefaultEmitConeAngle = 1.0471871f;
 // A texture name that is empty or does not load gives this id.
 inline constexpr int32_t kParticleFallbackTextureId = 1;
 
@@ -141,7 +141,7 @@ public:
     uint8_t m_isOneShot = 0;
     uint32_t m_perEmit = 1;
     int32_t m_particlesPerEmit = 1;
-    float m_coneAngle = kDefaultConeAngle;  // radians, the cone's full opening
+    float m_coneAngle = kDefaultEmitConeAngle;  // radians, the cone's full opening
     float m_drag = 0.0f;                    // fraction of the velocity removed per second
     Vector3 m_worldForce;                   // world units per second squared
     std::unique_ptr<Particle[]> m_particles;

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "engine/core/ComponentTypeRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsMgr.h"
 #include "engine/graphics/GraphicsResources.h"
 #include "engine/graphics/ParticleSS.h"
@@ -24,6 +26,7 @@
 #include "engine/graphics/PipelineStates.h"
 #include "engine/graphics/Shaders.h"
 #include "tests/graphics/RenderTestSupport.h"
+#include "support/EngineHarness.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {
@@ -673,6 +676,84 @@ TEST_F(ParticlesOnGL, QuadFacesTheCameraAndShowsItsColour)
         o->Destroy();
         scene.PostUpdate();
     }
+}
+
+
+// ---- in the engine's frame ----------------------------------------------------------------------
+
+// A still particle system of one quad before the camera.
+ParticleSystem* AddEngineParticle(Engine& engine, const Vector3& position)
+{
+    GameObject* o = engine.Scene().CreateObject("Glow");
+    o->GetTransform()->SetPosition(position);
+    ParticleSystem* p = o->AddEngineComponent<ParticleSystem>();
+    if (!p)
+        return nullptr;
+    Read(*p, "MaxParticles", "1");
+    Read(*p, "MinSpeed", "0.5");
+    Read(*p, "MaxSpeed", "0.5");
+    for (const char* size : {"StartSize", "MidSize", "EndSize"})
+        Read(*p, size, "4");
+    for (const char* colour : {"StartColor", "MidColor", "EndColor"})
+        Read(*p, colour, "1 0 1 1");
+    Read(*p, "MinLifeTime", "100");
+    Read(*p, "MaxLifeTime", "100");
+    Read(*p, "TextureName", "ParticleSoft.png");
+    Read(*p, "BlendState", "0");
+    Read(*p, "IsOneShot", "1");
+    return p;
+}
+
+// Without graphics the frame still runs the particles, and the engine's pause holds them.
+TEST(ParticlesInTheEngine, RunEveryFrameAndHoldStillWhilePaused)
+{
+    EngineHarness harness;
+    ASSERT_TRUE(harness.Ok());
+    harness.Step();  // level start
+    ParticleSystem* p = AddEngineParticle(harness.engine(), {0, 0, 5});
+    ASSERT_NE(p, nullptr);
+    harness.Step();
+    ASSERT_EQ(p->Count(), 1u);
+    const Vector3 moved = p->Particles()[0].position;
+    SetSystemsPaused(true);
+    harness.Step(3);
+    EXPECT_EQ(p->Particles()[0].position, moved);
+    SetSystemsPaused(false);
+    harness.Step();
+    EXPECT_NE(p->Particles()[0].position, moved);
+}
+
+// On GL the particles are drawn over the main pass and under the GUI, and not at all while paused.
+TEST(ParticlesInTheEngine, DrawnAfterTheMainPassUnlessPaused)
+{
+    EngineHarness::Options options;
+    options.window = true;
+    options.width = 640;  // the smallest display size: the viewport covers the back buffer
+    options.height = 480;
+    EngineHarness harness(options);
+    if (!harness.Ok())
+        GTEST_SKIP() << "no GL context on this machine";
+    GraphicsMgr& gfx = GraphicsMgr::Instance();
+    harness.Step();  // level start
+    gfx.SetDepthColor(Color{0, 0, 0, 1});
+    GameObject* eye = harness.engine().Scene().CreateObject("Eye");
+    eye->GetTransform()->SetPosition({0, 5, 0});
+    ASSERT_NE(eye->AddEngineComponent<Camera>(), nullptr);
+    ASSERT_NE(AddEngineParticle(harness.engine(), {0, 5, 6}), nullptr);
+
+    auto centre = [&] {
+        std::vector<uint8_t> rgba;
+        gfx.device->Backend()->ReadPixels(gfx.device->BackBuffer(), 320, 240, 1, 1, rgba);
+        return rgba.size() == 4 ? gltest::Rgba8{rgba[0], rgba[1], rgba[2], 255} : gltest::Rgba8{-1, -1, -1, -1};
+    };
+    harness.Step();
+    EXPECT_TRUE(gltest::Near(centre(), {255, 0, 255, 255}, 3));
+    SetSystemsPaused(true);
+    harness.Step();
+    EXPECT_FALSE(gltest::Near(centre(), {255, 0, 255, 255}, 30)) << "not drawn while paused";
+    SetSystemsPaused(false);
+    harness.Step();
+    EXPECT_TRUE(gltest::Near(centre(), {255, 0, 255, 255}, 3));
 }
 
 }  // namespace
