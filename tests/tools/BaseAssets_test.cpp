@@ -378,10 +378,11 @@ TEST_F(BaseAssets, CursorIsAnArrowWithItsTipAtTheHotSpot)
         const size_t i = (static_cast<size_t>(y) * 34u + static_cast<size_t>(x)) * 4u;
         return std::vector<int>{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], image.pixels[i + 3]};
     };
-    EXPECT_EQ(px(17, 17)[3], 255) << "the tip is the hot spot (17, 17)";
-    EXPECT_EQ(px(0, 0)[3], 0);
-    EXPECT_EQ(px(16, 16)[3], 0) << "nothing up and left of the tip";
-    EXPECT_EQ(px(19, 24), (std::vector<int>{255, 255, 255, 255})) << "a white body";
+    // The GUI puts the image's top-left corner on the mouse point: that is where the tip is.
+    EXPECT_EQ(px(0, 0)[3], 255) << "the tip is the hot spot (0, 0)";
+    EXPECT_EQ(px(33, 33)[3], 0);
+    EXPECT_EQ(px(20, 2)[3], 0) << "nothing right of the arrow's head";
+    EXPECT_EQ(px(2, 7), (std::vector<int>{255, 255, 255, 255})) << "a white body";
 }
 
 TEST_F(BaseAssets, FontIsATrueTypeFaceWithItsLicence)

@@ -1,5 +1,6 @@
 // cursorgen: draws the GUI's default cursor, a white arrow with a black rim on a clear
-// 34 x 34 image whose tip is the centre pixel (17, 17), the cursor's hot spot. Writes an RGBA
+// 34 x 34 image whose tip is the top-left pixel, the cursor's hot spot: the GUI puts the image's
+// top-left corner on the mouse point. Writes an RGBA
 // PNG (uncompressed deflate blocks; the file is small).
 //
 //   cursorgen OUT.png
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr int kSize = 34;
-constexpr int kTip = 17;
+constexpr int kTip = 0;
 
 uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0)
 {
