@@ -13,6 +13,13 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
+// The sanitizers bring their own allocator, which libraries loaded at run time bind to; counting
+// is left to the plain build there.
+#if defined(__SANITIZE_ADDRESS__)
+#define TW_COUNT_ALLOCATIONS 0
+#else
+#define TW_COUNT_ALLOCATIONS 1
+
 void* operator new(std::size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -28,6 +35,7 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -35,6 +43,8 @@ class AllocationTest : public PhysicsFixture {};
 
 TEST_F(AllocationTest, RunningFramesAllocateNothing)
 {
+    if (!TW_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are counted in the plain build";
     for (bool broadPhase : {true, false}) {
         SCOPED_TRACE(broadPhase);
         collisions.SetBroadPhaseEnabled(broadPhase);
