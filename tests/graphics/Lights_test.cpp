@@ -42,10 +42,15 @@ void Aim(Transform& t, const Vector3& direction)
     t.LookAtLocalPoint(t.GetPosition() + d, up);
 }
 
+// The property interface, reached through the Serializable base as the scene reader does.
+const Serializable& Props(const Light& light) { return light; }
+Serializable& Props(Light& light) { return light; }
+
 int PropertyIndex(const Light& light, const char* name)
 {
-    for (int i = 0; i < light.PropertyCount(); ++i)
-        if (std::string(light.PropertyName(i)) == name)
+    const Serializable& s = Props(light);
+    for (int i = 0; i < s.PropertyCount(); ++i)
+        if (std::string(s.PropertyName(i)) == name)
             return i;
     return -1;
 }
@@ -55,7 +60,7 @@ void Read(Light& light, const char* name, const std::string& text)
     const int i = PropertyIndex(light, name);
     ASSERT_GE(i, 0) << name;
     std::stringstream scratch;
-    light.ReadProperty(i, text, scratch);
+    Props(light).ReadProperty(i, text, scratch);
 }
 
 std::string Write(const Light& light, const char* name)
@@ -65,7 +70,7 @@ std::string Write(const Light& light, const char* name)
         return "<none>";
     std::string out;
     std::stringstream scratch;
-    light.WriteProperty(i, out, scratch);
+    Props(light).WriteProperty(i, out, scratch);
     return out;
 }
 
@@ -111,7 +116,7 @@ protected:
 TEST_F(LightSystemTest, PropertiesReadAndWriteTheirTextForms)
 {
     Light* light = AddLight(kLightDirectional, {});
-    EXPECT_STREQ(light->TypeName(), "Light");
+    EXPECT_STREQ(Props(*light).TypeName(), "Light");
     EXPECT_EQ(light->m_typeId, HashName("Light"));
     // The defaults of a new light.
     EXPECT_EQ(light->m_colour, (Color{1, 1, 1, 1}));
