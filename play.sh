@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 "$root/scripts/setup.sh"
-TW_BUILD_TESTS=0 "$root/scripts/build.sh"
+"$root/scripts/build.sh" tidewrights
 build="${BUILD_DIR:-$root/build}"
 cd "$build/run"
 exec ./tidewrights
