@@ -168,6 +168,7 @@ void Engine::UpdateFrame()
     if (!m_rigidBodies.IsPaused())
         m_rigidBodies.ApplyForces(dt);
     m_transforms.Update();
+    m_animation.Update(dt);
     m_audio.Update();
     m_gui.UpdatePages();
     m_cameras.Update();
@@ -218,6 +219,7 @@ void Engine::LevelUnloadFrame()
 
 void Engine::ResetLevel()
 {
+    m_animationDatabase.Clear();
     m_fonts.Release();
     m_gui.ClearPages();
     m_overlay.ClearQueues();

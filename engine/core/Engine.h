@@ -10,6 +10,8 @@
 #include "engine/core/LogicSystem.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/TransformSystem.h"
+#include "engine/graphics/Animation3DSystem.h"
+#include "engine/graphics/AnimationDatabase.h"
 #include "engine/graphics/FontLibrary.h"
 #include "engine/graphics/GUIMgr.h"
 #include "engine/graphics/LightSystem.h"
@@ -57,6 +59,8 @@ public:
 
     SceneMgr& Scene() { return m_scene; }
     TransformSystem& Transforms() { return m_transforms; }
+    Animation3DSystem& Animations() { return m_animation; }
+    Animation3DDatabase& AnimationData() { return m_animationDatabase; }
     RenderSystem& Renderers() { return m_render; }
     CameraSystem& Cameras() { return m_cameras; }
     OverlayPass& Overlay() { return m_overlay; }
@@ -87,6 +91,7 @@ private:
     RenderSystem m_render;
     CameraSystem m_cameras;
     TransformSystem m_transforms;
+    Animation3DSystem m_animation;
     Collision3DSystem m_collision;
     LightSystem m_lights;
     ParticleSS m_particles;
@@ -97,6 +102,7 @@ private:
     GUIMgr m_gui;  // element store and page table
     OverlayPass m_overlay;
     FontLibrary m_fonts;
+    Animation3DDatabase m_animationDatabase;  // emptied first at every level reset
 };
 
 // Pauses or resumes the engine: every system's paused byte.
