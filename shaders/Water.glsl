@@ -11,13 +11,28 @@ layout(std140) uniform WaterVertexConstants {
     mat4 projectorViewProjection;
 };
 
-float WaveCrest(float v)
+float WaveCrestBase(float v)
 {
-    return pow((cos(v) + 1.0) * 0.5, 2.5);
+    return max((cos(v) + 1.0) * 0.5, 0.0);
 }
 
 float WaveHeight(vec2 xz)
 {
-    return waveHeight1.x * WaveCrest(wave1.x * xz.x + wave1.z) * WaveCrest(wave1.y * xz.y + wave1.w) +
-           waveHeight2.x * cos(wave2.x * xz.x + wave2.z) * cos(wave2.y * xz.y + wave2.w);
+    vec2 a = wave1.xy * xz + wave1.zw;
+    vec2 b = wave2.xy * xz + wave2.zw;
+    return waveHeight1.x * pow(WaveCrestBase(a.x), 2.5) * pow(WaveCrestBase(a.y), 2.5) +
+           waveHeight2.x * cos(b.x) * cos(b.y);
+}
+
+// (dh/dx, dh/dz) of WaveHeight; d/dv c(v)^2.5 = -1.25 c(v)^1.5 sin(v).
+vec2 WaveSlope(vec2 xz)
+{
+    vec2 a = wave1.xy * xz + wave1.zw;
+    vec2 b = wave2.xy * xz + wave2.zw;
+    vec2 c = vec2(WaveCrestBase(a.x), WaveCrestBase(a.y));
+    vec2 c25 = vec2(pow(c.x, 2.5), pow(c.y, 2.5));
+    vec2 d1 = -1.25 * vec2(pow(c.x, 1.5), pow(c.y, 1.5)) * sin(a) * wave1.xy;
+    vec2 slope1 = waveHeight1.x * vec2(d1.x * c25.y, c25.x * d1.y);
+    vec2 slope2 = waveHeight2.x * vec2(-sin(b.x) * cos(b.y), -cos(b.x) * sin(b.y)) * wave2.xy;
+    return slope1 + slope2;
 }

@@ -55,6 +55,10 @@ Engine::~Engine()
 {
     if (GetOverlayPass() == &m_overlay)
         SetOverlayPass(nullptr);
+    if (GetWaterSurface() == &m_water)
+        SetWaterSurface(nullptr);
+    if (GetSkyDome() == &m_sky)
+        SetSkyDome(nullptr);
     if (GetSceneMgr() == &m_scene)
         SetSceneMgr(nullptr);
 }
@@ -103,6 +107,8 @@ bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
 
     SetOverlayPass(&m_overlay);
     m_overlay.colour = Color{0.0f, 1.0f, 0.0f, 1.0f};
+    SetWaterSurface(&m_water);
+    SetSkyDome(&m_sky);
 
     g_guiMgr = &m_gui;
     g_fontLibrary = &m_fonts;
@@ -118,6 +124,8 @@ void Engine::LevelStartFrame()
     m_scene.LoadPendingScene();
     ApplySceneRenderSettings(SceneReader::RenderSettings());
     m_lights.ApplyRenderSettings(SceneReader::RenderSettings());
+    m_sky.ApplySettings(SceneReader::RenderSettings());
+    m_water.ApplySettings(SceneReader::WaterSettings());
     m_frame = &Engine::UpdateFrame;
     // The first running frame sees valid world matrices.
     m_transforms.Update();
@@ -143,10 +151,12 @@ void Engine::StartLevel()
     });
 
     m_gui.Init();
+    m_sky.StartLevel();
 
     m_overlay.ClearQueues();
     m_overlay.enabled = true;
     m_overlay.ResetMarker();
+    m_water.SetDefaults();
 
     // FreeType and the default font (none when FreeType cannot start).
     m_fonts.StartLevel();
@@ -173,14 +183,25 @@ void Engine::UpdateFrame()
     m_gui.UpdatePages();
     m_cameras.Update();
     m_lights.Update(dt);
+    m_water.Update(dt);
 
     // Rendering.
     GraphicsMgr& gfx = GraphicsMgr::Instance();
     if (gfx.device) {
         gfx.BeginFrame();
         UploadLights(gfx);
+        // The water projectors' renderers into the projector target.
+        m_waterProjectors.Render();
+        m_render.DrawOpaque();
+        m_render.DrawTransparent();
+        ResetDrawQueues(gfx);
         // Every visible renderer, queued once for every pass of the frame.
         m_render.SubmitRenderers();
+        // The scene and the sky mirrored in the water, into the reflection target.
+        m_water.PrepareReflectionView();
+        m_render.DrawOpaque();
+        m_sky.Draw();
+        m_render.DrawTransparent();
         // Shadow map.
         m_cameras.ApplyView();
         gfx.device->ClearShadowMap();
@@ -190,6 +211,8 @@ void Engine::UpdateFrame()
         gfx.device->BeginMainPass();
         gfx.device->BindShadowMap();
         m_render.DrawOpaque();
+        m_water.Draw();
+        m_sky.Draw();
         m_render.DrawTransparent();
         m_particles.UpdateAndDraw(dt);
         gfx.BeginGUIPass();
@@ -223,7 +246,9 @@ void Engine::ResetLevel()
     m_fonts.Release();
     m_gui.ClearPages();
     m_overlay.ClearQueues();
+    m_sky.ResetLevel();
     m_gui.ClearElements();
+    m_water.ReleaseLevelTextures();
     // Every system's level clear; gameplay components go without OnDestroy.
     ForEachRow([](SystemOps& row) {
         if (row.Clear)
@@ -253,4 +278,6 @@ void SetSystemsPaused(bool paused)
         if (row.SetPaused)
             row.SetPaused(row.system, paused);
     });
+    if (WaterSurface* water = GetWaterSurface())
+        water->SetPaused(paused);
 }

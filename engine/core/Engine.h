@@ -19,6 +19,9 @@
 #include "engine/graphics/OverlayPass.h"
 #include "engine/graphics/ParticleSS.h"
 #include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/SkyDome.h"
+#include "engine/graphics/TexWaterProjectorSystem.h"
+#include "engine/graphics/WaterSurface.h"
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBodySystem.h"
 
@@ -73,6 +76,9 @@ public:
     LightSystem& Lights() { return m_lights; }
     ParticleSS& Particles() { return m_particles; }
     RigidBodySystem& RigidBodies() { return m_rigidBodies; }
+    TexWaterProjectorSystem& WaterProjectors() { return m_waterProjectors; }
+    WaterSurface& Water() { return m_water; }
+    SkyDome& Sky() { return m_sky; }
     Window* MainWindow() const { return m_window; }
 
 private:
@@ -96,11 +102,14 @@ private:
     LightSystem m_lights;
     ParticleSS m_particles;
     RigidBodySystem m_rigidBodies;
+    TexWaterProjectorSystem m_waterProjectors;
     EventSystem m_events;
     AudioSystem m_audio;
     LogicSystem m_logic;
     GUIMgr m_gui;  // element store and page table
+    WaterSurface m_water;  // its paused byte follows SetSystemsPaused
     OverlayPass m_overlay;
+    SkyDome m_sky;
     FontLibrary m_fonts;
     Animation3DDatabase m_animationDatabase;  // emptied first at every level reset
 };

@@ -1,0 +1,3 @@
+#include "engine/graphics/TexWaterProjector.h"
+
+TW_REGISTER_COMPONENT(TexWaterProjector);
