@@ -12,14 +12,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HashName.h"
 #include "engine/core/LogicSystem.h"
+#include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/CameraSystem.h"
 #include "engine/graphics/GraphicsMgr.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/ModelCache.h"
 #include "engine/graphics/Primitives.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/physics/ClothObject.h"
+#include "support/EngineHarness.h"
 #include "tests/graphics/RenderTestSupport.h"
 
 namespace {
@@ -577,6 +581,88 @@ TEST_F(ClothTest, ARefusedBuildGivesEverythingBack)
     EXPECT_EQ(RowHolders("Tight"), 0);
     EXPECT_EQ(ModelCache::Instance()->Find("Tight"), nullptr);
     EXPECT_TRUE(cloth->Particles().empty());
+}
+
+// ---- the showcase scene's flag on the GL driver ----------------------------------------------
+
+TEST(ShowcaseFlag, HangsFromItsPinsAndWaves)
+{
+    constexpr int kWidth = 640;  // the smallest display mode: the back buffer is never smaller
+    constexpr int kHeight = 480;
+    EngineHarness::Options options;
+    options.window = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    EngineHarness harness(options);
+    if (!harness.Ok())
+        GTEST_SKIP() << "no GL context on this machine";
+    harness.LoadScene("Assets\\Scenes\\Showcase.scn");
+    harness.Step();  // the components start in the first running frame
+    GameObject* flag = FindGameObject("Flag");
+    ASSERT_NE(flag, nullptr);
+    auto* cloth = flag->GetLogicComponent<ClothObject>();
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_TRUE(cloth->IsActive()) << "the flag's cloth started";
+    const uint32_t columns = cloth->Columns;
+    const uint32_t pins[] = {cloth->PinIndexOne, cloth->PinIndexTwo, cloth->PinIndexThree, cloth->PinIndexFour};
+    std::vector<Vector3> pinned;
+    for (const uint32_t pin : pins) {
+        ASSERT_LT(pin, cloth->Particles().size());
+        ASSERT_EQ(pin % columns, 0u) << "pinned along the hoist edge";
+        pinned.push_back(cloth->Particles()[pin].position);
+    }
+
+    harness.Step(240);
+    const std::vector<ClothParticle> earlier = cloth->Particles();
+    harness.Step(15);
+    const auto& now = cloth->Particles();
+    float waved = 0.0f;
+    for (size_t i = 0; i < now.size(); ++i) {
+        ASSERT_TRUE(Finite(now[i].position)) << i;
+        waved = std::max(waved, (now[i].position - earlier[i].position).Length());
+        // Every point stays within the sheet's reach of the hoist edge it hangs from.
+        EXPECT_LT(std::fabs(now[i].position.x), cloth->Width * 1.1f) << i;
+    }
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(now[pins[k]].position, pinned[k]) << "pin " << k;
+    EXPECT_GT(waved, 0.05f) << "the flag keeps moving in a steady wind";
+
+    // The sheet is drawn: a point of its lower (teal) field shows something other than the sky.
+    Camera* camera = harness.engine().Cameras().GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 world = flag->GetTransform()->GetWorldMatrix().TransformPoint(now[9 * columns + 4].position);
+    const Vector3 screen = camera->WorldToScreen(world);
+    const int x = static_cast<int>(screen.x * kWidth);
+    const int y = static_cast<int>(screen.y * kHeight);
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < kWidth && y < kHeight) << x << " " << y;
+    GraphicsMgr& gfx = GraphicsMgr::Instance();
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(gfx.device->Backend()->ReadPixels(gfx.device->BackBuffer(), x, y, 1, 1, rgba));
+    const float sky[3] = {0.1f * 255.0f, 0.15f * 255.0f, 0.3f * 255.0f};
+    float difference = 0.0f;
+    for (int c = 0; c < 3; ++c)
+        difference = std::max(difference, std::fabs(rgba[static_cast<size_t>(c)] - sky[c]));
+    EXPECT_GT(difference, 12.0f) << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]);
+
+    // The prefab flies too; a second copy at the same time keeps its mesh name, so its cloth is
+    // refused and says so.
+    GameObject* first = PrefabMgr::Instance().Instantiate("Flag.pf");
+    ASSERT_NE(first, nullptr);
+    harness.Step(2);
+    auto* prefabCloth = first->GetLogicComponent<ClothObject>();
+    ASSERT_NE(prefabCloth, nullptr);
+    EXPECT_TRUE(prefabCloth->IsActive());
+    EXPECT_EQ(prefabCloth->Particles().size(), 12u * 18u);
+    ASSERT_NE(first->GetRenderer(), nullptr);
+    EXPECT_EQ(first->GetRenderer()->GetMeshName(), "Flag");
+    testing::internal::CaptureStderr();
+    GameObject* second = PrefabMgr::Instance().Instantiate("Flag.pf");
+    ASSERT_NE(second, nullptr);
+    harness.Step(2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(second->GetLogicComponent<ClothObject>()->IsActive());
+    EXPECT_NE(err.find("already in use"), std::string::npos) << err;
+    EXPECT_TRUE(prefabCloth->IsActive());
 }
 
 }  // namespace
