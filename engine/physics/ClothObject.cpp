@@ -261,7 +261,8 @@ void ClothObject::BuildGrid(MeshPart& part)
     m_particles.clear();
     m_particles.reserve(N);  // never grows past this: the constraints point into it
     m_constraints.clear();
-    m_constraints.reserve(5 * N);
+    // Four per quad, the two-apart links along rows and columns, and the two far edges.
+    m_constraints.reserve(4 * quads + (R - 2) * (C - 1) + (R - 1) * (C - 2) + (C - 1) + (R - 1));
     m_cornerCounts.assign(N, 0u);
     m_frontIndices.assign(frontCount, 0u);
 
