@@ -24,6 +24,8 @@ namespace {
 constexpr uint32_t kParticleSystemTypeId = HashName(ParticleSystem::kTypeName);
 // Values of "MidColorPercentage" above this are stored as the upper bound.
 constexpr float kMidColorUpperInput = 0.9999999f;
+// How far past the emission interval "IsOneShot" sets the timer: 2^-23 seconds.
+constexpr float kTimerNudge = 1.1920929e-7f;
 
 // Where one system's instance records go and how many fit one draw; no device gives capacity 0,
 // and the particles are then updated without being staged.
@@ -210,7 +212,7 @@ void ParticleSystem::SetIsOneShot(bool oneShot)
     KillAll();
     // Just past the interval, so the next update emits (the smallest step above it when adding
     // 2^-23 is lost to rounding).
-    const float primed = m_emitRate + kMinMidColorPercentage;
+    const float primed = m_emitRate + kTimerNudge;
     m_emitTimer = primed > m_emitRate ? primed : std::nextafter(m_emitRate, INFINITY);
 }
 
