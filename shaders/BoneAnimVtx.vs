@@ -1,6 +1,11 @@
 // Skinned meshes (88-byte vertices), forward and shadow-receiving: up to four bones per vertex.
 // Instance (32864 bytes, one per draw): 256 normal matrices, 256 skinning matrices (each stored
 // transposed), the world matrix, the colour and the texture offset.
+//
+// The bone matrices are the animation's row-vector matrices (translation in the last row), so a
+// vertex is skinned as p * M. Each slot holds a cluster number and its weight as the file stored
+// it; the weights are not normalised, so the skinned position is divided by their sum (the w
+// that the affine matrices leave). A vertex without weights keeps its position.
 #include "Common.glsl"
 
 layout(location = 0) in vec4 inPosition;
@@ -46,7 +51,7 @@ void main()
     mat4 world = InstanceMatrix(kTexels, kWorld);
     vec4 p = skinned * world;
     vWorldPos = p.xyz;
-    vNormal = (vec4(skinnedNormal.xyz, 0.0) * world).xyz;
+    vNormal = WorldNormal(world, skinnedNormal.xyz);
     vColour = InstanceTexel(kTexels, kWorld + 4);
     vUV = inUV + InstanceTexel(kTexels, kWorld + 5).xy;
     vShadowPos = p * cameraShadowViewProjection;

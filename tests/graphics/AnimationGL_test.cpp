@@ -70,8 +70,9 @@ protected:
 
     // Draws the tentacle with the component's current matrices: moved down by 1.5 and back by 1,
     // seen by a camera looking along +Z that shows x -2..2 and y -2.5..2.5 and maps z 0..2 to
-    // depth 0..1; back faces culled.
-    void Draw()
+    // depth 0..1; back faces culled. The shadow pass uses the same matrix as the shadow camera
+    // and draws depth only.
+    void Draw(bool shadowPass = false)
     {
         const MeshPart& part = m_model->parts.at(0);
         const ShaderSet& set = m_mgr.resources->shaderSets[static_cast<size_t>(ShaderType::BoneAnim)];
@@ -85,18 +86,25 @@ protected:
                                                          static_cast<int32_t>(part.indices.size()));
         ASSERT_GE(mesh, 0);
 
-        m_device->BeginMainPass();
-        Matrix4x4& vp = m_device->Camera(CameraSlot::Main).viewProjection;
-        vp = Matrix4x4::Identity();
+        const int variant = shadowPass ? kVertexVariantShadowCast : kVertexVariantForward;
+        if (shadowPass) {
+            m_device->ClearShadowMap();
+            m_device->BeginShadowPass();
+        } else {
+            m_device->BeginMainPass();
+        }
+        Matrix4x4 vp = Matrix4x4::Identity();
         vp.m[0] = 0.5f;
         vp.m[5] = 0.4f;
         vp.m[10] = 0.5f;
+        m_device->Camera(CameraSlot::Main).viewProjection = vp;
+        m_device->Camera(CameraSlot::Main).shadowViewProjection = vp;
         m_device->UploadCameraConstants(CameraSlot::Main);
         m_device->SetRasterizerState(static_cast<int32_t>(RasterizerState::Default));
         m_device->SetMeshBuffer(mesh);
-        const int32_t vs = set.vertex[kVertexVariantForward].index;
+        const int32_t vs = set.vertex[variant].index;
         m_device->SetVertexShader(vs);
-        m_device->SetPixelShader(set.pixel[kPixelVariantForward].index);
+        m_device->SetPixelShader(shadowPass ? -1 : set.pixel[kPixelVariantForward].index);
         const Matrix4x4 world = Matrix4x4::Translation(0.0f, -1.5f, 1.0f);
         const NodeBinding& b = m_anim->NodeBindings()[0];
         DrawCommand command;
@@ -108,17 +116,21 @@ protected:
         std::vector<uint8_t> staging;
         int32_t counter = 0;
         set.writeInstance(command, staging, counter);
-        m_device->UploadInstanceData(vs, staging.data(), static_cast<size_t>(counter * set.vertex[kVertexVariantForward].instanceSize));
+        m_device->UploadInstanceData(vs, staging.data(), static_cast<size_t>(counter * set.vertex[variant].instanceSize));
         m_device->DrawMeshInstanced(counter);
     }
 
-    // Depth at a point of the tentacle's model space (before the draw's move).
-    float DepthAt(float x, float y)
+    // Depth at a point of the tentacle's model space (before the draw's move), in the back buffer
+    // or in the shadow map.
+    float DepthAt(float x, float y, bool shadowMap = false)
     {
         const float cx = x * 0.5f, cy = (y - 1.5f) * 0.4f;
-        const int px = static_cast<int>((cx + 1.0f) * 0.5f * kWidth);
-        const int py = static_cast<int>((1.0f - cy) * 0.5f * kHeight);
-        return gltest::ReadDepthAt(*m_device->Backend(), m_device->BackBuffer(), px, py);
+        const int w = shadowMap ? static_cast<int>(m_device->ShadowMapSize()) : kWidth;
+        const int h = shadowMap ? w : kHeight;
+        const int px = static_cast<int>((cx + 1.0f) * 0.5f * static_cast<float>(w));
+        const int py = static_cast<int>((1.0f - cy) * 0.5f * static_cast<float>(h));
+        return gltest::ReadDepthAt(*m_device->Backend(), shadowMap ? m_device->ShadowMapTarget() : m_device->BackBuffer(),
+                                   px, py);
     }
 
     gltest::GLTestContext m_context;
@@ -152,4 +164,10 @@ TEST_F(SkinningOnGL, TheBentTentacleCoversWhereItsBonesTookIt)
     EXPECT_NEAR(DepthAt(tipX, tipY), 0.375f, 0.03f) << "the bent tip";
     EXPECT_GT(DepthAt(0.0f, 2.8f), 0.99f) << "the upright tip is gone";
     EXPECT_NEAR(DepthAt(0.0f, 0.5f), 0.375f, 0.01f) << "the base stays";
+
+    // The shadow casting program bends it the same way.
+    Draw(true);
+    EXPECT_NEAR(DepthAt(tipX, tipY, true), 0.375f, 0.03f) << "the bent tip in the shadow map";
+    EXPECT_GT(DepthAt(0.0f, 2.8f, true), 0.99f) << "no upright tip in the shadow map";
+    EXPECT_NEAR(DepthAt(0.0f, 0.5f, true), 0.375f, 0.01f) << "the base in the shadow map";
 }
