@@ -15,11 +15,17 @@
 // normals back into the mesh. The particles live in the object's local space: the object's
 // transform carries the drawn sheet; world-space gravity and wind are turned into it.
 //
-// A sheet whose vertices would not fit one mesh of the model row table, an empty UniqueName, a
-// grid of fewer than 2 x 2 points, or a UniqueName whose mesh another live cloth already draws
-// leaves the component inactive for good (the last two cases and the too-large sheet say so on
-// stderr, naming the object). The mesh part and the Renderer stay with the object when the
-// component goes.
+// An empty UniqueName, a grid of fewer than 2 x 2 points, a sheet whose vertices would not fit one
+// mesh of the model row table (GraphicsMgr::kScratchBytes; checked before anything is made), or a
+// UniqueName whose mesh part is already held (another live cloth of that name, or a copy of one)
+// leaves the component inactive for good; the last two say so in one stderr line naming the
+// object. Whatever a failed start acquired is given back. The mesh part and the Renderer stay
+// with the object when the component goes; a cloth whose mesh is released under it (its Renderer
+// gave it up) stops and becomes inactive.
+//
+// Choices where the simulation leaves room: a turn of the object is followed when any component
+// of its world rotation changed; the turn swings the particles about the object's own origin;
+// the self-intersection search covers the whole step (t from 0 to 1).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,7 +79,9 @@ public:
 
     // Builds the sheet, its mesh and its Renderer (see the header comment); inactive on failure.
     void Start() override;
-    // One simulated step when one is due, then the mesh write-back.
+    // One simulated step when one is due, then the mesh write-back. With BindTimeStep the step
+    // is MaxTimeStep once TimeStepAccum has gathered it (whole steps beyond one are dropped);
+    // without it, or when MaxTimeStep is not a positive number, the step is dt.
     void Update(float dt) override;
 
     // "DampingFactor": stored; while the component is Active every particle also gets the value

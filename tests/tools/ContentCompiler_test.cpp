@@ -24,6 +24,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/ParticleSS.h"
+#include "engine/graphics/RenderSystem.h"
 #include "engine/platform/SoundSystem.h"
 #include "game/effects/FoamTrail.h"
 #include "support/SoundFixtures.h"
@@ -75,6 +76,7 @@ protected:
         events.Clear();
         logic.Clear();
         particles.Clear();
+        renderers.Clear();
         SetSceneMgr(nullptr);
     }
 
@@ -104,6 +106,7 @@ protected:
     LogicSystem logic;
     EventSystem events;
     ParticleSS particles;
+    RenderSystem renderers;  // the prefabs' Renderers (no graphics: meshes and textures stay unset)
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
 
