@@ -753,7 +753,7 @@ TEST_F(AnimationTest, SharedInstanceIdsAreBoundedAndLeftOnRemoval)
     EXPECT_TRUE(animations.PendingList().empty());
 }
 
-// The prefab trees of the game's two animated models (tools/fbxgen/prefabs), compiled by the
+// The prefab trees of the game's two animated models (content/Assets/Prefabs), compiled by the
 // content compiler and instantiated: the registry's binder binds them against the models.
 TEST_F(AnimationTest, TheAnimatedPrefabsCompileAndBindWhenInstantiated)
 {
@@ -766,7 +766,7 @@ TEST_F(AnimationTest, TheAnimatedPrefabsCompileAndBindWhenInstantiated)
     fs::create_directories(root / "Assets" / "Models");
     const std::string contentc = (fs::path(TW_RUN_DIR).parent_path() / "tools" / "contentc").string();
     for (const char* name : {"RadarMast", "Tentacle"}) {
-        const fs::path src = source / "tools" / "fbxgen" / "prefabs" / (std::string(name) + ".pf.txt");
+        const fs::path src = source / "content" / "Assets" / "Prefabs" / (std::string(name) + ".pf.txt");
         const fs::path out = root / "Assets" / "Prefabs" / (std::string(name) + ".pf");
         const std::string cmd = "'" + contentc + "' --root '" + (source / "content").string() + "' '" + src.string() +
                                 "' '" + out.string() + "'";

@@ -23,6 +23,7 @@
 #include "engine/core/SceneReader.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
+#include "engine/graphics/Animation3DSystem.h"
 #include "engine/graphics/ParticleSS.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/platform/SoundSystem.h"
@@ -107,6 +108,7 @@ protected:
     EventSystem events;
     ParticleSS particles;
     RenderSystem renderers;  // the prefabs' Renderers (no graphics: meshes and textures stay unset)
+    Animation3DSystem animations;
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
 

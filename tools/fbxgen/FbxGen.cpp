@@ -5,7 +5,7 @@
 // MODELS_DIR receives the game's models (content/Assets/Models): RadarMast.fbx (a rigid
 // animation: a mast with a dish that sweeps) and Tentacle.fbx (a skinned animation: a three-bone
 // arm that waves). FIXTURES_DIR (tests/data/models) receives small files for the import tests.
-// tools/fbxgen/prefabs holds the prefab sources of the object trees the two models bind to.
+// content/Assets/Prefabs holds the prefab sources of the object trees the two models bind to.
 //
 // Authoring rules the model import expects (engine/graphics/FbxModel.h):
 // - triangles wind counter-clockwise seen from outside, in the file's right-handed axes;
