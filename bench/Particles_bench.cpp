@@ -12,70 +12,12 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
-#include "engine/graphics/GraphicsBackend.h"
 #include "engine/graphics/GraphicsMgr.h"
 #include "engine/graphics/ParticleSS.h"
 #include "engine/graphics/ParticleSystem.h"
+#include "tests/support/FakeGraphicsBackend.h"
 
 namespace {
-
-// Takes every call and draws nothing.
-class NullBackend final : public GraphicsBackend {
-public:
-    bool NativeZeroToOneDepth() const override { return true; }
-    GpuId CreateRenderTarget(int, int, PixelFormat, bool) override { return New(); }
-    void DestroyRenderTarget(GpuId) override {}
-    GpuId TargetColourTexture(GpuId t) const override { return t; }
-    GpuId TargetDepthTexture(GpuId t) const override { return t; }
-    void SetRenderTarget(GpuId) override {}
-    void ClearRenderTarget(GpuId, const float*, float) override {}
-    void SetViewport(const ViewportRect&) override {}
-    void SetScissorRect(int, int, int, int) override {}
-    void ApplyBlend(const BlendDesc&) override {}
-    void ApplyDepthStencil(const DepthStencilDesc&) override {}
-    void ApplyRasterizer(const RasterizerDesc&) override {}
-    GpuId CreateSampler(const SamplerDesc&) override { return New(); }
-    void DestroySampler(GpuId) override {}
-    void BindSampler(int, GpuId) override {}
-    GpuId CreateUniformBuffer(size_t) override { return New(); }
-    void UpdateUniformBuffer(GpuId, const void*, size_t) override {}
-    void BindUniformBuffer(int, GpuId) override {}
-    GpuId CreateVertexBuffer(const void*, size_t) override { return New(); }
-    void UpdateVertexBuffer(GpuId, const void*, size_t) override {}
-    GpuId CreateIndexBuffer(const uint32_t*, size_t) override { return New(); }
-    void DestroyBuffer(GpuId) override {}
-    GpuId CreateInstanceBuffer(size_t) override { return New(); }
-    void UploadInstanceData(GpuId, const void* data, size_t bytes) override
-    {
-        benchmark::DoNotOptimize(data);
-        benchmark::DoNotOptimize(bytes);
-    }
-    void BindInstanceBuffer(GpuId) override {}
-    GpuId CreateTexture2D(const TextureDesc&, const TextureLevel*) override { return New(); }
-    GpuId CreateTextureCube(const TextureDesc&, const TextureLevel*) override { return New(); }
-    void DestroyTexture(GpuId) override {}
-    void BindTexture(int, GpuId) override {}
-    GpuId CreateShader(ShaderStage, const std::string&, std::string& log) override
-    {
-        log.clear();
-        return New();
-    }
-    void DestroyShader(GpuId) override {}
-    void SetVertexShader(GpuId) override {}
-    void SetPixelShader(GpuId) override {}
-    void SetVertexBuffer(GpuId, VertexLayout, int, GpuId) override {}
-    void SetTopology(PrimitiveTopology) override {}
-    void DrawIndexedInstanced(int, int, int) override {}
-    void DrawInstanced(int, int, int) override {}
-    void Present(GpuId) override {}
-    bool ReadPixels(GpuId, int, int, int, int, std::vector<uint8_t>&) override { return false; }
-    bool ReadPixelsFloat(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
-    bool ReadDepth(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
-
-private:
-    GpuId New() { return ++m_next; }
-    GpuId m_next = 0;
-};
 
 // `systems` emitters of 300 particles each, kept full: long lives, a full burst every frame.
 struct BenchParticles {
@@ -89,7 +31,7 @@ struct BenchParticles {
         ComponentTypeRegistry::RegisterAllProperties();
         SetSceneMgr(&scene);
         if (draw)
-            graphics = GraphicsMgr::Instance().Init(std::make_unique<NullBackend>(), nullptr, 1280, 720);
+            graphics = GraphicsMgr::Instance().Init(std::make_unique<FakeGraphicsBackend>(), nullptr, 1280, 720);
         for (int i = 0; i < systems; ++i) {
             GameObject* o = scene.CreateObject("Emitter");
             o->GetTransform()->SetPosition({static_cast<float>(i), 0.0f, 0.0f});

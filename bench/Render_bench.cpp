@@ -14,67 +14,13 @@
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/CameraSystem.h"
 #include "engine/graphics/DrawQueues.h"
-#include "engine/graphics/GraphicsBackend.h"
 #include "engine/graphics/GraphicsMgr.h"
 #include "engine/graphics/GraphicsResources.h"
 #include "engine/graphics/ModelCache.h"
 #include "engine/graphics/RenderSystem.h"
+#include "tests/support/FakeGraphicsBackend.h"
 
 namespace {
-
-class NullBackend final : public GraphicsBackend {
-public:
-    bool NativeZeroToOneDepth() const override { return true; }
-    GpuId CreateRenderTarget(int, int, PixelFormat, bool) override { return ++m_next; }
-    void DestroyRenderTarget(GpuId) override {}
-    GpuId TargetColourTexture(GpuId t) const override { return t; }
-    GpuId TargetDepthTexture(GpuId t) const override { return t; }
-    void SetRenderTarget(GpuId) override {}
-    void ClearRenderTarget(GpuId, const float*, float) override {}
-    void SetViewport(const ViewportRect&) override {}
-    void SetScissorRect(int, int, int, int) override {}
-    void ApplyBlend(const BlendDesc&) override {}
-    void ApplyDepthStencil(const DepthStencilDesc&) override {}
-    void ApplyRasterizer(const RasterizerDesc&) override {}
-    GpuId CreateSampler(const SamplerDesc&) override { return ++m_next; }
-    void DestroySampler(GpuId) override {}
-    void BindSampler(int, GpuId) override {}
-    GpuId CreateUniformBuffer(size_t) override { return ++m_next; }
-    void UpdateUniformBuffer(GpuId, const void*, size_t) override {}
-    void BindUniformBuffer(int, GpuId) override {}
-    GpuId CreateVertexBuffer(const void*, size_t) override { return ++m_next; }
-    void UpdateVertexBuffer(GpuId, const void*, size_t) override {}
-    GpuId CreateIndexBuffer(const uint32_t*, size_t) override { return ++m_next; }
-    void DestroyBuffer(GpuId) override {}
-    GpuId CreateInstanceBuffer(size_t) override { return ++m_next; }
-    void UploadInstanceData(GpuId, const void* data, size_t bytes) override
-    {
-        benchmark::DoNotOptimize(data);
-        benchmark::DoNotOptimize(bytes);
-    }
-    void BindInstanceBuffer(GpuId) override {}
-    GpuId CreateTexture2D(const TextureDesc&, const TextureLevel*) override { return ++m_next; }
-    GpuId CreateTextureCube(const TextureDesc&, const TextureLevel*) override { return ++m_next; }
-    void DestroyTexture(GpuId) override {}
-    void BindTexture(int, GpuId) override {}
-    GpuId CreateShader(ShaderStage, const std::string&, std::string&) override { return ++m_next; }
-    void DestroyShader(GpuId) override {}
-    void SetVertexShader(GpuId) override {}
-    void SetPixelShader(GpuId) override {}
-    void SetVertexBuffer(GpuId, VertexLayout, int, GpuId) override {}
-    void SetTopology(PrimitiveTopology) override {}
-    void DrawIndexedInstanced(int, int n, int) override { draws += n > 0 ? 1 : 0; }
-    void DrawInstanced(int, int, int) override {}
-    void Present(GpuId) override {}
-    bool ReadPixels(GpuId, int, int, int, int, std::vector<uint8_t>&) override { return false; }
-    bool ReadPixelsFloat(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
-    bool ReadDepth(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
-
-    int64_t draws = 0;
-
-private:
-    GpuId m_next = 0;
-};
 
 // count renderers spread over a 200-unit cube, drawing one of four meshes in two shader types in
 // runs of 25 (as objects made from one prefab lie together in the pool); every fourth one
@@ -84,14 +30,14 @@ struct RenderScene {
     TransformSystem transforms;
     CameraSystem cameras;
     RenderSystem renderers;
-    NullBackend* backend = nullptr;
+    FakeGraphicsBackend* backend = nullptr;
     bool ok = false;
 
     explicit RenderScene(int count)
     {
         SetSceneMgr(&scene);
         ModelCache::CreateInstance();
-        auto b = std::make_unique<NullBackend>();
+        auto b = std::make_unique<FakeGraphicsBackend>();
         backend = b.get();
         GraphicsMgr& gfx = GraphicsMgr::Instance();
         ok = gfx.Init(std::move(b), nullptr, 1280, 720);
@@ -171,7 +117,7 @@ void BM_DrawQueues(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["draws/frame"] =
-        benchmark::Counter(static_cast<double>(s.backend->draws), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(s.backend->counters().draws), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DrawQueues)->Arg(1000)->Arg(4000);
 

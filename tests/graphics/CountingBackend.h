@@ -1,13 +1,12 @@
 #pragma once
 // A GraphicsBackend that draws nothing: every create call succeeds with a new id, and the
 // texture and shader calls are counted with what they were given.
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/graphics/GraphicsBackend.h"
+#include "tests/support/FakeGraphicsBackend.h"
 
-class CountingBackend final : public GraphicsBackend {
+class CountingBackend final : public FakeGraphicsBackend {
 public:
     struct TextureCall {
         bool cube = false;
@@ -23,35 +22,11 @@ public:
 
     explicit CountingBackend(Counts& counts) : m_counts(counts) {}
 
-    bool NativeZeroToOneDepth() const override { return true; }
-    GpuId CreateRenderTarget(int, int, PixelFormat, bool) override { return New(); }
-    void DestroyRenderTarget(GpuId) override {}
-    GpuId TargetColourTexture(GpuId t) const override { return t ? t + 100000 : 0; }
-    GpuId TargetDepthTexture(GpuId t) const override { return t ? t + 200000 : 0; }
-    void SetRenderTarget(GpuId) override {}
-    void ClearRenderTarget(GpuId, const float*, float) override {}
-    void SetViewport(const ViewportRect&) override {}
-    void SetScissorRect(int, int, int, int) override {}
-    void ApplyBlend(const BlendDesc&) override {}
-    void ApplyDepthStencil(const DepthStencilDesc&) override {}
-    void ApplyRasterizer(const RasterizerDesc&) override {}
-    GpuId CreateSampler(const SamplerDesc&) override { return New(); }
-    void DestroySampler(GpuId) override {}
-    void BindSampler(int, GpuId) override {}
-    GpuId CreateUniformBuffer(size_t) override { return New(); }
-    void UpdateUniformBuffer(GpuId, const void*, size_t) override {}
-    void BindUniformBuffer(int, GpuId) override {}
-    GpuId CreateVertexBuffer(const void*, size_t) override { return New(); }
-    void UpdateVertexBuffer(GpuId, const void*, size_t) override {}
-    GpuId CreateIndexBuffer(const uint32_t*, size_t) override { return New(); }
-    void DestroyBuffer(GpuId) override {}
     GpuId CreateInstanceBuffer(size_t) override
     {
         ++m_counts.instanceBuffers;
         return New();
     }
-    void UploadInstanceData(GpuId, const void*, size_t) override {}
-    void BindInstanceBuffer(GpuId) override {}
     GpuId CreateTexture2D(const TextureDesc& desc, const TextureLevel* levels) override
     {
         return Texture(false, desc, levels, desc.levels);
@@ -60,8 +35,6 @@ public:
     {
         return Texture(true, desc, faces, desc.levels * 6);
     }
-    void DestroyTexture(GpuId) override {}
-    void BindTexture(int, GpuId) override {}
     GpuId CreateShader(ShaderStage stage, const std::string& source, std::string& log) override
     {
         log.clear();
@@ -72,20 +45,8 @@ public:
         }
         return New();
     }
-    void DestroyShader(GpuId) override {}
-    void SetVertexShader(GpuId) override {}
-    void SetPixelShader(GpuId) override {}
-    void SetVertexBuffer(GpuId, VertexLayout, int, GpuId) override {}
-    void SetTopology(PrimitiveTopology) override {}
-    void DrawIndexedInstanced(int, int, int) override {}
-    void DrawInstanced(int, int, int) override {}
-    void Present(GpuId) override {}
-    bool ReadPixels(GpuId, int, int, int, int, std::vector<uint8_t>&) override { return false; }
-    bool ReadPixelsFloat(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
-    bool ReadDepth(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
 
 private:
-    GpuId New() { return ++m_next; }
     GpuId Texture(bool cube, const TextureDesc& desc, const TextureLevel* levels, int count)
     {
         TextureCall call{cube, desc, {}};
@@ -99,5 +60,4 @@ private:
     }
 
     Counts& m_counts;
-    GpuId m_next = 0;
 };

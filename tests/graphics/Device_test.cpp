@@ -11,25 +11,24 @@
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/GraphicsMgr.h"
 #include "engine/platform/Window.h"
+#include "tests/support/FakeGraphicsBackend.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {
 
 // ---- a backend that records what the device asks of it ----------------------------------------
-class RecordingBackend final : public GraphicsBackend {
+class RecordingBackend final : public FakeGraphicsBackend {
 public:
-    struct Log {
+    // creates and destroys (from the counters) pair up when every object made is released.
+    struct Log : FakeGraphicsBackend::Counters {
         std::vector<std::string> calls;
-        int creates = 0;
-        int destroys = 0;
         int shaderCompiles = 0;
         int failTargetNumber = -1;  // the n-th render target (0-based) fails
         bool failInstanceBuffers = false;
         bool failCompiles = false;
     };
-    explicit RecordingBackend(Log& log) : m_log(log) {}
+    explicit RecordingBackend(Log& log) : FakeGraphicsBackend(&log, &log.calls), m_log(log) {}
 
-    bool NativeZeroToOneDepth() const override { return true; }
     GpuId CreateRenderTarget(int w, int h, PixelFormat, bool depth) override
     {
         if (m_targets++ == m_log.failTargetNumber)
@@ -37,9 +36,6 @@ public:
         Record("CreateRenderTarget " + std::to_string(w) + "x" + std::to_string(h) + (depth ? " depth" : ""));
         return New();
     }
-    void DestroyRenderTarget(GpuId t) override { Gone(t); }
-    GpuId TargetColourTexture(GpuId t) const override { return t ? t + 100000 : 0; }
-    GpuId TargetDepthTexture(GpuId t) const override { return t ? t + 200000 : 0; }
     void SetRenderTarget(GpuId t) override { Record("SetRenderTarget " + std::to_string(t)); }
     void ClearRenderTarget(GpuId t, const float* c, float d) override
     {
@@ -54,9 +50,6 @@ public:
     void ApplyBlend(const BlendDesc&) override { Record("ApplyBlend"); }
     void ApplyDepthStencil(const DepthStencilDesc&) override { Record("ApplyDepthStencil"); }
     void ApplyRasterizer(const RasterizerDesc&) override { Record("ApplyRasterizer"); }
-    GpuId CreateSampler(const SamplerDesc&) override { return New(); }
-    void DestroySampler(GpuId s) override { Gone(s); }
-    void BindSampler(int, GpuId) override {}
     GpuId CreateUniformBuffer(size_t bytes) override
     {
         Record("CreateUniformBuffer " + std::to_string(bytes));
@@ -67,16 +60,8 @@ public:
         Record("UpdateUniformBuffer " + std::to_string(bytes));
     }
     void BindUniformBuffer(int binding, GpuId) override { Record("BindUniformBuffer " + std::to_string(binding)); }
-    GpuId CreateVertexBuffer(const void*, size_t) override { return New(); }
-    void UpdateVertexBuffer(GpuId, const void*, size_t) override {}
-    GpuId CreateIndexBuffer(const uint32_t*, size_t) override { return New(); }
-    void DestroyBuffer(GpuId b) override { Gone(b); }
     GpuId CreateInstanceBuffer(size_t) override { return m_log.failInstanceBuffers ? 0 : New(); }
     void UploadInstanceData(GpuId, const void*, size_t) override { Record("UploadInstanceData"); }
-    void BindInstanceBuffer(GpuId) override {}
-    GpuId CreateTexture2D(const TextureDesc&, const TextureLevel*) override { return New(); }
-    GpuId CreateTextureCube(const TextureDesc&, const TextureLevel*) override { return New(); }
-    void DestroyTexture(GpuId t) override { Gone(t); }
     void BindTexture(int slot, GpuId t) override
     {
         Record("BindTexture " + std::to_string(slot) + " " + std::to_string(t));
@@ -90,7 +75,6 @@ public:
         }
         return New();
     }
-    void DestroyShader(GpuId s) override { Gone(s); }
     void SetVertexShader(GpuId s) override { Record("SetVertexShader " + std::to_string(s)); }
     void SetPixelShader(GpuId s) override { Record("SetPixelShader " + std::to_string(s)); }
     void SetVertexBuffer(GpuId v, VertexLayout, int stride, GpuId i) override
@@ -102,34 +86,20 @@ public:
     {
         Record(t == PrimitiveTopology::TriangleStrip ? "SetTopology strip" : "SetTopology list");
     }
-    void DrawIndexedInstanced(int count, int n, int) override
+    void DrawIndexedInstanced(int count, int n, int first) override
     {
+        FakeGraphicsBackend::DrawIndexedInstanced(count, n, first);
         Record("DrawIndexed " + std::to_string(count) + " x" + std::to_string(n));
     }
-    void DrawInstanced(int count, int n, int) override
+    void DrawInstanced(int count, int n, int first) override
     {
+        FakeGraphicsBackend::DrawInstanced(count, n, first);
         Record("Draw " + std::to_string(count) + " x" + std::to_string(n));
     }
     void Present(GpuId t) override { Record("Present " + std::to_string(t)); }
-    bool ReadPixels(GpuId, int, int, int, int, std::vector<uint8_t>&) override { return false; }
-    bool ReadPixelsFloat(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
-    bool ReadDepth(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
 
 private:
-    GpuId New()
-    {
-        ++m_log.creates;
-        return ++m_next;
-    }
-    void Gone(GpuId id)
-    {
-        if (id)
-            ++m_log.destroys;
-    }
-    void Record(std::string s) { m_log.calls.push_back(std::move(s)); }
-
     Log& m_log;
-    GpuId m_next = 0;
     int m_targets = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/core/Maths.h"
 #include "engine/graphics/GraphicsBackend.h"
 #include "engine/graphics/GraphicsMgr.h"
+#include "tests/support/FakeGraphicsBackend.h"
 
 namespace guitest {
 
@@ -26,59 +27,28 @@ struct QuadDraw {
     GpuId pixelShader = 0;  // current pixel program
 };
 
-class RecordingBackend final : public GraphicsBackend {
+class RecordingBackend final : public FakeGraphicsBackend {
 public:
     explicit RecordingBackend(std::vector<QuadDraw>& draws) : m_draws(draws) {}
 
-    bool NativeZeroToOneDepth() const override { return true; }
-    GpuId CreateRenderTarget(int, int, PixelFormat, bool) override { return New(); }
-    void DestroyRenderTarget(GpuId) override {}
-    GpuId TargetColourTexture(GpuId t) const override { return t ? t + 100000 : 0; }
-    GpuId TargetDepthTexture(GpuId t) const override { return t ? t + 200000 : 0; }
-    void SetRenderTarget(GpuId) override {}
-    void ClearRenderTarget(GpuId, const float*, float) override {}
-    void SetViewport(const ViewportRect&) override {}
-    void SetScissorRect(int, int, int, int) override {}
-    void ApplyBlend(const BlendDesc&) override {}
-    void ApplyDepthStencil(const DepthStencilDesc&) override {}
-    void ApplyRasterizer(const RasterizerDesc&) override {}
-    GpuId CreateSampler(const SamplerDesc&) override { return New(); }
-    void DestroySampler(GpuId) override {}
-    void BindSampler(int, GpuId) override {}
-    GpuId CreateUniformBuffer(size_t) override { return New(); }
-    void UpdateUniformBuffer(GpuId, const void*, size_t) override {}
-    void BindUniformBuffer(int, GpuId) override {}
-    GpuId CreateVertexBuffer(const void*, size_t) override { return New(); }
-    void UpdateVertexBuffer(GpuId, const void*, size_t) override {}
-    GpuId CreateIndexBuffer(const uint32_t*, size_t) override { return New(); }
-    void DestroyBuffer(GpuId) override {}
-    GpuId CreateInstanceBuffer(size_t) override { return New(); }
     void UploadInstanceData(GpuId, const void* data, size_t bytes) override
     {
         m_instance.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
     }
-    void BindInstanceBuffer(GpuId) override {}
     GpuId CreateTexture2D(const TextureDesc& desc, const TextureLevel*) override
     {
         lastTextureFormat = desc.format;
         return New();
     }
-    GpuId CreateTextureCube(const TextureDesc&, const TextureLevel*) override { return New(); }
-    void DestroyTexture(GpuId) override {}
     void BindTexture(int slot, GpuId t) override
     {
         if (slot == 0)
             m_texture = t;
     }
-    GpuId CreateShader(ShaderStage, const std::string&, std::string&) override { return New(); }
-    void DestroyShader(GpuId) override {}
-    void SetVertexShader(GpuId) override {}
     void SetPixelShader(GpuId s) override { m_pixelShader = s; }
-    void SetVertexBuffer(GpuId, VertexLayout, int, GpuId) override {}
-    void SetTopology(PrimitiveTopology) override {}
-    void DrawIndexedInstanced(int, int, int) override {}
-    void DrawInstanced(int vertexCount, int instanceCount, int) override
+    void DrawInstanced(int vertexCount, int instanceCount, int firstVertex) override
     {
+        FakeGraphicsBackend::DrawInstanced(vertexCount, instanceCount, firstVertex);
         if (vertexCount != 4 || instanceCount != 1 || m_instance.size() != 96)
             return;
         QuadDraw d;
@@ -90,21 +60,14 @@ public:
         d.pixelShader = m_pixelShader;
         m_draws.push_back(d);
     }
-    void Present(GpuId) override {}
-    bool ReadPixels(GpuId, int, int, int, int, std::vector<uint8_t>&) override { return false; }
-    bool ReadPixelsFloat(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
-    bool ReadDepth(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
 
     PixelFormat lastTextureFormat = PixelFormat::None;
 
 private:
-    GpuId New() { return ++m_next; }
-
     std::vector<QuadDraw>& m_draws;
     std::vector<uint8_t> m_instance;
     GpuId m_texture = 0;
     GpuId m_pixelShader = 0;
-    GpuId m_next = 0;
 };
 
 // The program's graphics manager on a recording backend for the test's lifetime.

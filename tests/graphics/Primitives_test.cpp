@@ -17,6 +17,7 @@
 #include "engine/graphics/ModelCache.h"
 #include "engine/graphics/Primitives.h"
 #include "graphics/ModelFixtures.h"
+#include "tests/support/FakeGraphicsBackend.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {
@@ -25,7 +26,7 @@ using modelfix::FixtureDir;
 using modelfix::TempDir;
 
 // A backend that draws nothing and keeps the data of every vertex buffer it is given.
-class MeshRecordingBackend final : public GraphicsBackend {
+class MeshRecordingBackend final : public FakeGraphicsBackend {
 public:
     struct Log {
         std::map<GpuId, std::vector<uint8_t>> vertexData;
@@ -34,64 +35,28 @@ public:
     };
     explicit MeshRecordingBackend(Log& log) : m_log(log) {}
 
-    bool NativeZeroToOneDepth() const override { return true; }
-    GpuId CreateRenderTarget(int, int, PixelFormat, bool) override { return ++m_next; }
-    void DestroyRenderTarget(GpuId) override {}
-    GpuId TargetColourTexture(GpuId t) const override { return t; }
-    GpuId TargetDepthTexture(GpuId t) const override { return t; }
-    void SetRenderTarget(GpuId) override {}
-    void ClearRenderTarget(GpuId, const float*, float) override {}
-    void SetViewport(const ViewportRect&) override {}
-    void SetScissorRect(int, int, int, int) override {}
-    void ApplyBlend(const BlendDesc&) override {}
-    void ApplyDepthStencil(const DepthStencilDesc&) override {}
-    void ApplyRasterizer(const RasterizerDesc&) override {}
-    GpuId CreateSampler(const SamplerDesc&) override { return ++m_next; }
-    void DestroySampler(GpuId) override {}
-    void BindSampler(int, GpuId) override {}
-    GpuId CreateUniformBuffer(size_t) override { return ++m_next; }
-    void UpdateUniformBuffer(GpuId, const void*, size_t) override {}
-    void BindUniformBuffer(int, GpuId) override {}
     GpuId CreateVertexBuffer(const void* data, size_t bytes) override
     {
         const auto* p = static_cast<const uint8_t*>(data);
-        m_log.vertexData[++m_next].assign(p, p + bytes);
-        return m_next;
+        const GpuId id = New();
+        m_log.vertexData[id].assign(p, p + bytes);
+        return id;
     }
-    void UpdateVertexBuffer(GpuId, const void*, size_t) override {}
     GpuId CreateIndexBuffer(const uint32_t*, size_t count) override
     {
-        m_log.indexCounts[++m_next] = count;
-        return m_next;
+        const GpuId id = New();
+        m_log.indexCounts[id] = count;
+        return id;
     }
     void DestroyBuffer(GpuId id) override
     {
+        FakeGraphicsBackend::DestroyBuffer(id);
         if (id != 0)
             m_log.destroyed.insert(id);
     }
-    GpuId CreateInstanceBuffer(size_t) override { return ++m_next; }
-    void UploadInstanceData(GpuId, const void*, size_t) override {}
-    void BindInstanceBuffer(GpuId) override {}
-    GpuId CreateTexture2D(const TextureDesc&, const TextureLevel*) override { return ++m_next; }
-    GpuId CreateTextureCube(const TextureDesc&, const TextureLevel*) override { return ++m_next; }
-    void DestroyTexture(GpuId) override {}
-    void BindTexture(int, GpuId) override {}
-    GpuId CreateShader(ShaderStage, const std::string&, std::string&) override { return ++m_next; }
-    void DestroyShader(GpuId) override {}
-    void SetVertexShader(GpuId) override {}
-    void SetPixelShader(GpuId) override {}
-    void SetVertexBuffer(GpuId, VertexLayout, int, GpuId) override {}
-    void SetTopology(PrimitiveTopology) override {}
-    void DrawIndexedInstanced(int, int, int) override {}
-    void DrawInstanced(int, int, int) override {}
-    void Present(GpuId) override {}
-    bool ReadPixels(GpuId, int, int, int, int, std::vector<uint8_t>&) override { return false; }
-    bool ReadPixelsFloat(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
-    bool ReadDepth(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
 
 private:
     Log& m_log;
-    GpuId m_next = 0;
 };
 
 constexpr int32_t kColour = static_cast<int32_t>(ShaderType::ColorUnlit);

@@ -21,6 +21,7 @@
 #include "engine/graphics/ModelCache.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/Renderer.h"
+#include "tests/support/FakeGraphicsBackend.h"
 
 namespace rendertest {
 
@@ -49,19 +50,11 @@ struct Recording {
     }
 };
 
-class RecordingBackend final : public GraphicsBackend {
+class RecordingBackend final : public FakeGraphicsBackend {
 public:
-    explicit RecordingBackend(Recording& log) : m_log(log) {}
+    explicit RecordingBackend(Recording& log) : FakeGraphicsBackend(nullptr, &log.calls), m_log(log) {}
 
-    bool NativeZeroToOneDepth() const override { return true; }
-    GpuId CreateRenderTarget(int, int, PixelFormat, bool) override { return New(); }
-    void DestroyRenderTarget(GpuId) override {}
-    GpuId TargetColourTexture(GpuId t) const override { return t ? t + 100000 : 0; }
-    GpuId TargetDepthTexture(GpuId t) const override { return t ? t + 200000 : 0; }
     void SetRenderTarget(GpuId t) override { Record("target " + std::to_string(t)); }
-    void ClearRenderTarget(GpuId, const float*, float) override {}
-    void SetViewport(const ViewportRect&) override {}
-    void SetScissorRect(int, int, int, int) override {}
     void ApplyBlend(const BlendDesc&) override { Record("blend"); }
     void ApplyDepthStencil(const DepthStencilDesc&) override { Record("depth"); }
     void ApplyRasterizer(const RasterizerDesc& d) override
@@ -69,45 +62,25 @@ public:
         m_log.rasterizers.push_back(d);
         Record("raster " + std::to_string(static_cast<int>(d.cull)) + " " + (d.frontCounterClockwise ? "1" : "0"));
     }
-    GpuId CreateSampler(const SamplerDesc&) override { return New(); }
-    void DestroySampler(GpuId) override {}
-    void BindSampler(int, GpuId) override {}
-    GpuId CreateUniformBuffer(size_t) override { return New(); }
-    void UpdateUniformBuffer(GpuId, const void*, size_t) override {}
-    void BindUniformBuffer(int, GpuId) override {}
-    GpuId CreateVertexBuffer(const void*, size_t) override { return New(); }
-    void UpdateVertexBuffer(GpuId, const void*, size_t) override {}
-    GpuId CreateIndexBuffer(const uint32_t*, size_t) override { return New(); }
-    void DestroyBuffer(GpuId) override {}
-    GpuId CreateInstanceBuffer(size_t) override { return New(); }
     void UploadInstanceData(GpuId, const void*, size_t bytes) override { Record("instances " + std::to_string(bytes)); }
-    void BindInstanceBuffer(GpuId) override {}
-    GpuId CreateTexture2D(const TextureDesc&, const TextureLevel*) override { return New(); }
-    GpuId CreateTextureCube(const TextureDesc&, const TextureLevel*) override { return New(); }
-    void DestroyTexture(GpuId) override {}
     void BindTexture(int slot, GpuId t) override { Record("tex " + std::to_string(slot) + " " + std::to_string(t)); }
-    GpuId CreateShader(ShaderStage, const std::string&, std::string&) override { return New(); }
-    void DestroyShader(GpuId) override {}
     void SetVertexShader(GpuId s) override { Record("vs " + std::to_string(s)); }
     void SetPixelShader(GpuId s) override { Record("ps " + std::to_string(s)); }
     void SetVertexBuffer(GpuId v, VertexLayout, int, GpuId) override { Record("mesh " + std::to_string(v)); }
-    void SetTopology(PrimitiveTopology) override {}
-    void DrawIndexedInstanced(int count, int n, int) override
+    void DrawIndexedInstanced(int count, int n, int first) override
     {
+        FakeGraphicsBackend::DrawIndexedInstanced(count, n, first);
         Record("draw " + std::to_string(count) + " x" + std::to_string(n));
     }
-    void DrawInstanced(int count, int n, int) override { Record("quad " + std::to_string(count) + " x" + std::to_string(n)); }
+    void DrawInstanced(int count, int n, int first) override
+    {
+        FakeGraphicsBackend::DrawInstanced(count, n, first);
+        Record("quad " + std::to_string(count) + " x" + std::to_string(n));
+    }
     void Present(GpuId) override { Record("present"); }
-    bool ReadPixels(GpuId, int, int, int, int, std::vector<uint8_t>&) override { return false; }
-    bool ReadPixelsFloat(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
-    bool ReadDepth(GpuId, int, int, int, int, std::vector<float>&) override { return false; }
 
 private:
-    GpuId New() { return ++m_next; }
-    void Record(std::string s) { m_log.calls.push_back(std::move(s)); }
-
     Recording& m_log;
-    GpuId m_next = 0;
 };
 
 // A scene (scene manager, transforms, cameras, renderers) over the graphics manager started on a
