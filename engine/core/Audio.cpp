@@ -116,6 +116,11 @@ void Audio::Play()
         }
         return;
     }
+    StartMainChannel(0);
+}
+
+void Audio::StartMainChannel(uint32_t milliseconds)
+{
     if (!m_clip.m_sound)
         LoadClip(m_clip);
     if (!m_clip.IsReady())
@@ -124,6 +129,8 @@ void Audio::Play()
     if (m_lastResult != kSoundOk)
         return;
     m_mainChannel.SetChannelGroup(GroupFor(true));
+    if (milliseconds > 0)
+        m_mainChannel.SetPosition(milliseconds);
     m_lastResult = m_mainChannel.SetPaused(false);
     ApplyVolume();
 }
@@ -136,17 +143,7 @@ void Audio::PlayFrom(uint32_t milliseconds)
     m_mainChannel.IsPlaying(&playing);
     if (playing)
         m_mainChannel.Stop();
-    if (!m_clip.m_sound)
-        LoadClip(m_clip);
-    if (!m_clip.IsReady())
-        return;
-    m_lastResult = m_soundSystem->PlaySound(m_clip.m_sound, nullptr, true, &m_mainChannel);
-    if (m_lastResult != kSoundOk)
-        return;
-    m_mainChannel.SetChannelGroup(GroupFor(true));
-    m_mainChannel.SetPosition(milliseconds);
-    m_lastResult = m_mainChannel.SetPaused(false);
-    ApplyVolume();
+    StartMainChannel(milliseconds);
 }
 
 void Audio::PlayClip(const AudioClip& clip)

@@ -92,6 +92,8 @@ private:
     // The group a channel of this component plays in: "BGM" for the main channel of a stream,
     // else "EFFECTS" or "UNPAUSABLE_EFF" by "SoundPausable".
     SoundChannelGroup* GroupFor(bool mainChannel) const;
+    // Loads the clip when needed and starts it on the main channel, from a position in ms.
+    void StartMainChannel(uint32_t milliseconds);
     // After a setting that changes how the clip is opened: reopen and continue where it was.
     void ReopenPlaying();
     Transform* OwnerTransform() const;
