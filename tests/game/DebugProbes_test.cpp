@@ -2,10 +2,13 @@
 // key pauses the music and effects groups but not the unpausable one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/AudioSystem.h"
 #include "engine/core/SceneMgr.h"
+#include "engine/graphics/GUIButtonComp.h"
+#include "engine/graphics/GenericProgressBar.h"
 #include "engine/platform/SoundSystem.h"
 #include "support/EngineHarness.h"
 
@@ -56,6 +59,37 @@ TEST(DebugProbes, AudioDemoPauseKeyHoldsMusicAndEffectsButNotTheUnpausableGroup)
     harness.input().keys[kKeyP] = 0x80;
     harness.Step();
     EXPECT_FALSE(paused(audio.GetBGMGroup()));
+}
+
+TEST(DebugProbes, GUIDemoTintsTheHoveredButtonAndSweepsTheBar)
+{
+    EngineHarness harness;
+    ASSERT_TRUE(harness.Ok());
+    harness.LoadScene("Assets\\Scenes\\Seascape.scn");
+    GameObject* buttonObject = FindGameObject("Button");
+    GameObject* gaugeObject = FindGameObject("Lamp Gauge");
+    ASSERT_NE(buttonObject, nullptr);
+    ASSERT_NE(gaugeObject, nullptr);
+    auto* button = static_cast<GUIButtonComp*>(buttonObject->GetLogicComponent(GUIButtonComp::TypeId()));
+    auto* bar = static_cast<GenericProgressBar*>(gaugeObject->GetLogicComponent(GenericProgressBar::TypeId()));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(bar, nullptr);
+
+    harness.input().cursor = CursorPosition{640, 662, 1280, 720};  // over the button
+    harness.Step(2);
+    EXPECT_EQ(button->GetColor(), (Color{1.0f, 0.8f, 0.2f, 1.0f}));
+    harness.input().cursor = CursorPosition{100, 100, 1280, 720};
+    harness.Step(2);
+    EXPECT_EQ(button->GetColor(), (Color{1.0f, 1.0f, 1.0f, 1.0f}));
+
+    float low = 1.0f, high = 0.0f;
+    for (int i = 0; i < 300; ++i) {  // five seconds: more than a full sweep at 0.25 a second
+        harness.Step(1, 1.0f / 60.0f);
+        low = std::min(low, bar->progress);
+        high = std::max(high, bar->progress);
+    }
+    EXPECT_LT(low, 0.05f);
+    EXPECT_GT(high, 0.95f);
 }
 
 }  // namespace

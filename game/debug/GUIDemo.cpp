@@ -1,0 +1,40 @@
+#include "game/debug/GUIDemo.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneMgr.h"
+#include "engine/graphics/GUIButton.h"
+#include "engine/graphics/GUIButtonComp.h"
+#include "engine/graphics/GenericProgressBar.h"
+
+void GUIDemo::RegisterProperties()
+{
+    AddProperty<&GUIDemo::m_button>("Button");
+    AddProperty<&GUIDemo::m_progressBar>("ProgressBar");
+    AddProperty<&GUIDemo::m_idleColor>("IdleColor");
+    AddProperty<&GUIDemo::m_hoverColor>("HoverColor");
+    AddProperty<&GUIDemo::m_sweepSpeed>("SweepSpeed");
+}
+
+TW_REGISTER_COMPONENT(GUIDemo);
+
+void GUIDemo::Update(float dt)
+{
+    m_time += dt;
+    if (GameObject* object = FindGameObject(m_button.c_str())) {
+        auto* comp = static_cast<GUIButtonComp*>(object->GetLogicComponent(GUIButtonComp::TypeId()));
+        if (GUIButton* button = comp ? comp->Button() : nullptr) {
+            // The button's hover area is its size on the screen in pixels.
+            button->colliderWidth = button->pixelScale.x;
+            button->colliderHeight = button->pixelScale.y;
+            const bool over = button->hoverState == kGUIHoverEntered || button->hoverState == kGUIHoverInside;
+            comp->SetColor(over ? m_hoverColor : m_idleColor);
+        }
+    }
+    if (GameObject* object = FindGameObject(m_progressBar.c_str())) {
+        auto* bar = static_cast<GenericProgressBar*>(object->GetLogicComponent(GenericProgressBar::TypeId()));
+        if (bar)
+            bar->progress = 0.5f + 0.5f * std::sin(6.2831855f * m_sweepSpeed * m_time);
+    }
+}
