@@ -11,6 +11,7 @@
 #include "engine/core/InputBinding.h"
 #include "engine/core/InputMgr.h"
 #include "support/ScriptedDevices.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -18,32 +19,8 @@ namespace fs = std::filesystem;
 
 
 // A fresh folder for files the tests write.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string templ = (fs::temp_directory_path() / "tw-input-XXXXXX").string();
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        char* made = mkdtemp(buf.data());
-        EXPECT_NE(made, nullptr);
-        m_path = made ? made : "";
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    std::string Write(const std::string& name, const std::string& bytes) const
-    {
-        std::string p = (fs::path(m_path) / name).string();
-        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return p;
-    }
-
-private:
-    std::string m_path;
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("tw-input-") { EXPECT_TRUE(Ok()); }
 };
 
 struct Pair {

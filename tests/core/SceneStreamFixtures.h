@@ -22,6 +22,7 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
+#include "tests/support/TempDir.h"
 
 // A gameplay component with properties of several kinds.
 class StreamProbe : public GameComponent<StreamProbe, "StreamProbe"> {
@@ -103,29 +104,9 @@ inline GameObject* ParentOf(const GameObject* object)
 }
 
 // A fresh temporary folder, removed with everything in it.
-struct StreamTempDir {
-    std::filesystem::path path;
-    StreamTempDir()
-    {
-        std::string templ = (std::filesystem::temp_directory_path() / "tw-stream-XXXXXX").string();
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data()))
-            path = buf.data();
-    }
-    ~StreamTempDir()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path Write(const std::string& rel, const std::string& text) const
-    {
-        const std::filesystem::path p = path / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
+struct StreamTempDir : testsupport::TempDir {
+    const std::filesystem::path& path = Dir();
+    StreamTempDir() : testsupport::TempDir("tw-stream-") {}
 };
 
 // Runs the working folder inside a temporary folder for the scope.

@@ -9,33 +9,19 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace modelfix {
 
 inline std::string FixtureDir() { return std::string(TW_TEST_DATA_DIR) + "/models/"; }
 
-class TempDir {
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir()
-    {
-        std::string templ = (std::filesystem::temp_directory_path() / "tw-models-XXXXXX").string();
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data()) != nullptr)
-            m_path = buf.data();
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir() : testsupport::TempDir("tw-models-") {}
 
-    bool Ok() const { return !m_path.empty(); }
     // The folder with a trailing separator.
-    std::string Path() const { return m_path + "/"; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
+    std::string Path() const { return Dir().string() + "/"; }
+    std::string File(const std::string& name) const { return Dir().string() + "/" + name; }
 
     std::string Write(const std::string& name, const std::string& text) const
     {
@@ -44,13 +30,8 @@ public:
     }
     std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const
     {
-        std::ofstream out(File(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return File(name);
+        return Write(name, std::string(bytes.begin(), bytes.end()));
     }
-
-private:
-    std::string m_path;
 };
 
 }  // namespace modelfix

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace imagefix {
 
 using Rgb = std::array<uint8_t, 3>;
@@ -61,25 +63,11 @@ inline bool WriteBmp24(const std::string& path, int width, int height, const std
 }
 
 // A fresh folder under the system's temporary folder, removed with its contents at the end.
-class TempFolder {
+class TempFolder : public testsupport::TempDir {
 public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tw-images-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder() : testsupport::TempDir("tw-images-"), m_path(Dir().string()) {}
 
-    bool Valid() const { return !m_path.empty(); }
-    std::string File(const std::string& name) const { return (std::filesystem::path(m_path) / name).string(); }
+    bool Valid() const { return Ok(); }
     const std::string& Path() const { return m_path; }
 
 private:

@@ -10,27 +10,16 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace soundfix {
 
 inline constexpr int kRate = 48000;
 
 // A fresh folder under the system's temporary folder, removed with the object.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tw_sound_XXXXXX").string();
-        if (char* made = mkdtemp(tmpl.data()))
-            path = made;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+struct TempDir : testsupport::TempDir {
+    const std::filesystem::path& path = Dir();
+    TempDir() : testsupport::TempDir("tw_sound_") {}
 };
 
 // Writes a sine of amplitude 0.5 at kRate, ms long, as a 16-bit PCM WAV; with right = false the

@@ -18,6 +18,7 @@
 #include "engine/core/Maths.h"
 #include "engine/platform/ImageFile.h"
 #include "support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -39,18 +40,10 @@ class BaseAssets : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string templ = (fs::temp_directory_path() / "tw-assets-XXXXXX").string();
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir = buf.data();
+        ASSERT_TRUE(tmp.Ok());
+        dir = tmp.Dir();
         tools = fs::path(TW_RUN_DIR).parent_path() / "tools";
         assets = fs::path(TW_SOURCE_DIR) / "content" / "Assets";
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     // Runs a tool with arguments; its exit status, with its stderr in err.
@@ -68,6 +61,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    testsupport::TempDir tmp{"tw-assets-"};
     fs::path dir;
     fs::path tools;
     fs::path assets;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/InputMgr.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -20,18 +21,10 @@ class InputCompilerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string templ = (fs::temp_directory_path() / "tw-inputc-XXXXXX").string();
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir = buf.data();
+        ASSERT_TRUE(tmp.Ok());
+        dir = tmp.Dir();
         tool = (fs::path(TW_RUN_DIR).parent_path() / "tools" / "inputc").string();
         ASSERT_TRUE(fs::exists(tool)) << tool;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     // Runs the tool on a source text; returns its exit status and fills its stderr.
@@ -46,6 +39,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    testsupport::TempDir tmp{"tw-inputc-"};
     fs::path dir;
     std::string tool;
 };
