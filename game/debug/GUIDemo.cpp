@@ -19,10 +19,20 @@ void GUIDemo::RegisterProperties()
 
 TW_REGISTER_COMPONENT(GUIDemo);
 
+GameObject* GUIDemo::Find(ObjectHandle& handle, const std::string& name)
+{
+    GameObject* object = handle.Resolve();
+    if (!object) {
+        object = FindGameObject(name.c_str());
+        handle = ObjectHandle(object);
+    }
+    return object;
+}
+
 void GUIDemo::Update(float dt)
 {
     m_time += dt;
-    if (GameObject* object = FindGameObject(m_button.c_str())) {
+    if (GameObject* object = Find(m_buttonObject, m_button)) {
         auto* comp = static_cast<GUIButtonComp*>(object->GetLogicComponent(GUIButtonComp::TypeId()));
         if (GUIButton* button = comp ? comp->Button() : nullptr) {
             // The button's hover area is its size on the screen in pixels.
@@ -32,7 +42,7 @@ void GUIDemo::Update(float dt)
             comp->SetColor(over ? m_hoverColor : m_idleColor);
         }
     }
-    if (GameObject* object = FindGameObject(m_progressBar.c_str())) {
+    if (GameObject* object = Find(m_barObject, m_progressBar)) {
         auto* bar = static_cast<GenericProgressBar*>(object->GetLogicComponent(GenericProgressBar::TypeId()));
         if (bar)
             bar->progress = 0.5f + 0.5f * std::sin(6.2831855f * m_sweepSpeed * m_time);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/EngineComponent.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Maths.h"
 
 class GUIDemo : public GameComponent<GUIDemo, "GUIDemo"> {
@@ -19,5 +20,10 @@ public:
     float m_sweepSpeed = 0.5f;             // full sweeps per second
 
 private:
+    // The named object, found once and then held by handle.
+    static GameObject* Find(ObjectHandle& handle, const std::string& name);
+
     float m_time = 0.0f;
+    ObjectHandle m_buttonObject;
+    ObjectHandle m_barObject;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/EventSystem.h"
 #include "engine/core/EventType.h"
 #include "engine/core/SceneMgr.h"
+#include "support/AttachLogic.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -64,11 +65,7 @@ protected:
     CountingLogic* AddLogic(const char* objectName, const std::string& name, bool pausable = true)
     {
         GameObject* object = harness.engine().Scene().CreateObject(objectName);
-        auto* c = new CountingLogic(name, pausable);
-        harness.engine().Logic().AddComponent(c);
-        c->m_owner = object->m_index;
-        object->AttachLogicComponent(c);
-        return c;
+        return AttachLogic(harness.engine().Logic(), object, new CountingLogic(name, pausable));
     }
 
     SceneMgr::SceneLoader m_previousLoader;

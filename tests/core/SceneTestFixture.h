@@ -13,6 +13,7 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
+#include "support/AttachLogic.h"
 
 // Calls of every RecordingComponent, in order, as "<name>.<call>".
 inline std::vector<std::string>& CallLog()
@@ -90,13 +91,7 @@ protected:
     // A recording component added to the logic system and attached to the object (or loose).
     RecordingComponent* AddRecording(GameObject* object, const std::string& name)
     {
-        auto* c = new RecordingComponent(name);
-        logic.AddComponent(c);
-        if (object) {
-            c->m_owner = object->m_index;
-            object->AttachLogicComponent(c);
-        }
-        return c;
+        return AttachLogic(logic, object, new RecordingComponent(name));
     }
 
     // The running frame's steps of these systems, in the engine's order.

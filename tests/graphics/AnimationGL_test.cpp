@@ -20,22 +20,17 @@
 #include "engine/graphics/ModelCache.h"
 #include "engine/graphics/Shaders.h"
 #include "graphics/ModelFixtures.h"
-#include "tests/support/GLTestContext.h"
+#include "tests/support/GraphicsOnGL.h"
 
 namespace {
 
-class SkinningOnGL : public ::testing::Test {
+class SkinningOnGL : public gltest::GraphicsOnGLTest {
 protected:
-    // The display size the main viewport takes (the smallest display mode).
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 480;
-
     void SetUp() override
     {
-        if (!m_context.Open(64, 64))
-            GTEST_SKIP() << m_context.Error();
-        ASSERT_TRUE(m_mgr.Init(&m_context.GetWindow(), kWidth, kHeight));
-        m_device = m_mgr.device;
+        GraphicsOnGLTest::SetUp();
+        if (!Ready())
+            return;
         ComponentTypeRegistry::RegisterAllProperties();
         SetSceneMgr(&m_scene);
         m_animations.Init();
@@ -65,7 +60,7 @@ protected:
         m_transforms.Clear();
         m_cache.reset();
         SetSceneMgr(nullptr);
-        m_mgr.Shutdown();
+        GraphicsOnGLTest::TearDown();
     }
 
     // Draws the tentacle with the component's current matrices: moved down by 1.5 and back by 1,
@@ -133,9 +128,6 @@ protected:
                                    px, py);
     }
 
-    gltest::GLTestContext m_context;
-    GraphicsMgr m_mgr;
-    GraphicsDevice* m_device = nullptr;
     SceneMgr m_scene;
     TransformSystem m_transforms;
     Animation3DSystem m_animations;

@@ -8,24 +8,19 @@
 #include "engine/graphics/GraphicsMgr.h"
 #include "engine/graphics/GraphicsResources.h"
 #include "engine/graphics/Shaders.h"
-#include "tests/support/GLTestContext.h"
+#include "tests/support/GraphicsOnGL.h"
 
 namespace {
 
-class LightingOnGL : public ::testing::Test {
+class LightingOnGL : public gltest::GraphicsOnGLTest {
 protected:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 480;
-
     void SetUp() override
     {
-        if (!m_context.Open(64, 64))
-            GTEST_SKIP() << m_context.Error();
-        ASSERT_TRUE(m_mgr.Init(&m_context.GetWindow(), kWidth, kHeight));
-        m_device = m_mgr.device;
+        GraphicsOnGLTest::SetUp();
+        if (!Ready())
+            return;
         m_device->frame.ambient = Color{0, 0, 0, 1};
     }
-    void TearDown() override { m_mgr.Shutdown(); }
 
     // A white quad from (x0, -1) to (x1, 1) at world depth z facing -Z (towards a camera that
     // looks along +Z), drawn with one vertex and pixel variant of a colour set.
@@ -75,10 +70,6 @@ protected:
     }
 
     int Red(int x, int y) { return gltest::ReadPixel(*m_device->Backend(), m_device->BackBuffer(), x, y)[0]; }
-
-    gltest::GLTestContext m_context;
-    GraphicsMgr m_mgr;
-    GraphicsDevice* m_device = nullptr;
 };
 
 }  // namespace

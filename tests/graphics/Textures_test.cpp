@@ -19,7 +19,7 @@
 #include "engine/graphics/Shaders.h"
 #include "support/ImageFixtures.h"
 #include "tests/graphics/CountingBackend.h"
-#include "tests/support/GLTestContext.h"
+#include "tests/support/GraphicsOnGL.h"
 
 namespace fs = std::filesystem;
 
@@ -640,21 +640,8 @@ TEST(TextureTable, GlyphTextures)
 
 namespace {
 
-class TexturesOnGL : public ::testing::Test {
+class TexturesOnGL : public gltest::GraphicsOnGLTest {
 protected:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 480;
-
-    void SetUp() override
-    {
-        if (!m_context.Open(64, 64))
-            GTEST_SKIP() << m_context.Error();
-        // The display mode is at least 640 x 480, and viewport 0 covers it.
-        ASSERT_TRUE(m_mgr.Init(&m_context.GetWindow(), kWidth, kHeight));
-        m_device = m_mgr.device;
-    }
-    void TearDown() override { m_mgr.Shutdown(); }
-
     // Draws a full-screen quad at depth 0.5 with the forward programs of a set; the quad's
     // corner (-1, 1) has the texture coordinate (0, 0). world maps the quad's positions.
     void DrawQuad(ShaderType type, int32_t textureId, const Matrix4x4& world, float z = 0.5f)
@@ -696,10 +683,6 @@ protected:
     {
         return gltest::ReadPixel(*m_device->Backend(), m_device->BackBuffer(), x, y);
     }
-
-    gltest::GLTestContext m_context;
-    GraphicsMgr m_mgr;
-    GraphicsDevice* m_device = nullptr;
 };
 
 bool NearPixel(const gltest::Rgba8& actual, const gltest::Rgba8& expected) { return gltest::Near(actual, expected); }

@@ -18,6 +18,7 @@
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/RigidBodySystem.h"
+#include "support/AttachLogic.h"
 
 inline std::vector<std::string>& CollisionLog()
 {
@@ -117,11 +118,7 @@ protected:
     }
     CollisionRecorder* AddRecorder(GameObject* o, const std::string& name)
     {
-        auto* c = new CollisionRecorder(name);
-        logic.AddComponent(c);
-        c->m_owner = o->m_index;
-        o->AttachLogicComponent(c);
-        return c;
+        return AttachLogic(logic, o, new CollisionRecorder(name));
     }
     // The physics part of a running frame, in the engine's order.
     void RunFrame(float dt = 0.016f)

@@ -11,6 +11,7 @@
 #include "engine/core/GameManager.h"
 #include "engine/core/SceneMgr.h"
 #include "support/EngineHarness.h"
+#include "support/AttachLogic.h"
 
 namespace {
 
@@ -70,11 +71,7 @@ protected:
     }
     FrameProbe* Probe(GameObject* o, const std::string& name, bool pausable = true)
     {
-        auto* c = new FrameProbe(name, pausable);
-        harness.engine().Logic().AddComponent(c);
-        c->m_owner = o->m_index;
-        o->AttachLogicComponent(c);
-        return c;
+        return AttachLogic(harness.engine().Logic(), o, new FrameProbe(name, pausable));
     }
 
     EngineHarness harness;

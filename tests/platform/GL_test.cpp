@@ -253,6 +253,14 @@ out vec2 vUV;
 void main() { vUV = vec2(Position.x + 1.0, 1.0 - Position.y) * 0.5; gl_Position = TW_CLIP(Position); }
 )";
 
+// Shows texture slot 0 at the interpolated coordinate.
+const char* const kTexturePS = R"(
+in vec2 vUV;
+uniform sampler2D Texture0;
+layout(location = 0) out vec4 Target;
+void main() { Target = texture(Texture0, vUV); }
+)";
+
 // Textures from files keep v = 0 at their first (top) row.
 TEST_F(GLConventions, FileTextureRowZeroIsVZero)
 {
@@ -264,14 +272,8 @@ TEST_F(GLConventions, FileTextureRowZeroIsVZero)
     const GpuId point = b->CreateSampler(SamplerStateDesc(kSamplerPointWrap));
     b->BindSampler(0, point);
     b->BindTexture(0, tex);
-    const char* ps = R"(
-in vec2 vUV;
-uniform sampler2D Texture0;
-layout(location = 0) out vec4 Target;
-void main() { Target = texture(Texture0, vUV); }
-)";
     std::string log;
-    ASSERT_TRUE(gltest::UsePrograms(*b, kTextureVS, ps, log)) << log;
+    ASSERT_TRUE(gltest::UsePrograms(*b, kTextureVS, kTexturePS, log)) << log;
     Draw(FullScreen(0.5f, kWhite));
     EXPECT_EQ(Pixel(2, 2), kRed);
     EXPECT_EQ(Pixel(13, 2), kGreen);
@@ -294,14 +296,8 @@ TEST_F(GLConventions, StoredMipLevelsWithTheLinearSampler)
     const GpuId linear = b->CreateSampler(SamplerStateDesc(kSamplerLinearWrap));
     b->BindSampler(0, linear);
     b->BindTexture(0, tex);
-    const char* ps = R"(
-in vec2 vUV;
-uniform sampler2D Texture0;
-layout(location = 0) out vec4 Target;
-void main() { Target = texture(Texture0, vUV); }
-)";
     std::string log;
-    ASSERT_TRUE(gltest::UsePrograms(*b, kTextureVS, ps, log)) << log;
+    ASSERT_TRUE(gltest::UsePrograms(*b, kTextureVS, kTexturePS, log)) << log;
     // Drawn 2 x 2, each pixel centre is a texel centre.
     ViewportRect vp;
     vp.width = 2;
