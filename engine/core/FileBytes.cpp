@@ -1,5 +1,6 @@
 #include "engine/core/FileBytes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -53,4 +54,27 @@ const char* Describe(FileReadStatus status)
     case FileReadStatus::Unreadable: return "cannot be read";
     }
     return "cannot be read";
+}
+
+std::string EscapeForMessage(std::string_view text, std::size_t maxChars)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    const std::size_t n = std::min(text.size(), maxChars);
+    out.reserve(n + 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    if (text.size() > maxChars)
+        out += "...";
+    return out;
 }
