@@ -93,17 +93,12 @@ bool ParseFloat(std::string_view w, float& out)
     return true;
 }
 
-// A quoted excerpt of a word for messages, cut when long.
+// A quoted excerpt of a word for messages, escaped, and cut when long.
 std::string Quote(std::string_view w)
 {
     if (w.empty())
         return "the end of the text";
-    std::string out = "\"";
-    out.append(w.substr(0, 32));
-    if (w.size() > 32)
-        out += "...";
-    out += '"';
-    return out;
+    return "\"" + EscapeForMessage(w, 32) + '"';
 }
 
 // One stderr line per problem, "source:line: message", at most kMaxReports per text.
@@ -746,7 +741,7 @@ void ReportIncomplete(std::string_view text, const StreamOutcome& s, bool hasMar
                           std::string(kObjectStreamEnd) + "\": ";
     if (s.objects > 0)
         message += "the file is cut short; what was read is kept (" + std::to_string(s.objects) +
-                   (s.objects == 1 ? " object" : " objects") + ", the last \"" + s.lastObject + "\")";
+                   (s.objects == 1 ? " object" : " objects") + ", the last \"" + EscapeForMessage(s.lastObject) + "\")";
     else
         message += "the file is cut short; no objects read";
     report(message);
