@@ -506,9 +506,10 @@ public:
     void Put(const std::vector<T>& v)
     {
         Put(static_cast<uint64_t>(v.size()));
-        if constexpr (std::is_trivially_copyable_v<T>)
-            m_bytes.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
-        else
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (!v.empty())
+                m_bytes.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+        } else
             for (const T& e : v)
                 PutRecord(e);
     }
@@ -567,7 +568,8 @@ public:
             if (n > (m_bytes.size() - m_pos) / sizeof(T))
                 return false;
             v.resize(static_cast<std::size_t>(n));
-            std::memcpy(v.data(), m_bytes.data() + m_pos, v.size() * sizeof(T));
+            if (!v.empty())
+                std::memcpy(v.data(), m_bytes.data() + m_pos, v.size() * sizeof(T));
             m_pos += v.size() * sizeof(T);
             return true;
         } else {
