@@ -270,7 +270,6 @@ public:
     const std::string& LastObjectName() const { return m_lastName; }
 
 private:
-
     // Messages name the line where the problem starts; lines are counted only for printed ones.
     void Report(std::size_t pos, const std::string& message)
     {
@@ -346,7 +345,7 @@ private:
 
         GameObject* object = m_scene->CreateObject(name.c_str());
         ++m_objectCount;
-        m_lastName = name;
+        m_lastName.assign(name);
         m_current = ObjectHandle(object);
         if (m_first.IsNull())
             m_first = m_current;

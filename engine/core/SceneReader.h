@@ -125,7 +125,8 @@ public:
     static void ApplyWaterSettings(const SettingsFile& document);
 
     // Reads a scene file ('\' separators accepted) into the scene: version marker, settings or
-    // positional block, objects. False when the file cannot be opened (nothing is created).
+    // positional block, objects. False when there is no file of that name to open (missing, or a
+    // folder); nothing is created. A file that is too large or unreadable is reported and true.
     // The settings records are reset first, so they hold what this scene gave.
     static bool ReadSceneFile(const std::string& path);
 

@@ -509,24 +509,58 @@ public:
         if constexpr (std::is_trivially_copyable_v<T>) {
             if (!v.empty())
                 m_bytes.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
-        } else
+        } else {
             for (const T& e : v)
                 PutRecord(e);
+        }
     }
-    void PutRecord(const FbxFileCluster& c) { Put(c.boneName), Put(c.offset), Put(c.vertices), Put(c.weights); }
+    void PutRecord(const FbxFileCluster& c)
+    {
+        Put(c.boneName);
+        Put(c.offset);
+        Put(c.vertices);
+        Put(c.weights);
+    }
     void PutRecord(const FbxFileMesh& m)
     {
-        Put(m.positions), Put(m.normals), Put(m.uvs), Put(m.indices), Put(m.textureName), Put(m.clusters);
+        Put(m.positions);
+        Put(m.normals);
+        Put(m.uvs);
+        Put(m.indices);
+        Put(m.textureName);
+        Put(m.clusters);
     }
     void PutRecord(const FbxFileNode& n)
     {
-        Put(n.name), Put(n.parent), Put(n.children), Put(n.local), Put(n.mesh), Put(n.bone);
+        Put(n.name);
+        Put(n.parent);
+        Put(n.children);
+        Put(n.local);
+        Put(n.mesh);
+        Put(n.bone);
     }
-    void PutRecord(const FbxFileChannel& c) { Put(c.node), Put(c.positions), Put(c.rotations), Put(c.scalings); }
-    void PutRecord(const FbxFileTake& t) { Put(t.name), Put(t.framesPerSecond), Put(t.lastFrame), Put(t.channels); }
+    void PutRecord(const FbxFileChannel& c)
+    {
+        Put(c.node);
+        Put(c.positions);
+        Put(c.rotations);
+        Put(c.scalings);
+    }
+    void PutRecord(const FbxFileTake& t)
+    {
+        Put(t.name);
+        Put(t.framesPerSecond);
+        Put(t.lastFrame);
+        Put(t.channels);
+    }
     void PutRecord(const FbxFileScene& s)
     {
-        Put(s.nodes), Put(s.meshes), Put(s.takes), Put(s.timeMode), Put(s.unitScaleFactor), Put(s.axes);
+        Put(s.nodes);
+        Put(s.meshes);
+        Put(s.takes);
+        Put(s.timeMode);
+        Put(s.unitScaleFactor);
+        Put(s.axes);
     }
     const std::string& Bytes() const { return m_bytes; }
 
