@@ -489,6 +489,38 @@ namespace {
 // ---- the records across a pipe ----
 // Parent and child are the same program, so records of plain values travel as their bytes.
 
+// Each record's fields in the order they travel; f takes one field and says whether it went well.
+template <class F>
+bool Fields(FbxFileCluster& c, F& f)
+{
+    return f(c.boneName) && f(c.offset) && f(c.vertices) && f(c.weights);
+}
+template <class F>
+bool Fields(FbxFileMesh& m, F& f)
+{
+    return f(m.positions) && f(m.normals) && f(m.uvs) && f(m.indices) && f(m.textureName) && f(m.clusters);
+}
+template <class F>
+bool Fields(FbxFileNode& n, F& f)
+{
+    return f(n.name) && f(n.parent) && f(n.children) && f(n.local) && f(n.mesh) && f(n.bone);
+}
+template <class F>
+bool Fields(FbxFileChannel& c, F& f)
+{
+    return f(c.node) && f(c.positions) && f(c.rotations) && f(c.scalings);
+}
+template <class F>
+bool Fields(FbxFileTake& t, F& f)
+{
+    return f(t.name) && f(t.framesPerSecond) && f(t.lastFrame) && f(t.channels);
+}
+template <class F>
+bool Fields(FbxFileScene& s, F& f)
+{
+    return f(s.nodes) && f(s.meshes) && f(s.takes) && f(s.timeMode) && f(s.unitScaleFactor) && f(s.axes);
+}
+
 class RecordWriter {
 public:
     template <class T>
@@ -514,53 +546,16 @@ public:
                 PutRecord(e);
         }
     }
-    void PutRecord(const FbxFileCluster& c)
+    template <class Record>
+    void PutRecord(const Record& r)
     {
-        Put(c.boneName);
-        Put(c.offset);
-        Put(c.vertices);
-        Put(c.weights);
+        Fields(const_cast<Record&>(r), *this);  // only read
     }
-    void PutRecord(const FbxFileMesh& m)
+    template <class T>
+    bool operator()(const T& v)
     {
-        Put(m.positions);
-        Put(m.normals);
-        Put(m.uvs);
-        Put(m.indices);
-        Put(m.textureName);
-        Put(m.clusters);
-    }
-    void PutRecord(const FbxFileNode& n)
-    {
-        Put(n.name);
-        Put(n.parent);
-        Put(n.children);
-        Put(n.local);
-        Put(n.mesh);
-        Put(n.bone);
-    }
-    void PutRecord(const FbxFileChannel& c)
-    {
-        Put(c.node);
-        Put(c.positions);
-        Put(c.rotations);
-        Put(c.scalings);
-    }
-    void PutRecord(const FbxFileTake& t)
-    {
-        Put(t.name);
-        Put(t.framesPerSecond);
-        Put(t.lastFrame);
-        Put(t.channels);
-    }
-    void PutRecord(const FbxFileScene& s)
-    {
-        Put(s.nodes);
-        Put(s.meshes);
-        Put(s.takes);
-        Put(s.timeMode);
-        Put(s.unitScaleFactor);
-        Put(s.axes);
+        Put(v);
+        return true;
     }
     const std::string& Bytes() const { return m_bytes; }
 
@@ -614,28 +609,15 @@ public:
             return true;
         }
     }
-    bool GetRecord(FbxFileCluster& c) { return Get(c.boneName) && Get(c.offset) && Get(c.vertices) && Get(c.weights); }
-    bool GetRecord(FbxFileMesh& m)
+    template <class Record>
+    bool GetRecord(Record& r)
     {
-        return Get(m.positions) && Get(m.normals) && Get(m.uvs) && Get(m.indices) && Get(m.textureName) &&
-               Get(m.clusters);
+        return Fields(r, *this);
     }
-    bool GetRecord(FbxFileNode& n)
+    template <class T>
+    bool operator()(T& v)
     {
-        return Get(n.name) && Get(n.parent) && Get(n.children) && Get(n.local) && Get(n.mesh) && Get(n.bone);
-    }
-    bool GetRecord(FbxFileChannel& c)
-    {
-        return Get(c.node) && Get(c.positions) && Get(c.rotations) && Get(c.scalings);
-    }
-    bool GetRecord(FbxFileTake& t)
-    {
-        return Get(t.name) && Get(t.framesPerSecond) && Get(t.lastFrame) && Get(t.channels);
-    }
-    bool GetRecord(FbxFileScene& s)
-    {
-        return Get(s.nodes) && Get(s.meshes) && Get(s.takes) && Get(s.timeMode) && Get(s.unitScaleFactor) &&
-               Get(s.axes);
+        return Get(v);
     }
     bool AtEnd() const { return m_pos == m_bytes.size(); }
 
