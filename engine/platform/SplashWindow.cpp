@@ -1,5 +1,6 @@
 // Splash window over Xlib. The window lives on a display connection of its own that only the splash
-// thread uses: an override-redirect window (no frame, never focused, above ordinary windows). The
+// thread uses: an override-redirect window (no frame, never focused, above ordinary windows) with
+// an empty input region (X Shape extension), so clicks pass through it to what lies beneath. The
 // fade goes through _NET_WM_WINDOW_OPACITY when a compositor runs; without one the pixels are
 // darkened toward black instead.
 #include "engine/platform/SplashWindow.h"
@@ -7,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -162,6 +164,7 @@ public:
                                  CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask, &attrs);
         if (!m_window)
             return false;
+        MakeClickThrough();
 
         std::vector<char> resName(className.begin(), className.end());
         resName.push_back('\0');
@@ -364,6 +367,22 @@ private:
         if (data)
             XFree(data);
         return !out.empty();
+    }
+
+    // An empty input region: the pointer never lands on the window, so clicks go to the windows
+    // beneath. Input regions came with version 1.1 of the Shape extension.
+    void MakeClickThrough()
+    {
+        int eventBase = 0;
+        int errorBase = 0;
+        int major = 0;
+        int minor = 0;
+        if (!XShapeQueryExtension(m_display, &eventBase, &errorBase) || !XShapeQueryVersion(m_display, &major, &minor) ||
+            (major < 1 || (major == 1 && minor < 1))) {
+            std::fprintf(stderr, "Splash: the display has no input shapes; the splash window takes clicks\n");
+            return;
+        }
+        XShapeCombineRectangles(m_display, m_window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     }
 
     void SetOpacity(uint8_t alpha)
