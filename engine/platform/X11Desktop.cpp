@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/ImageFile.h"
+#include "engine/platform/X11Pixels.h"
 
 namespace {
 
@@ -177,32 +178,6 @@ bool Iconified(Display* display, ::Window window)
     return reinterpret_cast<const long*>(bytes.data())[0] == IconicState;
 }
 
-// One colour channel of a TrueColor visual.
-struct Channel {
-    unsigned long mask = 0;
-    int shift = 0;
-    int bits = 0;
-
-    explicit Channel(unsigned long m) : mask(m)
-    {
-        constexpr int kBits = static_cast<int>(sizeof(unsigned long) * 8);
-        while (m && shift < kBits && !((m >> shift) & 1ul))
-            ++shift;
-        while (m && shift + bits < kBits && ((m >> (shift + bits)) & 1ul))
-            ++bits;
-    }
-    uint8_t Unpack(unsigned long pixel) const
-    {
-        if (bits <= 0)
-            return 0;
-        const unsigned long v = (pixel & mask) >> shift;
-        if (bits >= 8)
-            return static_cast<uint8_t>(v >> (bits - 8));
-        const unsigned long maxValue = (1ul << bits) - 1ul;
-        return static_cast<uint8_t>((v * 255ul + maxValue / 2) / maxValue);
-    }
-};
-
 }  // namespace
 
 uint64_t X11WindowId(void* sdlWindow)
@@ -331,26 +306,7 @@ bool X11CaptureWindow(void* sdlWindow, ImageRGBA8& out)
                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
     if (!shot)
         return false;
-    const Channel red(attrs.visual->red_mask);
-    const Channel green(attrs.visual->green_mask);
-    const Channel blue(attrs.visual->blue_mask);
-    out.width = right - left;
-    out.height = bottom - top;
-    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4u);
-    uint8_t* dst = out.pixels.data();
-    const uint32_t one = 1;
-    const bool hostLsb = *reinterpret_cast<const uint8_t*>(&one) == 1;
-    const bool direct = shot->bits_per_pixel == 32 && (shot->byte_order == LSBFirst) == hostLsb;
-    for (int y = 0; y < out.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(shot->data + static_cast<size_t>(y) * shot->bytes_per_line);
-        for (int x = 0; x < out.width; ++x) {
-            const unsigned long pixel = direct ? row[x] : XGetPixel(shot, x, y);
-            *dst++ = red.Unpack(pixel);
-            *dst++ = green.Unpack(pixel);
-            *dst++ = blue.Unpack(pixel);
-            *dst++ = 255;
-        }
-    }
+    X11ImageToRGBA(shot, attrs.visual, out);
     XDestroyImage(shot);
     return !trap.Failed();
 }
