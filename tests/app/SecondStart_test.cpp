@@ -83,9 +83,9 @@ TEST(SecondStartOnXChild, Body)
     ASSERT_TRUE(xsession::WaitFor(90, [&] {
         const std::vector<XWindow> all = xsession::Windows();
         const XWindow* w = xsession::Find(all, kGameClass, true);
-        game = w && w->name == kGameTitle && w->width == 640 ? w->id : 0;
-        return game != 0 && first.Running();
-    })) << "the game's window did not show";
+        game = w && w->name == kGameTitle && w->width == 640 && xsession::Viewable(w->id) ? w->id : 0;
+        return game != 0 || !first.Running();
+    }) && game != 0) << "the game's window did not show:\n" << xsession::ReadFile(dir.File("first.log"));
 
     // A window of another program over the game.
     Window cover;
@@ -104,7 +104,7 @@ TEST(SecondStartOnXChild, Body)
         const std::vector<XWindow> all = xsession::Windows();
         const XWindow* w = xsession::Find(all, "CoverWindow", true);
         coverId = w ? w->id : 0;
-        return coverId && stackOf(all, coverId) >= 0 && stackOf(all, coverId) < stackOf(all, game);
+        return coverId && xsession::Viewable(coverId) && stackOf(all, coverId) < stackOf(all, game);
     })) << "the cover did not go over the game:\n" << xsession::Describe(xsession::Windows());
 
     xsession::Process second;
@@ -115,7 +115,8 @@ TEST(SecondStartOnXChild, Body)
     const bool boxShown = xsession::WaitFor(60, [&] {
         all = xsession::Windows();
         for (const XWindow& w : all)
-            if (w.id != game && w.name == kGameTitle && xsession::WindowProperty(w.id, "WM_TRANSIENT_FOR") == game) {
+            if (w.id != game && w.name == kGameTitle && xsession::WindowProperty(w.id, "WM_TRANSIENT_FOR") == game &&
+                xsession::Viewable(w.id)) {
                 box = w.id;
                 return true;
             }

@@ -54,8 +54,13 @@ ChildRun RunSelfUnderXvfb(const std::string& screen, const std::string& filter, 
                                 "LSAN_OPTIONS=suppressions=" TW_SOURCE_DIR "/tests/lsan.supp " + env + " " +
                                 kChildVariable + "='" + marker.string() + "' '" + SelfPath() +
                                 "' --gtest_filter='" + filter + "' > '" + marker.string() + ".log' 2>&1";
-    const int status = std::system(command.c_str());
-    result.log = ReadFile(marker.string() + ".log");
+    // xvfb-run -a can lose a race for a display number with a server another test starts at the
+    // same moment; the child then never runs, and another try picks another number.
+    int status = -1;
+    for (int attempt = 0; attempt < 3 && !fs::exists(marker); ++attempt) {
+        status = std::system(command.c_str());
+        result.log = ReadFile(marker.string() + ".log");
+    }
     result.ran = fs::exists(marker);
     result.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     fs::remove(marker);
@@ -226,6 +231,13 @@ const XWindow* FindId(const std::vector<XWindow>& windows, uint64_t id)
         if (w.id == id)
             return &w;
     return nullptr;
+}
+
+bool Viewable(uint64_t id)
+{
+    std::string out;
+    return Shell("xwininfo -id " + std::to_string(id) + " 2>/dev/null", &out) &&
+           out.find("Map State: IsViewable") != std::string::npos;
 }
 
 std::string Describe(const std::vector<XWindow>& windows)

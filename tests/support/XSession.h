@@ -75,6 +75,8 @@ std::vector<XWindow> Windows();
 // The first window (nearest the root) with that name, or with that class when byClass.
 const XWindow* Find(const std::vector<XWindow>& windows, const std::string& text, bool byClass);
 const XWindow* FindId(const std::vector<XWindow>& windows, uint64_t id);
+// Whether the window is mapped and all its ancestors too (the window list holds unmapped ones).
+bool Viewable(uint64_t id);
 // One line per window, for failure messages.
 std::string Describe(const std::vector<XWindow>& windows);
 // A window property holding one window id (WM_TRANSIENT_FOR, _NET_ACTIVE_WINDOW on the root when
