@@ -150,6 +150,7 @@ TEST(SecondStartOnXChild, Body)
     ASSERT_TRUE(xsession::Shell("xdotool key --window " + std::to_string(box) + " Return"));
     EXPECT_EQ(second.Wait(30), 1);
     EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(xsession::Viewable(game)) << "the game's window stays as it was";
     first.Stop();
     cover.Destroy();
 }
