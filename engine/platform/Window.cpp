@@ -118,7 +118,6 @@ bool Window::AttachToRunning(const std::string& className, const std::string& ti
     }
     m_window = w;
     m_ownsVideo = true;
-    m_attached = true;
     return true;
 }
 
@@ -130,7 +129,6 @@ void Window::Destroy()
         SDL_DestroyWindow(Sdl(m_window));
         m_window = nullptr;
     }
-    m_attached = false;
     if (m_ownsVideo) {
         StopVideo();
         m_ownsVideo = false;

@@ -55,7 +55,6 @@ public:
     // to bring it to the front and to own a message box. It stays the other program's: Destroy
     // only lets go of it. False when no such window is found.
     bool AttachToRunning(const std::string& className, const std::string& title);
-    bool IsAttached() const { return m_attached; }
     // Destroys the context (if any) and the window (an attached window is only let go). Safe to
     // call twice.
     void Destroy();
@@ -114,7 +113,6 @@ private:
     void* m_context = nullptr;  // SDL_GLContext
     bool m_ownsVideo = false;
     bool m_fullscreen = false;
-    bool m_attached = false;  // another program's window: never destroyed here
 };
 
 // A modal message box with an OK button. Without a display (or when the window system refuses),
