@@ -24,6 +24,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/Animation3DSystem.h"
+#include "engine/graphics/CameraSystem.h"
+#include "engine/graphics/LightSystem.h"
 #include "engine/graphics/ParticleSS.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/platform/SoundSystem.h"
@@ -78,6 +80,8 @@ protected:
         logic.Clear();
         particles.Clear();
         renderers.Clear();
+        cameras.Clear();
+        lights.Clear();
         SetSceneMgr(nullptr);
     }
 
@@ -108,6 +112,8 @@ protected:
     EventSystem events;
     ParticleSS particles;
     RenderSystem renderers;  // the prefabs' Renderers (no graphics: meshes and textures stay unset)
+    CameraSystem cameras;
+    LightSystem lights;
     Animation3DSystem animations;
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
@@ -285,10 +291,10 @@ TEST_F(ContentCompilerTest, AWholeFolderRunWithOneBadSourceWritesNothing)
 TEST_F(ContentCompilerTest, TheGamesContentReadsCleanly)
 {
     const fs::path run(TW_RUN_DIR);
-    const fs::path start = run / "Assets" / "Scenes" / "mainmenu.scn";
-    ASSERT_TRUE(fs::exists(start));
+    const fs::path harbour = run / "Assets" / "Scenes" / "mainmenu.scn";
+    ASSERT_TRUE(fs::exists(harbour));
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(SceneReader::ReadSceneFile(start.string()));
+    ASSERT_TRUE(SceneReader::ReadSceneFile(harbour.string()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_NE(scene.FindObject("Listener"), nullptr);
     EXPECT_NE(scene.FindObject("Game Manager")->GetEvent<Event>(), nullptr);
