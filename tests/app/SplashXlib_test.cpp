@@ -1,12 +1,5 @@
 // The Xlib splash window on a real X server: an Xvfb started for the test (skipped when Xvfb
 // cannot be started).
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,8 +12,6 @@
 #include "engine/platform/SplashWindow.h"
 #include "support/XSession.h"
 
-extern char** environ;
-
 namespace {
 
 // An Xvfb of our own with a 1280 x 720 screen; DISPLAY points at it while it runs.
@@ -28,88 +19,29 @@ class OwnXServer {
 public:
     OwnXServer()
     {
-        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
-        const char* program = nullptr;
-        for (const char* c : candidates) {
-            if (access(c, X_OK) == 0) {
-                program = c;
-                break;
-            }
-        }
-        if (!program)
+        if (!m_server.Running())
             return;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string fdText = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x720x24",
-                              "-nolisten", "tcp", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawn(&m_pid, program, &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (spawned != 0) {
-            m_pid = -1;
-            close(fds[0]);
-            return;
-        }
-        // Xvfb writes its display number once it accepts connections.
-        std::string number;
-        pollfd waitFor{fds[0], POLLIN, 0};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
-            if (poll(&waitFor, 1, 200) <= 0)
-                continue;
-            char buffer[16];
-            const ssize_t got = read(fds[0], buffer, sizeof(buffer));
-            if (got <= 0)
-                break;
-            number.append(buffer, static_cast<size_t>(got));
-        }
-        close(fds[0]);
-        if (number.empty() || number.find('\n') == std::string::npos) {
-            Stop();
-            return;
-        }
-        number.erase(number.find('\n'));
         const char* old = std::getenv("DISPLAY");
         if (old)
             m_oldDisplay = old;
         m_hadDisplay = old != nullptr;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        m_running = true;
+        setenv("DISPLAY", m_server.Display().c_str(), 1);
     }
 
     ~OwnXServer()
     {
-        if (m_running) {
-            if (m_hadDisplay)
-                setenv("DISPLAY", m_oldDisplay.c_str(), 1);
-            else
-                unsetenv("DISPLAY");
-        }
-        Stop();
+        if (!m_server.Running())
+            return;
+        if (m_hadDisplay)
+            setenv("DISPLAY", m_oldDisplay.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
     }
 
-    bool Running() const { return m_running; }
+    bool Running() const { return m_server.Running(); }
 
 private:
-    void Stop()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-            m_pid = -1;
-        }
-    }
-
-    pid_t m_pid = -1;
-    bool m_running = false;
+    xsession::XServer m_server{"1280x720x24"};
     bool m_hadDisplay = false;
     std::string m_oldDisplay;
 };

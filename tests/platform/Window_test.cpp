@@ -80,7 +80,7 @@ TEST(WindowTest, MessageBoxFallsBackToStderr)
 }
 
 // ---- full screen on an X server ------------------------------------------------------------------
-// The test program runs again under xvfb-run with the x11 video driver and only the child test
+// The test program runs again under an Xvfb of its own with the x11 video driver and only the child test
 // below; a server that cannot start is a skip and a failing child is a failure.
 
 TEST(WindowOnX, FullScreenToggle)

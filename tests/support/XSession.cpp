@@ -1,9 +1,13 @@
 #include "support/XSession.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,8 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace xsession {
 
@@ -37,11 +43,78 @@ uint64_t ParseId(const std::string& text)
 
 }  // namespace
 
+XServer::XServer(const std::string& screen)
+{
+    const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+    const char* program = nullptr;
+    for (const char* c : candidates) {
+        if (access(c, X_OK) == 0) {
+            program = c;
+            break;
+        }
+    }
+    int fds[2];
+    if (!program || pipe(fds) != 0)
+        return;
+    const std::string fdText = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(),
+                          "-nolisten", "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawn(&m_pid, program, &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        m_pid = -1;
+        close(fds[0]);
+        return;
+    }
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    pollfd waitFor{fds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
+        if (poll(&waitFor, 1, 200) <= 0)
+            continue;
+        char buffer[16];
+        const ssize_t got = read(fds[0], buffer, sizeof(buffer));
+        if (got <= 0)
+            break;
+        number.append(buffer, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    if (number.find('\n') != std::string::npos && !number.empty() && number[0] >= '0' && number[0] <= '9')
+        m_display = std::atoi(number.c_str());
+    else
+        Stop();
+}
+
+XServer::~XServer() { Stop(); }
+
+void XServer::Stop()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    m_pid = -1;
+    m_display = -1;
+}
+
+std::string XServer::Display() const
+{
+    return Running() ? ":" + std::to_string(m_display) : std::string();
+}
+
 ChildRun RunSelfUnderXvfb(const std::string& screen, const std::string& filter, const std::string& env)
 {
     ChildRun result;
-    if (!HaveTools({"xvfb-run"})) {
-        result.log = "xvfb-run is not installed";
+    XServer server(screen);
+    if (!server.Running()) {
+        result.log = "no Xvfb could be started";
         return result;
     }
     static int s_runs = 0;
@@ -50,17 +123,12 @@ ChildRun RunSelfUnderXvfb(const std::string& screen, const std::string& filter, 
     fs::remove(marker);
     // The child's leak check ignores what the system libraries of an X session keep (SDL leaves
     // its session-bus connection open).
-    const std::string command = "xvfb-run -a -s '-screen 0 " + screen + "' env SDL_VIDEODRIVER=x11 " +
+    const std::string command = "env DISPLAY=" + server.Display() + " SDL_VIDEODRIVER=x11 " +
                                 "LSAN_OPTIONS=suppressions=" TW_SOURCE_DIR "/tests/lsan.supp " + env + " " +
                                 kChildVariable + "='" + marker.string() + "' '" + SelfPath() +
                                 "' --gtest_filter='" + filter + "' > '" + marker.string() + ".log' 2>&1";
-    // xvfb-run -a can lose a race for a display number with a server another test starts at the
-    // same moment; the child then never runs, and another try picks another number.
-    int status = -1;
-    for (int attempt = 0; attempt < 3 && !fs::exists(marker); ++attempt) {
-        status = std::system(command.c_str());
-        result.log = ReadFile(marker.string() + ".log");
-    }
+    const int status = std::system(command.c_str());
+    result.log = ReadFile(marker.string() + ".log");
     result.ran = fs::exists(marker);
     result.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     fs::remove(marker);

@@ -1,6 +1,6 @@
 #pragma once
-// Tests that need a real X server: the test program runs again under xvfb-run with only its child
-// tests selected and SDL's x11 video driver; the child looks at the session through the standard X
+// Tests that need a real X server: the test program runs again under an Xvfb of its own with only
+// its child tests selected and SDL's x11 video driver; the child looks at the session through the standard X
 // tools (xwininfo, xprop, xdotool) and starts the programs it needs (the game, a window manager).
 #include <sys/types.h>
 
@@ -11,7 +11,28 @@
 
 namespace xsession {
 
-// What a re-run under xvfb-run gave. ran is false when no server could be started (the child
+// An Xvfb of the caller's own. The server picks a free display number itself and reports it
+// (-displayfd), so servers that tests start at the same moment never end up sharing one. Stopped
+// when the object goes.
+class XServer {
+public:
+    explicit XServer(const std::string& screen = "1280x720x24");
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool Running() const { return m_display >= 0; }
+    // ":N", the value for DISPLAY; empty when the server did not start.
+    std::string Display() const;
+
+private:
+    void Stop();
+
+    pid_t m_pid = -1;
+    int m_display = -1;
+};
+
+// What a re-run under an Xvfb gave. ran is false when no server could be started (the child
 // never got to its tests): callers skip then.
 struct ChildRun {
     bool ran = false;
@@ -19,7 +40,7 @@ struct ChildRun {
     std::string log;
 };
 
-// Runs this test program under xvfb-run with a screen of screen ("1280x720x24"), the tests that
+// Runs this test program under an XServer with a screen of screen ("1280x720x24"), the tests that
 // match filter, SDL's x11 video driver and the extra environment assignments env ("A=1 B=2").
 ChildRun RunSelfUnderXvfb(const std::string& screen, const std::string& filter, const std::string& env = {});
 
