@@ -7,7 +7,7 @@
 
 #include "app/Splash.h"
 #include "engine/core/AppShell.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/InputMgr.h"
 #include "engine/core/LaunchSettings.h"

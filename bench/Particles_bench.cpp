@@ -12,9 +12,9 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
-#include "engine/graphics/GraphicsMgr.h"
-#include "engine/graphics/ParticleSS.h"
-#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/graphics/particles/ParticleSS.h"
+#include "engine/graphics/particles/ParticleSystem.h"
 #include "tests/support/FakeGraphicsBackend.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
-#include "engine/graphics/CameraSystem.h"
-#include "engine/graphics/DrawQueues.h"
-#include "engine/graphics/GraphicsMgr.h"
-#include "engine/graphics/GraphicsResources.h"
-#include "engine/graphics/ModelCache.h"
-#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/render/CameraSystem.h"
+#include "engine/graphics/render/DrawQueues.h"
+#include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/graphics/device/GraphicsResources.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/graphics/render/RenderSystem.h"
 #include "tests/support/FakeGraphicsBackend.h"
 
 namespace {

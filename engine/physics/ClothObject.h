@@ -33,7 +33,7 @@
 #include "engine/core/EngineComponent.h"
 #include "engine/core/Maths.h"
 #include "engine/core/System.h"
-#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/device/GraphicsDevice.h"
 
 class Transform;
 struct Model;

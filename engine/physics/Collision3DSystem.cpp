@@ -9,8 +9,8 @@
 #include "engine/core/InputMgr.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
-#include "engine/graphics/CameraSystem.h"
-#include "engine/graphics/GraphicsMgr.h"
+#include "engine/graphics/render/CameraSystem.h"
+#include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/RigidBodySystem.h"
 

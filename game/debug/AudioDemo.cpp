@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/AudioSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
-#include "engine/graphics/GUIButton.h"
-#include "engine/graphics/GUIButtonComp.h"
-#include "engine/graphics/GenericProgressBar.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUIButtonComp.h"
+#include "engine/gui/GenericProgressBar.h"
 
 void GUIDemo::RegisterProperties()
 {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameManager.h"
+#include "engine/runtime/Engine.h"
+#include "game/levels/GameManager.h"
 #include "engine/core/SceneMgr.h"
 #include "support/EngineHarness.h"
 #include "support/AttachLogic.h"

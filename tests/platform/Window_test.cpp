@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/graphics/GraphicsMgr.h"
+#include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/platform/Window.h"
 
 namespace {

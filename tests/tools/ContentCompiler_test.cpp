@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Audio.h"
-#include "engine/core/AudioSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentTypeRegistry.h"
 #include "engine/core/EventSystem.h"
 #include "engine/core/GameObject.h"
@@ -23,9 +23,9 @@
 #include "engine/core/SceneReader.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
-#include "engine/graphics/Animation3DSystem.h"
-#include "engine/graphics/ParticleSS.h"
-#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
+#include "engine/graphics/particles/ParticleSS.h"
+#include "engine/graphics/render/RenderSystem.h"
 #include "engine/platform/SoundSystem.h"
 #include "game/effects/FoamTrail.h"
 #include "support/SoundFixtures.h"

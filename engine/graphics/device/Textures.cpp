@@ -1,0 +1,162 @@
+#include "engine/graphics/device/Textures.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/HashName.h"
+#include "engine/graphics/device/DDSReader.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/device/GraphicsResources.h"
+#include "engine/core/PathUtils.h"
+#include "engine/platform/ImageFile.h"
+
+namespace {
+
+constexpr uintmax_t kMaxTextureFileBytes = 512u * 1024u * 1024u;
+
+bool Fail(const std::string& path, const char* reason)
+{
+    std::fprintf(stderr, "Texture file \"%s\" could not be loaded: %s\n", path.c_str(), reason);
+    return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<char>& bytes)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Fail(path, "no such file");
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return Fail(path, "the file cannot be read");
+    if (size > kMaxTextureFileBytes)
+        return Fail(path, "the file is too large");
+    std::ifstream in(path, std::ios::binary);
+    bytes.resize(static_cast<size_t>(size));
+    if (!in || (!bytes.empty() && !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))))
+        return Fail(path, "the file cannot be read");
+    return true;
+}
+
+GpuId UploadDDS(GraphicsBackend& backend, const DDSImage& image)
+{
+    TextureDesc desc;
+    desc.width = image.width;
+    desc.height = image.height;
+    desc.format = PixelFormat::RGBA8;
+    desc.levels = image.levels;
+    std::vector<TextureLevel> levels;
+    levels.reserve(static_cast<size_t>(image.faces * image.levels));
+    for (int face = 0; face < image.faces; ++face)
+        for (int level = 0; level < image.levels; ++level)
+            levels.push_back(
+                TextureLevel{image.LevelWidth(level), image.LevelHeight(level), image.Level(face, level), 0});
+    return image.IsCube() ? backend.CreateTextureCube(desc, levels.data())
+                          : backend.CreateTexture2D(desc, levels.data());
+}
+
+// Reads, decodes and uploads a texture file; 0 (reported) when that fails.
+GpuId LoadTextureFile(GraphicsBackend& backend, const std::string& path)
+{
+    std::vector<char> bytes;
+    if (!ReadWholeFile(path, bytes))
+        return 0;
+    GpuId texture = 0;
+    if (LooksLikeDDS(bytes.data(), bytes.size())) {
+        DDSImage image;
+        if (!DecodeDDS(bytes.data(), bytes.size(), path, image))
+            return 0;
+        texture = UploadDDS(backend, image);
+    } else {
+        ImageRGBA8 image;
+        if (!DecodeImageMemory(bytes.data(), bytes.size(), path, image))
+            return 0;
+        TextureDesc desc;
+        desc.width = image.width;
+        desc.height = image.height;
+        desc.format = PixelFormat::RGBA8;
+        desc.levels = 1;
+        desc.generateMips = true;
+        const TextureLevel level{image.width, image.height, image.pixels.data(), 0};
+        texture = backend.CreateTexture2D(desc, &level);
+    }
+    if (!texture)
+        Fail(path, "the texture cannot be created");
+    return texture;
+}
+
+}  // namespace
+
+bool LoadTexture(GraphicsDevice& device, GraphicsResources& resources, const char* name, int32_t& id, int32_t kind)
+{
+    if (!name)
+        return false;
+    return LoadTexture(device, resources, std::string_view(name), id, kind);
+}
+
+bool LoadTexture(GraphicsDevice& device, GraphicsResources& resources, std::string_view name, int32_t& id,
+                 int32_t kind)
+{
+    if (name.empty())
+        return false;
+    std::vector<TextureEntry>& textures = resources.textures;
+    const int32_t hash = static_cast<int32_t>(HashName(name));
+    int32_t freeEntry = -1;
+    for (size_t i = 0; i < textures.size(); ++i) {
+        TextureEntry& e = textures[i];
+        if (e.count > 0 && e.nameHash == hash && e.kind == kind) {
+            ++e.count;
+            id = static_cast<int32_t>(i);
+            return true;
+        }
+        if (e.count == 0)
+            freeEntry = static_cast<int32_t>(i);
+    }
+
+    GraphicsBackend* backend = device.Backend();
+    GpuId texture = 0;
+    if (backend && (kind == kTextureKind2D || kind == kTextureKindCube))
+        texture = LoadTextureFile(*backend, ToNativePath(std::string(kTextureFolder).append(name)));
+    if (!texture) {
+        id = -1;
+        return false;
+    }
+    TextureEntry entry{std::string(name), hash, device.AddTextureView(texture), 1, kind};
+    if (freeEntry >= 0) {
+        textures[static_cast<size_t>(freeEntry)] = std::move(entry);
+        id = freeEntry;
+    } else {
+        textures.push_back(std::move(entry));
+        id = static_cast<int32_t>(textures.size() - 1);
+    }
+    return true;
+}
+
+void AddFreeTextureEntry(GraphicsResources& resources) { resources.textures.push_back(TextureEntry{}); }
+
+int32_t TextureViewSlot(const GraphicsResources& resources, int32_t id)
+{
+    if (id < 0 || static_cast<size_t>(id) >= resources.textures.size())
+        return -1;
+    return resources.textures[static_cast<size_t>(id)].viewSlot;
+}
+
+int32_t CreateGlyphTexture(GraphicsDevice& device, const GlyphBitmap& bitmap)
+{
+    GraphicsBackend* backend = device.Backend();
+    if (!backend || !bitmap.pixels || bitmap.width <= 0 || bitmap.height <= 0 || bitmap.pitch < bitmap.width)
+        return -1;
+    TextureDesc desc;
+    desc.width = bitmap.width;
+    desc.height = bitmap.height;
+    desc.format = PixelFormat::A8;
+    desc.levels = 1;
+    const TextureLevel level{bitmap.width, bitmap.height, bitmap.pixels, bitmap.pitch};
+    const GpuId texture = backend->CreateTexture2D(desc, &level);
+    if (!texture)
+        return -1;
+    return device.AddGlyphTexture(texture);
+}
