@@ -1,8 +1,5 @@
 #include "engine/gui/FontLibrary.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cstdio>
 
@@ -10,55 +7,25 @@
 #include "engine/gui/GUIScreen.h"
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/graphics/device/Textures.h"
+#include "engine/platform/FontFace.h"
 
 FontLibrary* g_fontLibrary = nullptr;
 
 namespace {
 
-// The bitmap of the glyph slot as 8-bit coverage, rows top first and tightly packed; false when
-// its pixel mode is one the glyph textures cannot hold.
-bool CoverageRows(const FT_Bitmap& bitmap, std::vector<uint8_t>& out)
-{
-    const unsigned width = bitmap.width;
-    const unsigned rows = bitmap.rows;
-    const int pitch = bitmap.pitch;
-    const unsigned stride = static_cast<unsigned>(pitch < 0 ? -pitch : pitch);
-    const unsigned char* top = pitch >= 0 ? bitmap.buffer : bitmap.buffer + static_cast<size_t>(rows - 1) * stride;
-    out.resize(static_cast<size_t>(width) * rows);
-    for (unsigned y = 0; y < rows; ++y) {
-        const unsigned char* src = top + static_cast<ptrdiff_t>(y) * pitch;
-        uint8_t* dst = out.data() + static_cast<size_t>(y) * width;
-        switch (bitmap.pixel_mode) {
-        case FT_PIXEL_MODE_GRAY:
-            if (stride < width)
-                return false;
-            std::copy(src, src + width, dst);
-            break;
-        case FT_PIXEL_MODE_MONO:
-            if (stride * 8 < width)
-                return false;
-            for (unsigned x = 0; x < width; ++x)
-                dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
-}
-
-// A glyph texture in the device's glyph list; 0 when there is no device or it cannot be made.
-int32_t MakeGlyphTexture(const FT_Bitmap& bitmap)
+// A glyph texture in the device's glyph list from the face's glyph rendered last; 0 when there is
+// no device or it cannot be made.
+int32_t MakeGlyphTexture(FontFaceHandle* face, const FontGlyphMetrics& metrics)
 {
     GraphicsDevice* device = g_graphicsMgr ? g_graphicsMgr->device : nullptr;
     if (!device || !device->IsStarted())
         return 0;
     std::vector<uint8_t> pixels;
-    if (!CoverageRows(bitmap, pixels))
+    if (!RenderedGlyphCoverage(face, pixels))
         return 0;
     GlyphBitmap glyph;
-    glyph.width = static_cast<int>(bitmap.width);
-    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.width = static_cast<int>(metrics.width);
+    glyph.height = static_cast<int>(metrics.rows);
     glyph.pitch = glyph.width;
     glyph.pixels = pixels.data();
     const int32_t index = CreateGlyphTexture(*device, glyph);
@@ -79,10 +46,9 @@ FontLibrary::~FontLibrary()
 bool FontLibrary::Start()
 {
     if (!m_library) {
-        FT_Library library = nullptr;
-        if (FT_Init_FreeType(&library) != 0)
+        m_library = StartFontLibrary();
+        if (!m_library)
             return false;
-        m_library = library;
     }
     m_released = 0;
     return true;
@@ -107,16 +73,17 @@ int32_t FontLibrary::LoadFont(const std::string& name, int32_t size)
                      static_cast<int>(kMaxSize));
         return -1;
     }
-    FT_Face face = nullptr;
-    if (FT_New_Face(m_library, path.c_str(), 0, &face) != 0) {
+    const Vector2 screen = GUIScreenSize();
+    FontFaceHandle* face = nullptr;
+    switch (OpenFontFace(m_library, path, static_cast<long>(size) * 40, static_cast<long>(size) * 64,
+                         static_cast<unsigned>(screen.x), static_cast<unsigned>(screen.y), face)) {
+    case FontOpenResult::Opened:
+        break;
+    case FontOpenResult::CannotOpen:
         std::fprintf(stderr, "%s: cannot be opened as a font\n", path.c_str());
         return -1;
-    }
-    const Vector2 screen = GUIScreenSize();
-    if (FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(size) * 40, static_cast<FT_F26Dot6>(size) * 64,
-                         static_cast<FT_UInt>(screen.x), static_cast<FT_UInt>(screen.y)) != 0) {
+    case FontOpenResult::SizeRefused:
         std::fprintf(stderr, "%s: font size %d refused\n", path.c_str(), static_cast<int>(size));
-        FT_Done_Face(face);
         return -1;
     }
     m_faces.push_back(face);
@@ -126,22 +93,22 @@ int32_t FontLibrary::LoadFont(const std::string& name, int32_t size)
     return static_cast<int32_t>(m_fonts.size() - 1);
 }
 
-void FontLibrary::BuildGlyphTable(FT_FaceRec_* face, std::vector<GlyphInfo>& glyphs)
+void FontLibrary::BuildGlyphTable(FontFaceHandle* face, std::vector<GlyphInfo>& glyphs)
 {
     glyphs.assign(kGlyphCount, GlyphInfo{});
     for (int32_t c = kFirstChar; c <= kLastChar; ++c) {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
+        FontGlyphMetrics m;
+        if (!RenderFontGlyph(face, static_cast<uint32_t>(c), m))
             continue;
-        const FT_GlyphSlot slot = face->glyph;
         GlyphInfo& g = glyphs[static_cast<size_t>(c - kFirstChar)];
-        if (slot->bitmap.width != 0 && slot->bitmap.rows != 0)
-            g.textureId = MakeGlyphTexture(slot->bitmap);
-        g.bearingX = static_cast<float>(slot->bitmap_left);
-        g.bearingY = static_cast<float>(slot->bitmap_top);
-        g.width = static_cast<float>(slot->bitmap.width);
-        g.height = static_cast<float>(slot->bitmap.rows);
-        g.advanceX = static_cast<float>(slot->advance.x >> 6);
-        g.advanceY = static_cast<float>(slot->advance.y >> 6);
+        if (m.width != 0 && m.rows != 0)
+            g.textureId = MakeGlyphTexture(face, m);
+        g.bearingX = static_cast<float>(m.bearingX);
+        g.bearingY = static_cast<float>(m.bearingY);
+        g.width = static_cast<float>(m.width);
+        g.height = static_cast<float>(m.rows);
+        g.advanceX = static_cast<float>(m.advanceX >> 6);
+        g.advanceY = static_cast<float>(m.advanceY >> 6);
     }
 }
 
@@ -161,32 +128,29 @@ int32_t FontLibrary::GetKerning(int32_t fontIndex, int32_t left, int32_t right) 
 {
     if (!IsLoaded(fontIndex))
         return 0;
-    FT_Face face = m_faces[static_cast<size_t>(fontIndex)];
-    if (!FT_HAS_KERNING(face))
+    FontFaceHandle* face = m_faces[static_cast<size_t>(fontIndex)];
+    if (!FontFaceHasKerning(face))
         return 0;
     if (left == ' ')
         left = 'o';
     if (right == ' ')
         right = 'o';
-    const FT_UInt a = FT_Get_Char_Index(face, static_cast<FT_ULong>(static_cast<uint32_t>(left)));
-    const FT_UInt b = FT_Get_Char_Index(face, static_cast<FT_ULong>(static_cast<uint32_t>(right)));
-    FT_Vector kerning{0, 0};
-    if (FT_Get_Kerning(face, a, b, FT_KERNING_DEFAULT, &kerning) != 0)
+    long kerning = 0;
+    if (!FontFaceKerning(face, static_cast<uint32_t>(left), static_cast<uint32_t>(right), kerning))
         return 0;
-    return static_cast<int32_t>(kerning.x >> 6);
+    return static_cast<int32_t>(kerning >> 6);
 }
 
 void FontLibrary::Release()
 {
     if (m_released)
         return;
-    for (FT_Face face : m_faces)
-        FT_Done_Face(face);
+    for (FontFaceHandle* face : m_faces)
+        CloseFontFace(face);
     m_faces.clear();
     m_glyphSets.clear();
     m_fonts.clear();
-    if (m_library)
-        FT_Done_FreeType(m_library);
+    StopFontLibrary(m_library);
     m_library = nullptr;
     m_released = 1;
 }

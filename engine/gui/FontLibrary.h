@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-struct FT_LibraryRec_;
-struct FT_FaceRec_;
+struct FontLibraryHandle;
+struct FontFaceHandle;
 
 // One rasterised character; all zero when the character failed to load.
 struct GlyphInfo {
@@ -87,11 +87,11 @@ public:
     const std::string& FontFolder() const { return m_folder; }
 
 private:
-    static void BuildGlyphTable(FT_FaceRec_* face, std::vector<GlyphInfo>& glyphs);
+    static void BuildGlyphTable(FontFaceHandle* face, std::vector<GlyphInfo>& glyphs);
 
     uint8_t m_released = 0;
-    FT_LibraryRec_* m_library = nullptr;
-    std::vector<FT_FaceRec_*> m_faces;  // by font index
+    FontLibraryHandle* m_library = nullptr;
+    std::vector<FontFaceHandle*> m_faces;  // by font index
     std::vector<std::vector<GlyphInfo>> m_glyphSets;
     std::vector<FontEntry> m_fonts;
     std::string m_folder = kDefaultFolder;

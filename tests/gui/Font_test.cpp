@@ -4,50 +4,46 @@
 // list, and fonts that cannot be loaded.
 #include <gtest/gtest.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/gui/FontLibrary.h"
 #include "engine/gui/GUIText.h"
+#include "engine/platform/FontFace.h"
 #include "tests/gui/GUIFixtures.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {
 
-// FreeType's metrics of one character at the library's size rule, for the expectations.
+// FreeType's metrics of one character at the library's size rule, from a face of its own, for the
+// expectations.
 struct Reference {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+    FontLibraryHandle* library = nullptr;
+    FontFaceHandle* face = nullptr;
 
     Reference(const std::string& path, int size, unsigned dpiX, unsigned dpiY)
     {
-        if (FT_Init_FreeType(&library) != 0)
-            return;
-        if (FT_New_Face(library, path.c_str(), 0, &face) != 0 ||
-            FT_Set_Char_Size(face, size * 40, size * 64, dpiX, dpiY) != 0)
-            face = nullptr;
+        library = StartFontLibrary();
+        if (library)
+            OpenFontFace(library, path, size * 40, size * 64, dpiX, dpiY, face);
     }
     ~Reference()
     {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
+        CloseFontFace(face);
+        StopFontLibrary(library);
     }
     GlyphInfo Glyph(int c) const
     {
         GlyphInfo g;
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
+        FontGlyphMetrics m;
+        if (!RenderFontGlyph(face, static_cast<uint32_t>(c), m))
             return g;
-        g.bearingX = static_cast<float>(face->glyph->bitmap_left);
-        g.bearingY = static_cast<float>(face->glyph->bitmap_top);
-        g.width = static_cast<float>(face->glyph->bitmap.width);
-        g.height = static_cast<float>(face->glyph->bitmap.rows);
-        g.advanceX = static_cast<float>(face->glyph->advance.x >> 6);
+        g.bearingX = static_cast<float>(m.bearingX);
+        g.bearingY = static_cast<float>(m.bearingY);
+        g.width = static_cast<float>(m.width);
+        g.height = static_cast<float>(m.rows);
+        g.advanceX = static_cast<float>(m.advanceX >> 6);
         return g;
     }
     // The rendered coverage bitmap of a character, rows from the top.
@@ -55,22 +51,19 @@ struct Reference {
     {
         std::vector<uint8_t> out;
         width = rows = 0;
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
-            return out;
-        const FT_Bitmap& b = face->glyph->bitmap;
-        width = static_cast<int>(b.width);
-        rows = static_cast<int>(b.rows);
-        for (int y = 0; y < rows; ++y)
-            out.insert(out.end(), b.buffer + y * b.pitch, b.buffer + y * b.pitch + width);
+        FontGlyphMetrics m;
+        if (!RenderFontGlyph(face, static_cast<uint32_t>(c), m) || !RenderedGlyphCoverage(face, out))
+            return {};
+        width = static_cast<int>(m.width);
+        rows = static_cast<int>(m.rows);
         return out;
     }
     int Kerning(int a, int b) const
     {
-        if (!FT_HAS_KERNING(face))
+        long k = 0;
+        if (!FontFaceHasKerning(face) || !FontFaceKerning(face, static_cast<uint32_t>(a), static_cast<uint32_t>(b), k))
             return 0;
-        FT_Vector k{0, 0};
-        FT_Get_Kerning(face, FT_Get_Char_Index(face, a), FT_Get_Char_Index(face, b), FT_KERNING_DEFAULT, &k);
-        return static_cast<int>(k.x >> 6);
+        return static_cast<int>(k >> 6);
     }
 };
 
