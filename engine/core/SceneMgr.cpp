@@ -223,6 +223,17 @@ ObjectHandle FindGameObjectHandle(const char* name)
     return ObjectHandle(FindGameObject(name));
 }
 
+ObjectHandle CreateObjectAtPosition(const Vector3& position, const char* name)
+{
+    SceneMgr* scene = GetSceneMgr();
+    GameObject* object = scene ? scene->CreateObject(name) : nullptr;
+    if (!object)
+        return ObjectHandle();
+    if (Transform* transform = object->GetTransform())
+        transform->SetPosition(position);
+    return ObjectHandle(object);
+}
+
 void GetRootObjects(std::vector<GameObject*>& out)
 {
     out.clear();

@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/StablePool.h"
 
+struct Vector3;
+
 inline constexpr int kSceneObjectReserve = 8192;
 
 class SceneMgr {
@@ -89,5 +91,8 @@ void SetSceneMgr(SceneMgr* scene);
 void RequestSceneLoad(const char* name, bool addPrefix);
 GameObject* FindGameObject(const char* name);
 ObjectHandle FindGameObjectHandle(const char* name);
+// A new object of the running scene named name (null: no name), with its Transform at position
+// (local, marked dirty). The null handle when there is no scene manager.
+ObjectHandle CreateObjectAtPosition(const Vector3& position, const char* name);
 // Empties out, then lists the object of every root transform in the root-list order.
 void GetRootObjects(std::vector<GameObject*>& out);

@@ -9,7 +9,7 @@
 #include "engine/graphics/device/GraphicsDevice.h"
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/graphics/device/GraphicsResources.h"
-#include "engine/core/PathUtils.h"
+#include "engine/core/Path.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/graphics/device/DDSReader.h"
 #include "engine/graphics/device/GraphicsDevice.h"
 #include "engine/graphics/device/GraphicsResources.h"
-#include "engine/core/PathUtils.h"
+#include "engine/core/Path.h"
 #include "engine/platform/ImageFile.h"
 
 namespace {

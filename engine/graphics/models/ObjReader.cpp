@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/Path.h"
-#include "engine/core/PathUtils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/core/PathUtils.h"
+#include "engine/core/Path.h"
 
 #include <gtest/gtest.h>
 
