@@ -6,23 +6,13 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/HashName.h"
+
 class GameObject;
 class Collision3D;
 
 // The type id a component carries before its factory stamps it.
 inline constexpr uint32_t kNoTypeId = 0xFFFFFFFFu;
-
-// A string literal usable as a template argument, so each component class names itself:
-// `class Ballistics : public GameComponent<Ballistics, "Ballistics">`.
-template <std::size_t N>
-struct FixedName {
-    char value[N];
-    constexpr FixedName(const char (&s)[N])
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            value[i] = s[i];
-    }
-};
 
 // Published-property interface. The slots are supplied by EngineComponent from the class's
 // property list; indices are not checked (callers stay below PropertyCount).

@@ -66,7 +66,6 @@ struct Key {
     int32_t id;
 };
 const Key kLevelKeys[] = {{EventKeyTypeHalf(kLevelEventTypeId), 1}, {EventKeyTypeHalf(kLevelEventTypeId), 8}};
-const Key kShipKey = {EventKeyTypeHalf(kShipEventTypeId), 3};
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -228,12 +227,10 @@ TEST(EventTypeIdsTest, IdsAreTheHashOfTheNameBeforeMain)
     EXPECT_EQ(kGenericEventTypeId, HashName("GenericEventType"));
     EXPECT_EQ(kPlimEventTypeId, HashName("PlimEventType"));
     EXPECT_EQ(kLevelEventTypeId, HashName("LevelEventType"));
-    EXPECT_EQ(kShipEventTypeId, HashName("ShipEventType"));
     EXPECT_EQ(kTriggerEventTypeId, HashName("TriggerEventType"));
     // The keys above were filled during static initialisation.
     for (const Key& k : kLevelKeys)
         EXPECT_EQ(static_cast<uint32_t>(k.type), HashName("LevelEventType"));
-    EXPECT_EQ(static_cast<uint32_t>(kShipKey.type), HashName("ShipEventType"));
 }
 
 }  // namespace

@@ -108,13 +108,10 @@ TEST_F(EventsTest, KeysCarryTheClassTypeIdAndHashTheBytesOfBothHalves)
 {
     const GenericEventType generic(4);
     const LevelEventType level(LEVEL_EVENT_END);
-    const ShipEventType ship(3);
     EXPECT_TRUE(generic.IsEntityEvent());
     EXPECT_FALSE(level.IsEntityEvent());
-    EXPECT_FALSE(ship.IsEntityEvent());
     EXPECT_EQ(generic.TypeId(), HashName("GenericEventType"));
     EXPECT_EQ(level.TypeId(), HashName("LevelEventType"));
-    EXPECT_EQ(ship.TypeId(), HashName("ShipEventType"));
     EXPECT_EQ(level.Key(), EventKey(kLevelEventTypeId, 8));
     EXPECT_EQ(level.Key(), LevelEventType::MakeKey(LEVEL_EVENT_END));
 
@@ -125,7 +122,7 @@ TEST_F(EventsTest, KeysCarryTheClassTypeIdAndHashTheBytesOfBothHalves)
                                static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
         return HashName(std::string_view(bytes, 4));
     };
-    for (const EventKey key : {EventKey(kShipEventTypeId, 3), EventKey(-1, 0), EventKey(0, -7), EventKey(12345, 18)})
+    for (const EventKey key : {EventKey(kLevelEventTypeId, 3), EventKey(-1, 0), EventKey(0, -7), EventKey(12345, 18)})
         EXPECT_EQ(HashEventKey(key), bytesHash(key.typeId) ^ bytesHash(key.eventId));
 
     LevelEventType e(1);
@@ -194,21 +191,6 @@ TEST_F(EventsTest, EventsOwnTheirPayloadAndLevelDataFreesOnlyWhatItOwns)
         EXPECT_EQ(none.GetData(), nullptr);
         EXPECT_FALSE(none.OwnsData());
     }
-
-    // The ship payload is plain values (the mask is a copy); unused fields are 0.
-    const ShipEventData defaults;
-    EXPECT_EQ(defaults.m_index, 0);
-    EXPECT_EQ(defaults.m_occupantMask, 0u);
-    EXPECT_EQ(defaults.m_value, 0.0f);
-    EXPECT_EQ(defaults.m_playerSlot, 0);
-    uint32_t mask = 0b0101;
-    ShipEventType ship(3, new ShipEventData(1, mask));
-    mask = 0;
-    EXPECT_EQ(ship.GetShipData()->m_occupantMask, 0b0101u);
-    // A payload of another class is not taken for the typed one.
-    LevelEventType wrong(1);
-    wrong.SetData(new ShipEventData);
-    EXPECT_EQ(wrong.GetLevelData(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
