@@ -79,9 +79,18 @@ public:
 };
 
 // Base of every gameplay component. The logic system starts it once, then calls EarlyUpdate and
-// Update every frame; collision callbacks arrive between the two.
+// Update every frame; collision callbacks arrive between the two. A class made without
+// EngineComponent (tests build such components by hand) publishes no properties.
 class LogicComponent : public Component {
 public:
+    int PropertyCount() const override { return 0; }
+    void WriteProperty(int, std::string& out, std::stringstream&) const override { out.clear(); }
+    void ReadProperty(int, const std::string&, std::stringstream&) override {}
+    uint32_t PropertyHash(int) const override { return 0; }
+    const char* PropertyName(int) const override { return ""; }
+    int32_t PropertyType(int) const override { return 0; }
+    const char* TypeName() const override { return ""; }
+
     virtual void Start() {}
     virtual void EarlyUpdate(float dt) { (void)dt; }
     virtual void Update(float dt) { (void)dt; }

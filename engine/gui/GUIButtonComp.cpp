@@ -10,6 +10,6 @@ GUIButtonComp::GUIButtonComp()
         AdoptElement(manager->CreateButton());
 }
 
-void GUIButtonComp::RegisterProperties() { AddImageProperties(); }
+void GUIButtonComp::RegisterProperties() { AddProperties(&GUIComp::ImageProperties); }
 
 GUIButton* GUIButtonComp::Button() const { return dynamic_cast<GUIButton*>(Element()); }

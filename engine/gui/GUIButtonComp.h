@@ -5,7 +5,7 @@
 
 class GUIButton;
 
-class GUIButtonComp : public GUICompType<GUIButtonComp, "GUIButtonComp"> {
+class GUIButtonComp : public GameComponent<GUIButtonComp, "GUIButtonComp", GUIComp> {
 public:
     GUIButtonComp();
     static void RegisterProperties();

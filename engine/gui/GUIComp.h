@@ -15,16 +15,14 @@
 // The base property "Active" is the element's active byte (GUIComp::IsActive and SetActive), not
 // the component's own active flag: writing 0 hides the element.
 //
-// A class:  class GUIImageComp : public GUICompType<GUIImageComp, "GUIImageComp"> { ... };
+// A class:  class GUIImageComp : public GameComponent<GUIImageComp, "GUIImageComp", GUIComp> { ... };
 // and once in its source file:  TW_REGISTER_COMPONENT(GUIImageComp);
+// Its RegisterProperties places the shared groups: AddProperties(&GUIComp::ImageProperties).
 #include <cstdint>
 #include <string>
 #include <type_traits>
 
-#include "engine/core/Component.h"
-#include "engine/core/ComponentTypeRegistry.h"
-#include "engine/core/EngineComponent.h"
-#include "engine/core/HashName.h"
+#include "engine/core/GameplayComponent.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Property.h"
 #include "engine/gui/GUIMgr.h"
@@ -33,7 +31,7 @@ class GUIBase;
 class GUIDisplayElem;
 class GUIImage;
 
-class GUIComp : public LogicComponent {
+class GUIComp : public GameplayComponent {
 public:
     GUIComp();
     ~GUIComp() override;
@@ -89,39 +87,31 @@ public:
     int32_t elementIndex = -1;
     uint32_t elementSerial = 0;
 
+    // The display-element properties shared by buttons, images and system images, in their
+    // published order up to "RotationDeg".
+    static void PlacementProperties(PropertyAdder& add)
+    {
+        add.Add<&GUIComp::GetZOrder, &GUIComp::SetZOrder>("ZOrder")
+            .Add<&GUIComp::GetPosition, &GUIComp::SetPosition>("Position")
+            .Add<&GUIComp::GetPixelOffset, &GUIComp::SetPixelOffset>("PixelOffset")
+            .Add<&GUIComp::GetScale, &GUIComp::SetScale>("Scale")
+            .Add<&GUIComp::GetPixelScale, &GUIComp::SetPixelScale>("PxOffsetScale")
+            .Add<&GUIComp::GetRotationDeg, &GUIComp::SetRotationDeg>("RotationDeg");
+    }
+    // The image properties of buttons and images.
+    static void ImageProperties(PropertyAdder& add)
+    {
+        PlacementProperties(add);
+        add.Add<&GUIComp::GetTexture, &GUIComp::SetTexture>("Texture")
+            .Add<&GUIComp::GetColor, &GUIComp::SetColor>("Color")
+            .Add<&GUIComp::GetAnimFramesAlongX, &GUIComp::SetAnimFramesAlongX>("AnimFramesAlongX")
+            .Add<&GUIComp::GetAnimFramesAlongY, &GUIComp::SetAnimFramesAlongY>("AnimFramesAlongY")
+            .Add<&GUIComp::GetAnimFrames, &GUIComp::SetAnimFrames>("AnimFrames")
+            .Add<&GUIComp::GetAnimPlay, &GUIComp::SetAnimPlay>("AnimPlay");
+    }
+
 protected:
     // Takes the new element (already in the store): its index, or -1 when it is queued for
     // removal.
     void AdoptElement(GUIBase* element);
-};
-
-// The component machinery of EngineComponent over GUIComp, with the property groups the GUI
-// component classes share.
-template <class T, FixedName Name>
-class GUICompType : public EngineComponent<T, LogicSystem, Name, kTypeLogic, GUIComp> {
-    using Shared = EngineComponent<T, LogicSystem, Name, kTypeLogic, GUIComp>;
-
-protected:
-    // The display-element properties shared by buttons, images and system images, in their
-    // published order up to "RotationDeg".
-    static void AddPlacementProperties()
-    {
-        Shared::template AddProperty<&GUIComp::GetZOrder, &GUIComp::SetZOrder>("ZOrder");
-        Shared::template AddProperty<&GUIComp::GetPosition, &GUIComp::SetPosition>("Position");
-        Shared::template AddProperty<&GUIComp::GetPixelOffset, &GUIComp::SetPixelOffset>("PixelOffset");
-        Shared::template AddProperty<&GUIComp::GetScale, &GUIComp::SetScale>("Scale");
-        Shared::template AddProperty<&GUIComp::GetPixelScale, &GUIComp::SetPixelScale>("PxOffsetScale");
-        Shared::template AddProperty<&GUIComp::GetRotationDeg, &GUIComp::SetRotationDeg>("RotationDeg");
-    }
-    // The image properties of buttons and images.
-    static void AddImageProperties()
-    {
-        AddPlacementProperties();
-        Shared::template AddProperty<&GUIComp::GetTexture, &GUIComp::SetTexture>("Texture");
-        Shared::template AddProperty<&GUIComp::GetColor, &GUIComp::SetColor>("Color");
-        Shared::template AddProperty<&GUIComp::GetAnimFramesAlongX, &GUIComp::SetAnimFramesAlongX>("AnimFramesAlongX");
-        Shared::template AddProperty<&GUIComp::GetAnimFramesAlongY, &GUIComp::SetAnimFramesAlongY>("AnimFramesAlongY");
-        Shared::template AddProperty<&GUIComp::GetAnimFrames, &GUIComp::SetAnimFrames>("AnimFrames");
-        Shared::template AddProperty<&GUIComp::GetAnimPlay, &GUIComp::SetAnimPlay>("AnimPlay");
-    }
 };

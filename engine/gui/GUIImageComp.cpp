@@ -13,4 +13,4 @@ GUIImageComp::GUIImageComp()
     AdoptElement(image);
 }
 
-void GUIImageComp::RegisterProperties() { AddImageProperties(); }
+void GUIImageComp::RegisterProperties() { AddProperties(&GUIComp::ImageProperties); }

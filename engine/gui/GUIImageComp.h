@@ -4,7 +4,7 @@
 
 class GUIImage;
 
-class GUIImageComp : public GUICompType<GUIImageComp, "GUIImageComp"> {
+class GUIImageComp : public GameComponent<GUIImageComp, "GUIImageComp", GUIComp> {
 public:
     GUIImageComp();
     static void RegisterProperties();

@@ -64,6 +64,8 @@ struct GUIPage {
 
 class GUIMgr {
 public:
+    // The engine's GUI manager; null before start-up and after shutdown.
+    static GUIMgr* Instance();
     // Results of the page operations besides a page index.
     static constexpr int32_t kBadPageIndex = -1;
     static constexpr int32_t kRefused = -2;
@@ -202,3 +204,4 @@ private:
 
 // The engine's GUI manager (set by the engine at start-up; null before and after).
 extern GUIMgr* g_guiMgr;
+inline GUIMgr* GUIMgr::Instance() { return g_guiMgr; }

@@ -15,7 +15,7 @@ GUISysImageComp::GUISysImageComp()
 
 void GUISysImageComp::RegisterProperties()
 {
-    AddPlacementProperties();
+    AddProperties(&GUIComp::PlacementProperties);
     AddProperty<&GUISysImageComp::GetSysTexture, &GUISysImageComp::SetSysTexture>("SysTexture");
     AddProperty<&GUIComp::GetColor, &GUIComp::SetColor>("Color");
 }

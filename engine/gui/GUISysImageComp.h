@@ -8,7 +8,7 @@
 
 class GUISysImage;
 
-class GUISysImageComp : public GUICompType<GUISysImageComp, "GUISysImageComp"> {
+class GUISysImageComp : public GameComponent<GUISysImageComp, "GUISysImageComp", GUIComp> {
 public:
     GUISysImageComp();
     static void RegisterProperties();

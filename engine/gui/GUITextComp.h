@@ -10,7 +10,7 @@
 
 class GUIText;
 
-class GUITextComp : public GUICompType<GUITextComp, "GUITextComp"> {
+class GUITextComp : public GameComponent<GUITextComp, "GUITextComp", GUIComp> {
 public:
     static constexpr const char* kNoFont = "No Data Found!";
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/EngineComponent.h"
+#include "engine/core/GameplayComponent.h"
 #include "engine/core/Maths.h"
 #include "engine/core/System.h"
 

@@ -1,12 +1,10 @@
 #include "game/levels/GameManager.h"
 
-#include "engine/physics/Collision3DSystem.h"
-
 TW_REGISTER_COMPONENT(GameManager);
 
 void GameManager::Start()
 {
-    Collision3DSystem* collision = Collision3DSystem::Instance();
+    Collision3DSystem* collision = Collisions();
     if (!collision)
         return;
     for (const LayerPair& pair : kLayerPairs)

@@ -4,8 +4,7 @@
 // (0, 0) enabled). It publishes only the base properties "Active" and "Pausable".
 #include <cstdint>
 
-#include "engine/core/EngineComponent.h"
-#include "engine/core/LogicSystem.h"
+#include "game/Gameplay.h"
 
 class GameManager : public GameComponent<GameManager, "GameManager"> {
 public:

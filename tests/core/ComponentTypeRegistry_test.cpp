@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/ComponentTypeRegistry.h"
-#include "engine/core/EngineComponent.h"
+#include "engine/core/GameplayComponent.h"
 #include "engine/core/EventTypeIds.h"
 #include "engine/core/HashName.h"
 #include "engine/core/LogicSystem.h"

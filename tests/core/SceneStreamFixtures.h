@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/ComponentTypeRegistry.h"
-#include "engine/core/EngineComponent.h"
+#include "engine/core/GameplayComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HashName.h"
 #include "engine/core/Maths.h"

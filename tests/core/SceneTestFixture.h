@@ -48,15 +48,6 @@ public:
     void OnCollisionStay(Collision3D*) override { Record("Stay", nullptr); }
     void OnCollisionExit(Collision3D*) override { Record("Exit", nullptr); }
 
-    // Serializable: no published properties.
-    int PropertyCount() const override { return 0; }
-    void WriteProperty(int, std::string&, std::stringstream&) const override {}
-    void ReadProperty(int, const std::string&, std::stringstream&) override {}
-    uint32_t PropertyHash(int) const override { return 0; }
-    const char* PropertyName(int) const override { return ""; }
-    int32_t PropertyType(int) const override { return 0; }
-    const char* TypeName() const override { return "RecordingComponent"; }
-
     // Run after the call is logged; they may delete this component, so nothing touches it after.
     std::function<void()> onStart, onEarlyUpdate, onUpdate, onDestroy;
 

@@ -35,14 +35,6 @@ public:
     void OnCollisionStay(Collision3D* other) override { Record("Stay", other); }
     void OnCollisionExit(Collision3D* other) override { Record("Exit", other); }
 
-    int PropertyCount() const override { return 0; }
-    void WriteProperty(int, std::string&, std::stringstream&) const override {}
-    void ReadProperty(int, const std::string&, std::stringstream&) override {}
-    uint32_t PropertyHash(int) const override { return 0; }
-    const char* PropertyName(int) const override { return ""; }
-    int32_t PropertyType(int) const override { return 0; }
-    const char* TypeName() const override { return "CollisionRecorder"; }
-
 private:
     void Record(const char* call, Collision3D* other)
     {

@@ -41,12 +41,6 @@ public:
     void Update(float) override { Calls().push_back(m_name + ".Update"); }
     void OnDestroy() override { Calls().push_back(m_name + ".OnDestroy"); }
     const char* TypeName() const override { return "CountingLogic"; }
-    int PropertyCount() const override { return 0; }
-    void WriteProperty(int, std::string&, std::stringstream&) const override {}
-    void ReadProperty(int, const std::string&, std::stringstream&) override {}
-    uint32_t PropertyHash(int) const override { return 0; }
-    const char* PropertyName(int) const override { return ""; }
-    int32_t PropertyType(int) const override { return 0; }
 
 private:
     std::string m_name;

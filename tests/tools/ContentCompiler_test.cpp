@@ -230,6 +230,8 @@ TEST_F(ContentCompilerTest, RefusesBadNamesAndValuesWithTheirLines)
         {"a float that is no number", head + "        Volume = loud\n", 3, "\"loud\" is not a number"},
         {"a float with extra words", head + "        Volume = 0.5 0.6\n", 3, "expected 1 number"},
         {"a bool other than 0 and 1", head + "        Loop = 2\n", 3, "not 0 or 1"},
+        {"an enumeration value outside its range", "object \"Lamp\"\n    component Light\n        LightType = 3\n", 3,
+         "3 is outside 0 to 2"},
         {"a property given twice", head + "        Loop = 1\n        Loop = 0\n", 4, "given twice"},
         {"a second component of one type", head + "    component Audio\n", 3, "a second Audio"},
         {"a property outside a component", "object \"Ship\"\n    Volume = 1\n", 2, "expected object, position"},

@@ -206,6 +206,10 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
     };
     constexpr int32_t kMin = INT32_MIN;
     constexpr int32_t kMax = INT32_MAX;
+    // Range-checked enumerations: the engine's type codes and the ranges declared beside gameplay
+    // enumerations alike.
+    if (info.range.count > 0)
+        return integer(0, info.range.count - 1);
     switch (info.type) {
     case kPropPlain:
         switch (info.valueKind) {
@@ -237,10 +241,6 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
         }
         error = "\"" + value + "\" is not 0 or 1";
         return false;
-    case kPropShaderType: return integer(0, 13);
-    case kPropLightType: return integer(0, 2);
-    case kPropColliderType: return integer(0, 1);
-    case kPropEmitShape: return integer(0, 4);
     case kPropBlendState:
     case kPropRenderStyle:
     case kPropDepthStencil: return integer(kMin, kMax);

@@ -29,6 +29,8 @@ struct OverlayMarker {
 
 class OverlayPass {
 public:
+    // The engine's overlay pass; null before start-up and after shutdown.
+    static OverlayPass* Instance();
     OverlayPass() { InitMarker(); }
 
     // Engine construction: every marker value to its initial value, the null object handle.
@@ -64,3 +66,4 @@ public:
 // The engine's overlay pass (published at engine start-up; null before and after).
 OverlayPass* GetOverlayPass();
 void SetOverlayPass(OverlayPass* pass);
+inline OverlayPass* OverlayPass::Instance() { return GetOverlayPass(); }

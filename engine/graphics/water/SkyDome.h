@@ -18,6 +18,8 @@ struct SceneRenderSettings;
 
 class SkyDome {
 public:
+    // The engine's sky dome; null when there is no engine.
+    static SkyDome* Instance();
     SkyDome();
 
     void StartLevel();
@@ -41,3 +43,4 @@ public:
 // The engine's sky dome (published by Engine::Init); null when there is no engine.
 SkyDome* GetSkyDome();
 void SetSkyDome(SkyDome* sky);
+inline SkyDome* SkyDome::Instance() { return GetSkyDome(); }

@@ -35,6 +35,8 @@ struct WaterGridProjection {
 
 class WaterSurface {
 public:
+    // The engine's water surface; null when there is no engine.
+    static WaterSurface* Instance();
     static constexpr float kReflectionExtraFieldOfView = 0.2f;  // radians
     static constexpr float kProjectorBackOff = 20.0f;
     static constexpr float kGridWidening = 1.3f;
@@ -126,3 +128,4 @@ public:
 // The engine's water surface (published by Engine::Init); null when there is no engine.
 WaterSurface* GetWaterSurface();
 void SetWaterSurface(WaterSurface* water);
+inline WaterSurface* WaterSurface::Instance() { return GetWaterSurface(); }
