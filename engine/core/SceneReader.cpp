@@ -40,9 +40,6 @@ SceneWaterSettings& WaterRecord()
     return record;
 }
 
-// Installs the reader as the scene manager's loader at program start.
-[[maybe_unused]] const bool g_loaderInstalled = (SceneMgr::SetSceneLoader(&SceneReader::ReadSceneFile), true);
-
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';

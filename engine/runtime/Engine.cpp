@@ -8,7 +8,9 @@
 #include "engine/core/System.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/graphics/device/Shaders.h"
 #include "engine/graphics/device/GraphicsResources.h"
+#include "engine/graphics/models/FbxModel.h"
 #include "engine/graphics/models/ModelCache.h"
 #include "engine/graphics/device/Textures.h"
 #include "engine/platform/InputDevices.h"
@@ -17,15 +19,6 @@
 namespace {
 
 Engine* s_engine = nullptr;
-
-template <class F>
-void ForEachRow(F&& f)
-{
-    SystemOps* table = GetSystemTable();
-    for (int i = 0; i < kSystemTableRows; ++i)
-        if (table[i].system)
-            f(table[i]);
-}
 
 void StartupFailure(const char* text)
 {
@@ -76,6 +69,7 @@ bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
                   std::unique_ptr<InputDeviceSource> input)
 {
     m_window = mainWindow;
+    InstallLoaders();
 
     // Without a window the engine runs its frames without drawing (tools and tests).
     if (mainWindow && !GraphicsMgr::Instance().Init(mainWindow, static_cast<uint32_t>(width),
@@ -100,10 +94,11 @@ bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
     ModelCache::CreateInstance();
     PrefabMgr::Instance().Init();
 
-    ForEachRow([](SystemOps& row) {
-        if (row.Init)
-            row.Init(row.system);
-    });
+    // What a scene read or a prefab instance created is finished by these steps, in this order.
+    m_scene.PostLoad().Add(&Animation3DSystem::BindPendingOfInstance);
+    PrefabMgr::Instance().PostLoad().Add(&Animation3DSystem::BindPendingOfInstance);
+
+    ForEachSystemRow([](const SystemOps& row) { row.Init(row.system); });
 
     SetOverlayPass(&m_overlay);
     m_overlay.colour = Color{0.0f, 1.0f, 0.0f, 1.0f};
@@ -145,10 +140,7 @@ void Engine::StartLevel()
 
     GetFrameTimer().ResetForLevelStart();
 
-    ForEachRow([](SystemOps& row) {
-        if (row.Start)
-            row.Start(row.system);
-    });
+    ForEachSystemRow([](const SystemOps& row) { row.Start(row.system); });
 
     m_gui.Init();
     m_sky.StartLevel();
@@ -250,10 +242,7 @@ void Engine::ResetLevel()
     m_gui.ClearElements();
     m_water.ReleaseLevelTextures();
     // Every system's level clear; gameplay components go without OnDestroy.
-    ForEachRow([](SystemOps& row) {
-        if (row.Clear)
-            row.Clear(row.system);
-    });
+    ForEachSystemRow([](const SystemOps& row) { row.Clear(row.system); });
     GraphicsMgr::Instance().ClearSceneResources();
 }
 
@@ -274,10 +263,15 @@ void Engine::Shutdown()
 
 void SetSystemsPaused(bool paused)
 {
-    ForEachRow([paused](SystemOps& row) {
-        if (row.SetPaused)
-            row.SetPaused(row.system, paused);
-    });
+    ForEachSystemRow([paused](const SystemOps& row) { row.SetPaused(row.system, paused); });
     if (WaterSurface* water = GetWaterSurface())
         water->SetPaused(paused);
+}
+
+void InstallLoaders()
+{
+    SceneMgr::SetSceneLoader(&SceneReader::ReadSceneFile);
+    GetPrefabNameResolver() = PrefabMgr::NameResolver();
+    ModelCache::SetFbxImporter(&LoadFbxModel);
+    GraphicsMgr::SetShaderLoader(static_cast<void (*)(GraphicsMgr&)>(&LoadBuiltInShaders));
 }

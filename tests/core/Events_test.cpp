@@ -247,7 +247,7 @@ TEST_F(EventsTest, HandleMemberCallbackSkipsAComponentThatNoLongerResolves)
     Event* ev = AddEventObject("o");
     ASSERT_TRUE(ev->AddObserver(GenericEventType::MakeKey(2), a->Cb()));
     ASSERT_TRUE(events.AddObserver(LevelEventType::MakeKey(2), a->Cb()));
-    logic.RemoveComponent(good.index);
+    logic.Remove(good.index);
     TakeLog();
     ev->Dispatch(e);
     events.Dispatch(LevelEventType(2));
@@ -616,7 +616,7 @@ TEST_F(EventsTest, PauseHoldsTheQueueAndTheFirstFrameAfterItCatchesUp)
     g->m_logIds = true;
     for (int32_t id : {1, 2, 3})
         ASSERT_TRUE(events.AddObserver(LevelEventType::MakeKey(id), g->Cb()));
-    const SystemOps& row = GetSystemTable()[kTypeEvent];
+    const SystemOps& row = SystemRow(kTypeEvent);
     ASSERT_EQ(row.system, &events);
 
     Frame([&] { events.Queue(new LevelEventType(1)); });
@@ -667,7 +667,7 @@ TEST_F(EventsTest, LevelUnloadDropsObserversQueuedEventsAndRecords)
     }
     EXPECT_EQ(Tracked::live, 3);
 
-    const SystemOps& row = GetSystemTable()[kTypeEvent];
+    const SystemOps& row = SystemRow(kTypeEvent);
     scene.Clear();
     row.Clear(row.system);
     EXPECT_EQ(Tracked::live, 0);
@@ -725,7 +725,7 @@ TEST_F(EventsTest, EventComponentsComeFromTheSystemAndReusedRecordsStartEmpty)
     EXPECT_EQ(ev->GetObserverCount(), 2u);
 
     // Row Remove frees the slot; the next add reuses it with a new generation and no observers.
-    const SystemOps& row = GetSystemTable()[kTypeEvent];
+    const SystemOps& row = SystemRow(kTypeEvent);
     const int32_t index = ev->m_index;
     EXPECT_EQ(row.Get(row.system, index), ev);
     EXPECT_EQ(row.Get(row.system, events.PoolSize()), nullptr);

@@ -70,7 +70,7 @@ inline std::vector<GameObject*> ChildrenOf(const GameObject* object)
     if (!object || !object->GetTransform())
         return out;
     for (int32_t index : object->GetTransform()->m_children) {
-        Transform* t = TransformSystem::Instance()->GetByIndex(index);
+        Transform* t = TransformSystem::Instance()->Get(index);
         if (t)
             out.push_back(GetSceneMgr()->ObjectAtIndex(t->m_owner));
     }

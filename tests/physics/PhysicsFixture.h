@@ -63,7 +63,7 @@ protected:
         ComponentTypeRegistry::RegisterAllProperties();
         CollisionLog().clear();
         SetSceneMgr(&scene);
-        collisions.Init();
+        collisions.Start();
     }
     ~PhysicsFixture() override
     {

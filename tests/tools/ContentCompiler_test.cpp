@@ -44,7 +44,7 @@ std::vector<GameObject*> ChildObjects(const GameObject* o)
 {
     std::vector<GameObject*> out;
     for (int32_t i : o->GetTransform()->m_children)
-        out.push_back(GetSceneMgr()->ObjectAtIndex(TransformSystem::Instance()->GetByIndex(i)->m_owner));
+        out.push_back(GetSceneMgr()->ObjectAtIndex(TransformSystem::Instance()->Get(i)->m_owner));
     return out;
 }
 

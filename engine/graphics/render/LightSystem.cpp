@@ -11,13 +11,6 @@
 
 namespace {
 
-void RowRemove(void* system, int32_t index) { static_cast<LightSystem*>(system)->Remove(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<LightSystem*>(system)->GetByIndex(index); }
-void RowNothing(void*) {}
-void RowStart(void* system) { static_cast<LightSystem*>(system)->Start(); }
-void RowClear(void* system) { static_cast<LightSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<LightSystem*>(system)->SetPaused(paused); }
-
 constexpr uint32_t kLightTypeId = HashName(Light::kTypeName);
 
 // x moved into [0, 1); a value that is not finite becomes 0.
@@ -58,18 +51,12 @@ SkyLight SkyLight::LevelStart()
 
 LightSystem::LightSystem()
 {
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowNothing, &RowNothing, &RowStart, &RowClear, &RowSetPaused,
-                      kTypeLight);
+    RegisterSystemRow(this, kTypeLight);
 }
 
 LightSystem::~LightSystem()
 {
-    ClearSystemOps(kTypeLight, this);
-}
-
-LightSystem* GetLightSystem()
-{
-    return static_cast<LightSystem*>(GetSystemTable()[kTypeLight].system);
+    ClearSystemRow(kTypeLight, this);
 }
 
 Light* LightSystem::AddComponent(int32_t owner)

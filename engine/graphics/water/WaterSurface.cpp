@@ -51,7 +51,7 @@ float Crest(float v)
 const CameraView& CurrentView()
 {
     static const CameraView kDefaultView;
-    const CameraSystem* cameras = GetCameraSystem();
+    const CameraSystem* cameras = CameraSystem::Instance();
     return cameras ? cameras->View() : kDefaultView;
 }
 

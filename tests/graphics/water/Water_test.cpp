@@ -466,7 +466,7 @@ protected:
 
 TEST_F(WaterProjectors, RegistersAsTheTypeOfRowNine)
 {
-    EXPECT_EQ(GetSystemTable()[kTypeTexWaterProjector].system, &projectors);
+    EXPECT_EQ(SystemRow(kTypeTexWaterProjector).system, &projectors);
     GameObject* o = scene.CreateObject("marker");
     Component* c = o->AddComponent(HashName("TexWaterProjector"));
     ASSERT_NE(c, nullptr);
