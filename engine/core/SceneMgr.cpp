@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Path.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
 
@@ -178,7 +179,7 @@ void SceneMgr::LoadPendingScene()
     if (!m_sceneChangeRequested)
         return;
     if (g_sceneLoader && !g_sceneLoader(m_pendingScenePath))
-        std::fprintf(stderr, "Cannot open scene file \"%s\"\n", m_pendingScenePath.c_str());
+        std::fprintf(stderr, "Cannot open scene file \"%s\"\n", ToNativePath(m_pendingScenePath).c_str());
     m_postLoad.Run();
     m_sceneChangeRequested = 0;
 }

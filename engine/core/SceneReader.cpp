@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/ComponentTypeRegistry.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Path.h"
 #include "engine/core/SceneMgr.h"
@@ -89,17 +90,12 @@ bool ParseFloat(std::string_view w, float& out)
     return true;
 }
 
-// A quoted excerpt of a word for messages, cut when long.
+// A quoted excerpt of a word for messages, escaped, and cut when long.
 std::string Quote(std::string_view w)
 {
     if (w.empty())
         return "the end of the text";
-    std::string out = "\"";
-    out.append(w.substr(0, 32));
-    if (w.size() > 32)
-        out += "...";
-    out += '"';
-    return out;
+    return "\"" + EscapeForMessage(w, 32) + '"';
 }
 
 // One stderr line per problem, "source:line: message", at most kMaxReports per text.
@@ -204,6 +200,8 @@ private:
     std::size_t m_pos = 0;
 };
 
+bool IsRecordWord(std::string_view w) { return w == "GO" || w == "COM"; }
+
 struct SavedProperty {
     uint32_t hash;
     std::string_view value;
@@ -244,21 +242,31 @@ public:
         }
         m_saved.reserve(64);
         while (!m_cur.AtEnd()) {
+            const std::size_t at = m_cur.Next();
             const std::string_view word = m_cur.NextWord();
             if (word.empty())
                 break;
-            if (word == "GO")
+            if (word == "GO") {
                 ReadObject();
-            else if (word == "COM")
+            } else if (word == "COM") {
                 ReadComponent();
+            } else if (word == kObjectStreamEnd) {
+                m_ended = true;
+                if (!m_cur.PeekWord().empty())
+                    Report(m_cur.Next(), "text after the end marker (line " + std::to_string(m_cur.LineAt(at)) +
+                                             ") is ignored");
+                break;
+            }
             // any other word is ignored
         }
         return m_first.Resolve();
     }
 
-private:
-    static bool IsRecordWord(std::string_view w) { return w == "GO" || w == "COM"; }
+    bool Ended() const { return m_ended; }
+    int32_t ObjectCount() const { return m_objectCount; }
+    const std::string& LastObjectName() const { return m_lastName; }
 
+private:
     // Messages name the line where the problem starts; lines are counted only for printed ones.
     void Report(std::size_t pos, const std::string& message)
     {
@@ -333,6 +341,8 @@ private:
         }
 
         GameObject* object = m_scene->CreateObject(name.c_str());
+        ++m_objectCount;
+        m_lastName.assign(name);
         m_current = ObjectHandle(object);
         if (m_first.IsNull())
             m_first = m_current;
@@ -454,6 +464,9 @@ private:
     std::vector<SavedProperty> m_saved;
     std::stringstream m_scratch;
     std::string m_value;
+    bool m_ended = false;
+    int32_t m_objectCount = 0;
+    std::string m_lastName;
 };
 
 // ---- settings blocks ----
@@ -668,17 +681,107 @@ void NormalizeLineEnds(std::string& text)
 
 namespace {
 
-GameObject* ReadObjectsFrom(std::string_view text, std::size_t start, std::string_view sourceName)
+// Scene files larger than this are not scenes this game ships (the largest are a few hundred KB).
+constexpr std::size_t kMaxSceneFileBytes = 64u << 20;
+
+struct StreamOutcome {
+    GameObject* first = nullptr;
+    bool ended = false;  // the end marker was read
+    int32_t objects = 0;
+    std::string lastObject;
+};
+
+// Nothing a damaged text can provoke (an allocation that fails, a throwing property codec) leaves
+// the reader: what was created before stays, and the stop is reported.
+StreamOutcome ReadObjectsFrom(std::string_view text, std::size_t start, std::string_view sourceName)
 {
     ObjectStreamReader reader(text, start, sourceName);
-    return reader.Run();
+    StreamOutcome out;
+    try {
+        out.first = reader.Run();
+    } catch (const std::exception& e) {
+        Reporter report(sourceName);
+        report(std::string("reading stopped: ") + e.what() + "; the objects read so far are kept");
+        out.first = nullptr;
+    }
+    out.ended = reader.Ended();
+    out.objects = reader.ObjectCount();
+    out.lastObject = reader.LastObjectName();
+    return out;
+}
+
+bool IsBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), IsSpace);
+}
+
+// One line when a whole file's object stream is not complete: nothing in it at all, no sign of
+// being an object stream, or no end marker after the last record (the file was cut short).
+void ReportIncomplete(std::string_view text, const StreamOutcome& s, bool hasMarker, const char* kind,
+                      const std::string& source)
+{
+    if (s.ended)
+        return;
+    Reporter report(source);
+    if (IsBlank(text)) {
+        report(std::string("the file is empty; not a ") + kind + " file");
+        return;
+    }
+    if (s.objects == 0 && !hasMarker) {
+        report(std::string("not a ") + kind + " file (no objects and no end marker in it); nothing loaded");
+        return;
+    }
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                              (text.back() == '\n' ? 0 : 1);
+    std::string message = "ends early, after line " + std::to_string(lines) + ", without its end marker \"" +
+                          std::string(kObjectStreamEnd) + "\": ";
+    if (s.objects > 0)
+        message += "the file is cut short; what was read is kept (" + std::to_string(s.objects) +
+                   (s.objects == 1 ? " object" : " objects") + ", the last \"" + EscapeForMessage(s.lastObject) + "\")";
+    else
+        message += "the file is cut short; no objects read";
+    report(message);
 }
 
 }  // namespace
 
+bool CheckObjectStreamFile(std::string_view text, const std::string& source, const char* kind)
+{
+    // Words at record level, as the reader meets them: a component's counted property lines are
+    // stepped over, so a value cannot pass for the end marker.
+    Cursor cur(text, 0);
+    StreamOutcome s;
+    while (!cur.AtEnd()) {
+        const std::string_view word = cur.NextWord();
+        if (word.empty())
+            break;
+        if (word == "GO") {
+            ++s.objects;
+            cur.NextWord();  // depth
+            cur.SkipSeparator();
+            s.lastObject = std::string(cur.RestOfLine().substr(0, kMaxObjectName));
+        } else if (word == "COM") {
+            uint32_t count = 0;
+            cur.NextWord();  // type
+            const bool counted = ParseUInt32(cur.PeekWord(), count);
+            cur.RestOfLine();
+            for (uint32_t i = 0; counted && i < count && !cur.AtEnd(); ++i) {
+                if (IsRecordWord(cur.PeekWord()))
+                    break;
+                cur.RestOfLine();
+            }
+        } else if (word == kObjectStreamEnd) {
+            s.ended = true;
+            break;
+        }
+    }
+    ReportIncomplete(text, s, false, kind, source);
+    return s.ended;
+}
+
 GameObject* SceneReader::ReadObjectsText(std::string_view text, std::string_view sourceName)
 {
-    return ReadObjectsFrom(text, 0, sourceName);
+    return ReadObjectsFrom(text, 0, sourceName).first;
 }
 
 GameObject* SceneReader::ReadObjects(std::istream& in, std::string_view sourceName)
@@ -869,41 +972,57 @@ void SceneReader::ApplyWaterSettings(const SettingsFile& document)
 bool SceneReader::ReadSceneFile(const std::string& path)
 {
     const std::string native = ToNativePath(path);
-    std::ifstream file(native, std::ios::binary);
-    if (!file)
-        return false;
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    file.close();
+    std::string text;
+    const FileReadStatus status = ReadWholeFile(native, text, kMaxSceneFileBytes);
+    if (status == FileReadStatus::Missing || status == FileReadStatus::NotAFile)
+        return false;  // the scene manager names it
+    ResetSettings();
+    if (status != FileReadStatus::Ok) {
+        Reporter report(native);
+        report(std::string("the scene file ") + Describe(status) + "; nothing loaded");
+        return true;
+    }
     NormalizeLineEnds(text);
 
-    ResetSettings();
-    std::istringstream in(text);
-    const int32_t version = ReadVersionMarker(in, native);
-    if (version == 4) {
-        const std::streampos settingsStart = in.tellg();
-        SettingsFile document;
-        if (document.Parse(in, native)) {
-            ApplyRenderSettings(document);
-            ApplyWaterSettings(document);
+    std::size_t offset = 0;
+    int32_t version = 0;
+    bool settingsCut = false;
+    try {
+        std::istringstream in(text);
+        version = ReadVersionMarker(in, native);
+        if (version == 4) {
+            const std::streampos settingsStart = in.tellg();
+            SettingsFile document;
+            if (document.Parse(in, native)) {
+                ApplyRenderSettings(document);
+                ApplyWaterSettings(document);
+            }
+            const bool reachedEnd = in.eof();
+            in.clear();  // a version that is not a number leaves the stream failed; the objects follow
+            if (reachedEnd && settingsStart != std::streampos(-1) &&
+                text.find('\x89', static_cast<std::size_t>(settingsStart)) == std::string::npos) {
+                Reporter report(native);
+                report("the settings text has no end marker (byte 0x89); no objects read");
+                settingsCut = true;
+            }
+        } else {
+            ReadLegacyBlocks(in, version, native);
         }
-        const bool reachedEnd = in.eof();
-        in.clear();  // a version that is not a number leaves the stream failed; the objects follow
-        if (reachedEnd && settingsStart != std::streampos(-1) &&
-            text.find('\x89', static_cast<std::size_t>(settingsStart)) == std::string::npos) {
-            Reporter report(native);
-            report("the settings text has no end marker (byte 0x89); no objects read");
-        }
-    } else {
-        ReadLegacyBlocks(in, version, native);
-    }
-    if (g_settingsHandler && (RenderRecord().present || WaterRecord().present))
-        g_settingsHandler(RenderRecord(), WaterRecord());
+        if (g_settingsHandler && (RenderRecord().present || WaterRecord().present))
+            g_settingsHandler(RenderRecord(), WaterRecord());
 
-    in.clear();
-    std::streampos pos = in.tellg();
-    std::size_t offset = pos == std::streampos(-1) ? text.size() : static_cast<std::size_t>(pos);
-    offset = std::min(offset, text.size());
-    ReadObjectsFrom(text, offset, native);
+        in.clear();
+        const std::streampos pos = in.tellg();
+        offset = pos == std::streampos(-1) ? text.size() : static_cast<std::size_t>(pos);
+        offset = std::min(offset, text.size());
+    } catch (const std::exception& e) {
+        Reporter report(native);
+        report(std::string("reading the scene's settings stopped: ") + e.what() + "; nothing loaded");
+        return true;
+    }
+    const StreamOutcome objects = ReadObjectsFrom(text, offset, native);
+    if (!settingsCut)
+        ReportIncomplete(text, objects, version != 0, "scene", native);
     return true;
 }
 

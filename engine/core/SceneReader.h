@@ -11,6 +11,9 @@
 //   COM <type hash> <property count>             a component of the latest object, then one line
 //   <property hash> <value: rest of the line>    per property; hashes are HashName of the names
 //
+//   END                                          the end of the stream: a file written whole ends
+//                                                with it; nothing after it is read
+//
 // Any other word is ignored. Scene files begin with a version marker: "RS" (1), "VRS" (2),
 // "SVER n" (n); anything else is version 0 and the object stream starts at once. Version 4 puts a
 // settings text (see SettingsFile.h) with "@RenderSettings" and "@WaterSettings" sections, ended by
@@ -18,7 +21,8 @@
 //
 // Damaged input never stops the game: each problem (a depth that jumps, a number that does not
 // parse, a count that the text does not hold, an unknown component type, ...) is reported on stderr
-// as one line naming the file, the damaged item is passed over and reading goes on.
+// as one line naming the file, the damaged item is passed over and reading goes on. A file that is
+// empty, holds nothing of a scene, or lacks the end marker (it was cut short) is reported as such.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -97,6 +101,9 @@ struct SceneWaterSettings {
     std::optional<float> reflectIntensity;   // (*)
 };
 
+// The word that ends an object stream.
+inline constexpr std::string_view kObjectStreamEnd = "END";
+
 class SceneReader {
 public:
     // Called by ReadSceneFile once a scene's settings are read, before its objects: the point
@@ -118,7 +125,8 @@ public:
     static void ApplyWaterSettings(const SettingsFile& document);
 
     // Reads a scene file ('\' separators accepted) into the scene: version marker, settings or
-    // positional block, objects. False when the file cannot be opened (nothing is created).
+    // positional block, objects. False when there is no file of that name to open (missing, or a
+    // folder); nothing is created. A file that is too large or unreadable is reported and true.
     // The settings records are reset first, so they hold what this scene gave.
     static bool ReadSceneFile(const std::string& path);
 
@@ -128,6 +136,10 @@ public:
     static void ResetSettings();
     static void SetSettingsHandler(SettingsHandler handler);
 };
+
+// Checks that the whole text of an object-stream file (a prefab) is one: not empty, and ending in
+// the end marker. False after one stderr line naming source; kind ("prefab") words the message.
+bool CheckObjectStreamFile(std::string_view text, const std::string& source, const char* kind);
 
 // The text with every CR LF pair turned into LF (text-mode reading of a file written on Windows).
 void NormalizeLineEnds(std::string& text);

@@ -402,7 +402,7 @@ TEST_F(SceneMgrTest, LoadPendingSceneCallsTheInstalledReaderOnce)
     ::testing::internal::CaptureStderr();
     scene.LoadPendingScene();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Assets\\Scenes\\Missing.scn"), std::string::npos) << err;
+    EXPECT_EQ(err, "Cannot open scene file \"Assets/Scenes/Missing.scn\"\n");  // this system's separators
     EXPECT_FALSE(scene.IsSceneChangeRequested());
 
     EXPECT_EQ(g_bound, 2) << "the steps run after a failed read too";

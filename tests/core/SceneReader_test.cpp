@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -289,11 +290,76 @@ TEST_F(SceneReaderTest, VersionMarkersAndPositionalBlocks)
     EXPECT_EQ(AllNames(), (std::vector<std::string>{"NoNumber"}));
     EXPECT_NE(err.find("SVER"), std::string::npos);
     scene.Clear();
-    ASSERT_TRUE(ReadFile("RS\n0.1 0.2\n" + Go(0, "Short"), &err));
+    ASSERT_TRUE(ReadFile("RS\n0.1 0.2\n" + Go(0, "Short") + End(), &err));
     EXPECT_EQ(AllNames(), (std::vector<std::string>{"Short"}));
     EXPECT_EQ(LinesNaming(err, (dir.path / "scene.scn").string()), 1) << err;
 
     EXPECT_FALSE(SceneReader::ReadSceneFile((dir.path / "missing.scn").string()));
+}
+
+// Whole files: one that is not a scene, is empty or was cut short says so in one line naming it;
+// one that cannot be read as a file (a folder) is not opened; nothing throws out of the reader.
+TEST_F(SceneReaderTest, WholeFilesThatAreNoScenesOrAreCutShortSaySo)
+{
+    const std::string scene4 = "SVER 4\nVersion: 1\n@RenderSettings\nShadowDistance: 10\n\x89\n";
+    const std::string body = Go(0, "Ship") + Com("StreamProbe", {{"Label", "END of the line"}, {"Speed", "3.25"}}) +
+                             Go(1, "Gun") + Go(0, "Buoy");
+    const std::string whole = scene4 + body + End();
+    std::string noise(4096, '\0');
+    std::mt19937 rng(77);
+    for (char& c : noise)
+        c = static_cast<char>(rng() & 0xFF);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> objects;
+        const char* message;  // in the last line naming the file; null: no line
+        int lines = 1;        // lines naming the file
+    };
+    const std::string cutInValue = whole.substr(0, whole.find("25\n"));
+    const std::string cutInProperties = whole.substr(0, whole.find("of the line"));
+    const Case cases[] = {
+        {"complete", whole, {"Ship", "Gun", "Buoy"}, nullptr},
+        {"complete, version 0", body + End(), {"Ship", "Gun", "Buoy"}, nullptr},
+        {"empty", "", {}, "empty"},
+        {"blank", "\n  \n", {}, "empty"},
+        {"random bytes", noise, {}, "not a scene file"},
+        {"plain text", "Dear reader,\nthis is a letter, not a scene.\n", {}, "not a scene file"},
+        {"cut between objects", scene4 + Go(0, "Ship") + Go(1, "Gun"), {"Ship", "Gun"}, "the last \"Gun\""},
+        {"cut in a value", cutInValue, {"Ship"}, "ends early"},
+        // The missing property line is a problem of its own.
+        {"cut in the property lines", cutInProperties, {"Ship"}, "ends early", 2},
+        {"settings only", scene4, {}, "ends early"},
+        {"text after the end", whole + Go(0, "Late"), {"Ship", "Gun", "Buoy"}, "after the end marker"},
+    };
+    for (const Case& c : cases) {
+        scene.Clear();
+        std::string err;
+        ASSERT_TRUE(ReadFile(c.text, &err)) << c.name;
+        EXPECT_EQ(AllNames(), c.objects) << c.name;
+        const std::string file = (dir.path / "scene.scn").string();
+        if (!c.message) {
+            EXPECT_TRUE(err.empty()) << c.name << ": " << err;
+            continue;
+        }
+        EXPECT_EQ(LinesNaming(err, file), c.lines) << c.name << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.lines) << c.name << ": " << err;
+        EXPECT_NE(err.rfind(c.message), std::string::npos) << c.name << ": " << err;
+    }
+    // The value "END of the line" did not end the stream.
+    scene.Clear();
+    ReadFile(whole);
+    ASSERT_NE(scene.FindObject("Ship"), nullptr);
+    EXPECT_EQ(scene.FindObject("Ship")->GetLogicComponent<StreamProbe>()->m_speed, 3.25f);
+    scene.Clear();
+
+    // A folder, or the scene folder itself (an empty scene name), is not opened.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SceneReader::ReadSceneFile(dir.path.string()));
+    EXPECT_FALSE(SceneReader::ReadSceneFile((dir.path / ".").string()));
+    EXPECT_TRUE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_TRUE(AllNames().empty());
 }
 
 TEST_F(SceneReaderTest, CrlfScenesReadAsLf)

@@ -206,7 +206,12 @@ TEST_F(ContentCompilerTest, CompiledPrefabIsAPlainObjectStream)
         << err;
     const std::string text = ReadAll(out);
     EXPECT_EQ(text, "GO 0 Buoy\n0 0 0 1 1 1 1 0 0 0\nCOM " + std::to_string(HashName("Audio")) + " 1\n" +
-                        std::to_string(HashName("Volume")) + " 0.8\nGO 1 Buoy Lamp\n0 2.5 0 1 1 1 1 0 0 0\n");
+                        std::to_string(HashName("Volume")) + " 0.8\nGO 1 Buoy Lamp\n0 2.5 0 1 1 1 1 0 0 0\nEND\n");
+    // Ends in the end marker: the whole file passes the reader's completeness check.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(CheckObjectStreamFile(text, "Buoy.pf", "prefab"));
+    EXPECT_FALSE(CheckObjectStreamFile(text.substr(0, text.size() - 4), "Buoy.pf", "prefab"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("Buoy.pf: ends early"), 0u);
     GameObject* root = SceneReader::ReadObjectsText(text, "Buoy.pf");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(NamesOf(ChildObjects(root)), (std::vector<std::string>{"Buoy Lamp"}));

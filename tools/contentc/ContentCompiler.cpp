@@ -52,6 +52,7 @@
 #include "engine/core/HashName.h"
 #include "engine/core/InputMgr.h"
 #include "engine/core/Property.h"
+#include "engine/core/SceneReader.h"
 
 namespace fs = std::filesystem;
 
@@ -676,6 +677,7 @@ std::string WriteSource(const Source& source)
     }
     for (const auto& root : source.roots)
         WriteObject(*root, 0, out);
+    out += std::string(kObjectStreamEnd) + '\n';  // a file cut short lacks it
     return out;
 }
 
