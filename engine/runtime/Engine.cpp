@@ -40,6 +40,18 @@ Engine* Engine::Existing()
 }
 
 Engine::Engine()
+    : m_frameSystems{.scene = &m_scene,
+                     .events = &m_events,
+                     .logic = &m_logic,
+                     .collisions = &m_collision,
+                     .bodies = &m_rigidBodies,
+                     .transforms = &m_transforms,
+                     .animations = &m_animation,
+                     .audio = &m_audio,
+                     .gui = &m_gui,
+                     .cameras = &m_cameras,
+                     .lights = &m_lights,
+                     .water = &m_water}
 {
     SetSceneMgr(&m_scene);
 }
@@ -158,24 +170,7 @@ void Engine::UpdateFrame()
 {
     const float dt = GetFrameTimer().Delta();
 
-    m_scene.PreUpdate();
-    if (!m_events.IsPaused())
-        m_events.ProcessQueue();
-    m_logic.StartAndEarlyUpdate(dt);
-    if (!m_collision.IsPaused())
-        m_collision.Update(dt);
-    if (!m_rigidBodies.IsPaused())
-        m_rigidBodies.ApplyVelocity(dt);
-    m_logic.Update(dt);
-    if (!m_rigidBodies.IsPaused())
-        m_rigidBodies.ApplyForces(dt);
-    m_transforms.Update();
-    m_animation.Update(dt);
-    m_audio.Update();
-    m_gui.UpdatePages();
-    m_cameras.Update();
-    m_lights.Update(dt);
-    m_water.Update(dt);
+    RunUpdateSteps(m_frameSystems, dt);
 
     // Rendering.
     GraphicsMgr& gfx = GraphicsMgr::Instance();
@@ -219,7 +214,7 @@ void Engine::UpdateFrame()
         m_gui.UpdateAndDraw(dt);
     }
 
-    m_scene.PostUpdate();
+    RunEndOfFrame(m_frameSystems);
 
     if (m_scene.IsSceneChangeRequested())
         m_frame = &Engine::LevelUnloadFrame;

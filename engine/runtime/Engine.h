@@ -24,6 +24,7 @@
 #include "engine/graphics/water/WaterSurface.h"
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBodySystem.h"
+#include "engine/runtime/FrameSteps.h"
 
 class Window;
 class InputDeviceSource;
@@ -112,6 +113,7 @@ private:
     SkyDome m_sky;
     FontLibrary m_fonts;
     Animation3DDatabase m_animationDatabase;  // emptied first at every level reset
+    FrameSystems m_frameSystems;  // the systems above, for the frame's update steps
 };
 
 // Pauses or resumes the engine: every system's paused byte.

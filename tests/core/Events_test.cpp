@@ -83,18 +83,17 @@ protected:
         return object->AddEngineComponent<Event>();
     }
 
-    // One running frame in the engine's order; `logicStep` stands for the frame's logic.
+    // One running frame as the engine runs it; `logicStep` stands for the frame's logic (run
+    // after the first logic pass).
     void Frame(const std::function<void()>& logicStep = {})
     {
         ++frame;
-        scene.PreUpdate();
-        events.ProcessQueue();
-        logic.StartAndEarlyUpdate(0.016f);
-        if (logicStep)
-            logicStep();
-        logic.Update(0.016f);
-        transforms.Update();
-        scene.PostUpdate();
+        const FrameSystems systems{.scene = &scene, .events = &events, .logic = &logic, .transforms = &transforms};
+        RunUpdateSteps(systems, 0.016f, [&](FrameStep step) {
+            if (step == FrameStep::LogicStart && logicStep)
+                logicStep();
+        });
+        RunEndOfFrame(systems);
     }
 
     EventSystem events;

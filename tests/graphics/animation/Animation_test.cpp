@@ -25,6 +25,7 @@
 #include "engine/graphics/models/ModelCache.h"
 #include "engine/graphics/render/RenderSystem.h"
 #include "engine/graphics/render/Renderer.h"
+#include "engine/runtime/FrameSteps.h"
 #include "graphics/models/ModelFixtures.h"
 #include "support/EngineHarness.h"
 
@@ -236,13 +237,13 @@ protected:
                 a.ReadProperty(i, text, ss);
     }
 
-    // The running frame's steps for these systems: the scene, world matrices, then animation.
+    // The running frame's steps for these systems (the scene, world matrices, then animation), as
+    // the engine runs them; then the world matrices again, as the next frame would see them.
     void Frame(float dt)
     {
-        scene.PreUpdate();
-        transforms.Update();
-        animations.Update(dt);
-        scene.PostUpdate();
+        const FrameSystems systems{.scene = &scene, .transforms = &transforms, .animations = &animations};
+        RunUpdateSteps(systems, dt);
+        RunEndOfFrame(systems);
         transforms.Update();
     }
 
