@@ -22,12 +22,9 @@ HeadlessEnvironment s_environment;
 
 }  // namespace
 
-// Read by the sanitizer runtimes of a TW_SANITIZE build before main; unused otherwise.
+// Read by the sanitizer runtimes of a TW_SANITIZE build before main; unused otherwise. The
+// AddressSanitizer settings are those of every program (engine/platform/SanitizerOptions.cpp).
 extern "C" {
-__attribute__((used)) const char* __asan_default_options()
-{
-    return "detect_leaks=1:abort_on_error=0";
-}
 __attribute__((used)) const char* __ubsan_default_options()
 {
     return "print_stacktrace=1:halt_on_error=1";
