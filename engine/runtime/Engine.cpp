@@ -58,12 +58,12 @@ Engine::Engine()
 
 Engine::~Engine()
 {
-    if (GetOverlayPass() == &m_overlay)
-        SetOverlayPass(nullptr);
-    if (GetWaterSurface() == &m_water)
-        SetWaterSurface(nullptr);
-    if (GetSkyDome() == &m_sky)
-        SetSkyDome(nullptr);
+    if (OverlayPass::Instance() == &m_overlay)
+        OverlayPass::SetInstance(nullptr);
+    if (WaterSurface::Instance() == &m_water)
+        WaterSurface::SetInstance(nullptr);
+    if (SkyDome::Instance() == &m_sky)
+        SkyDome::SetInstance(nullptr);
     if (GetSceneMgr() == &m_scene)
         SetSceneMgr(nullptr);
 }
@@ -112,13 +112,13 @@ bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
 
     ForEachSystemRow([](const SystemOps& row) { row.Init(row.system); });
 
-    SetOverlayPass(&m_overlay);
+    OverlayPass::SetInstance(&m_overlay);
     m_overlay.colour = Color{0.0f, 1.0f, 0.0f, 1.0f};
-    SetWaterSurface(&m_water);
-    SetSkyDome(&m_sky);
+    WaterSurface::SetInstance(&m_water);
+    SkyDome::SetInstance(&m_sky);
 
-    g_guiMgr = &m_gui;
-    g_fontLibrary = &m_fonts;
+    GUIMgr::SetInstance(&m_gui);
+    FontLibrary::SetInstance(&m_fonts);
 
     ComponentTypeRegistry::RegisterAllProperties();
     m_initialised = true;
@@ -259,7 +259,7 @@ void Engine::Shutdown()
 void SetSystemsPaused(bool paused)
 {
     ForEachSystemRow([paused](const SystemOps& row) { row.SetPaused(row.system, paused); });
-    if (WaterSurface* water = GetWaterSurface())
+    if (WaterSurface* water = WaterSurface::Instance())
         water->SetPaused(paused);
 }
 

@@ -160,7 +160,7 @@ TEST(WaterWaves, TheEnginesPauseStopsTheSea)
     ASSERT_TRUE(harness.Ok());
     harness.Step();  // level start
     WaterSurface& w = harness.engine().Water();
-    EXPECT_EQ(GetWaterSurface(), &w);
+    EXPECT_EQ(WaterSurface::Instance(), &w);
     w.waveVel2 = {1.0f, 1.0f};
     harness.Step(3, 0.1f);
     EXPECT_NEAR(w.wavePhase2.x, 0.3f, 1e-5);
