@@ -51,6 +51,7 @@
 #include "engine/core/ComponentTypeRegistry.h"
 #include "engine/core/HashName.h"
 #include "engine/core/InputMgr.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Property.h"
 #include "engine/core/SceneReader.h"
 
@@ -59,41 +60,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxObjectName = 255;
-
-// ---- numbers ----
-
-bool ParseFloatWord(std::string_view w, float& out)
-{
-    if (w.size() > 1 && w[0] == '+' && w[1] != '-')
-        w.remove_prefix(1);
-    float v = 0.0f;
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v))
-        return false;
-    out = v;
-    return true;
-}
-
-template <class Int>
-bool ParseIntWord(std::string_view w, Int& out)
-{
-    if (w.size() > 1 && w[0] == '+' && w[1] != '-')
-        w.remove_prefix(1);
-    Int v = 0;
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size())
-        return false;
-    out = v;
-    return true;
-}
-
-// The shortest text that reads back as the same float.
-std::string FormatFloat(float v)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 std::vector<std::string_view> SplitWords(std::string_view s)
 {
@@ -130,7 +96,7 @@ bool FloatList(std::string_view value, int n, std::string& out, std::string& err
         }
         if (i > 0)
             out += ' ';
-        out += FormatFloat(f);
+        out += FormatFloatWord(f);
     }
     return true;
 }
@@ -194,7 +160,7 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
     const bool quoted = value.size() != raw.size();
     auto integer = [&](int32_t lo, int32_t hi) {
         int32_t n = 0;
-        if (quoted || !ParseIntWord(std::string_view(value), n)) {
+        if (quoted || !ParseInt32Word(std::string_view(value), n)) {
             error = "\"" + value + "\" is not an integer";
             return false;
         }
@@ -218,7 +184,7 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
         case kValueInt: return integer(kMin, kMax);
         case kValueUInt: {
             uint32_t n = 0;
-            if (quoted || !ParseIntWord(std::string_view(value), n) || value[0] == '-') {
+            if (quoted || !ParseUInt32Word(std::string_view(value), n)) {
                 error = "\"" + value + "\" is not an unsigned integer";
                 return false;
             }
@@ -319,7 +285,7 @@ bool CheckKeyValue(KeyKind kind, std::string_view raw, std::string& out, std::st
     case KeyKind::Quad: return FloatList(value, 4, out, error);
     case KeyKind::Unsigned: {
         uint32_t n = 0;
-        if (value.empty() || value[0] == '-' || !ParseIntWord(std::string_view(value), n)) {
+        if (!ParseUInt32Word(std::string_view(value), n)) {
             error = "\"" + value + "\" is not an unsigned integer";
             return false;
         }
@@ -649,11 +615,11 @@ void WriteObject(const ObjectDef& object, int depth, std::string& out)
 {
     out += "GO " + std::to_string(depth) + ' ' + object.name + '\n';
     for (int i = 0; i < 3; ++i)
-        out += FormatFloat(object.position[i]) + ' ';
+        out += FormatFloatWord(object.position[i]) + ' ';
     for (int i = 0; i < 3; ++i)
-        out += FormatFloat(object.scale[i]) + ' ';
+        out += FormatFloatWord(object.scale[i]) + ' ';
     for (int i = 0; i < 4; ++i)
-        out += FormatFloat(object.rotation[i]) + (i < 3 ? " " : "\n");
+        out += FormatFloatWord(object.rotation[i]) + (i < 3 ? " " : "\n");
     for (const ComponentDef& c : object.components) {
         out += "COM " + std::to_string(c.typeId) + ' ' + std::to_string(c.values.size()) + '\n';
         for (const PropertyValue& v : c.values)
