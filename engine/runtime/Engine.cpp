@@ -5,6 +5,7 @@
 #include "engine/core/InputMgr.h"
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneReader.h"
+#include "engine/core/SceneSettings.h"
 #include "engine/core/System.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsMgr.h"
@@ -12,6 +13,8 @@
 #include "engine/graphics/device/GraphicsResources.h"
 #include "engine/graphics/models/FbxModel.h"
 #include "engine/graphics/models/ModelCache.h"
+#include "engine/graphics/render/RenderSettings.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/graphics/device/Textures.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/Window.h"
@@ -129,10 +132,10 @@ void Engine::LevelStartFrame()
 {
     StartLevel();
     m_scene.LoadPendingScene();
-    ApplySceneRenderSettings(SceneReader::RenderSettings());
-    m_lights.ApplyRenderSettings(SceneReader::RenderSettings());
-    m_sky.ApplySettings(SceneReader::RenderSettings());
-    m_water.ApplySettings(SceneReader::WaterSettings());
+    ApplySceneRenderSettings(LastSceneRenderSettings());
+    m_lights.ApplyRenderSettings(LastSceneRenderSettings());
+    m_sky.ApplySettings(LastSceneRenderSettings());
+    m_water.ApplySettings(LastSceneWaterSettings());
     m_frame = &Engine::UpdateFrame;
     // The first running frame sees valid world matrices.
     m_transforms.Update();
@@ -266,6 +269,8 @@ void SetSystemsPaused(bool paused)
 void InstallLoaders()
 {
     SceneMgr::SetSceneLoader(&SceneReader::ReadSceneFile);
+    AddSceneSettingsSection(RenderSettingsSection());
+    AddSceneSettingsSection(WaterSettingsSection());
     GetPrefabNameResolver() = PrefabMgr::NameResolver();
     ModelCache::SetFbxImporter(&LoadFbxModel);
     GraphicsMgr::SetShaderLoader(static_cast<void (*)(GraphicsMgr&)>(&LoadBuiltInShaders));

@@ -54,6 +54,8 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Property.h"
 #include "engine/core/SceneReader.h"
+#include "engine/core/SceneSettings.h"
+#include "engine/runtime/Engine.h"
 
 namespace fs = std::filesystem;
 
@@ -239,51 +241,14 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
 
 // ---- settings keys ----
 
-enum class KeyKind { Float, Unsigned, Bool, Pair, Quad, Texture };
-
-struct KeyInfo {
-    const char* name;
-    KeyKind kind;
-};
-
-const KeyInfo kRenderKeys[] = {
-    {"AmbientLight", KeyKind::Quad},      {"DepthColor", KeyKind::Quad},         {"SpecularIntensity", KeyKind::Float},
-    {"SpecularExponent", KeyKind::Float}, {"SkymapTexture", KeyKind::Texture},   {"ShadowDistance", KeyKind::Float},
-    {"ShadowResolution", KeyKind::Unsigned}, {"SkyLightTexture", KeyKind::Texture}, {"SkylightSize", KeyKind::Pair},
-    {"SkylightScroll", KeyKind::Pair},    {"SkylightColor", KeyKind::Quad},
-};
-
-const KeyInfo kWaterKeys[] = {
-    {"WaveHeight_1", KeyKind::Float},      {"WaveFreq_1", KeyKind::Pair},        {"WaveVel_1", KeyKind::Pair},
-    {"WaveHeight_2", KeyKind::Float},      {"WaveFreq_2", KeyKind::Pair},        {"WaveVel_2", KeyKind::Pair},
-    {"NormTexture_1", KeyKind::Texture},   {"NormVel_1", KeyKind::Pair},         {"NormWeight_1", KeyKind::Float},
-    {"NormScale_1", KeyKind::Float},       {"NormTexture_2", KeyKind::Texture},  {"NormVel_2", KeyKind::Pair},
-    {"NormWeight_2", KeyKind::Float},      {"NormScale_2", KeyKind::Float},      {"WaterEnabled", KeyKind::Bool},
-    {"DiffuseTexture", KeyKind::Texture},  {"DiffuseVelocity", KeyKind::Pair},   {"DiffuseScale", KeyKind::Float},
-    {"ProjLeeway", KeyKind::Float},        {"NoFalloffRange", KeyKind::Float},   {"HeightFalloff", KeyKind::Float},
-    {"ScatterMin", KeyKind::Quad},         {"ScatterMax", KeyKind::Quad},        {"SpecularPower", KeyKind::Float},
-    {"FoamTexture_1", KeyKind::Texture},   {"FoamMinHeight_1", KeyKind::Float},  {"FoamMaxHeight_1", KeyKind::Float},
-    {"FoamVelocity_1", KeyKind::Pair},     {"FoamScale_1", KeyKind::Float},      {"FoamMaskVelocity_1", KeyKind::Pair},
-    {"FoamMaskScale_1", KeyKind::Float},   {"ReflectIntensity", KeyKind::Float},
-};
-
-template <std::size_t N>
-const KeyInfo* FindKey(const KeyInfo (&table)[N], std::string_view name)
-{
-    for (const KeyInfo& k : table)
-        if (name == k.name)
-            return &k;
-    return nullptr;
-}
-
-bool CheckKeyValue(KeyKind kind, std::string_view raw, std::string& out, std::string& error)
+bool CheckKeyValue(SettingsKeyKind kind, std::string_view raw, std::string& out, std::string& error)
 {
     const std::string value = Unquote(raw);
     switch (kind) {
-    case KeyKind::Float: return FloatList(value, 1, out, error);
-    case KeyKind::Pair: return FloatList(value, 2, out, error);
-    case KeyKind::Quad: return FloatList(value, 4, out, error);
-    case KeyKind::Unsigned: {
+    case SettingsKeyKind::Float: return FloatList(value, 1, out, error);
+    case SettingsKeyKind::Pair: return FloatList(value, 2, out, error);
+    case SettingsKeyKind::Quad: return FloatList(value, 4, out, error);
+    case SettingsKeyKind::Unsigned: {
         uint32_t n = 0;
         if (!ParseUInt32Word(std::string_view(value), n)) {
             error = "\"" + value + "\" is not an unsigned integer";
@@ -292,7 +257,7 @@ bool CheckKeyValue(KeyKind kind, std::string_view raw, std::string& out, std::st
         out = std::to_string(n);
         return true;
     }
-    case KeyKind::Bool:
+    case SettingsKeyKind::Bool:
         if (value == "1" || value == "true")
             out = "1";
         else if (value == "0" || value == "false")
@@ -302,7 +267,7 @@ bool CheckKeyValue(KeyKind kind, std::string_view raw, std::string& out, std::st
             return false;
         }
         return true;
-    case KeyKind::Texture: out = value; return true;
+    case SettingsKeyKind::Texture: out = value; return true;
     }
     return false;
 }
@@ -334,8 +299,7 @@ struct ObjectDef {
 
 struct SettingsDef {
     std::string name;
-    const KeyInfo* keys = nullptr;
-    std::size_t keyCount = 0;
+    const SceneSettingsSection* section = nullptr;  // null for a section the reader does not know
     std::vector<std::pair<std::string, std::string>> entries;
 };
 
@@ -521,14 +485,12 @@ private:
     {
         SettingsDef def;
         def.name = std::string(name);
-        if (name == "RenderSettings") {
-            def.keys = kRenderKeys;
-            def.keyCount = std::size(kRenderKeys);
-        } else if (name == "WaterSettings") {
-            def.keys = kWaterKeys;
-            def.keyCount = std::size(kWaterKeys);
-        } else {
-            Error(lineNo, "unknown settings section \"" + def.name + "\" (RenderSettings or WaterSettings)");
+        def.section = FindSceneSettingsSection(name);
+        if (!def.section) {
+            std::string known;
+            for (const SceneSettingsSection& s : SceneSettingsSections())
+                known += (known.empty() ? "" : " or ") + std::string(s.name);
+            Error(lineNo, "unknown settings section \"" + def.name + "\" (" + known + ")");
         }
         for (const SettingsDef& s : m_source.settings) {
             if (s.name == def.name)
@@ -555,12 +517,12 @@ private:
         std::string error;
         if (block.kind == BlockKind::Settings) {
             SettingsDef& s = *block.settings;
-            if (!s.keys)
+            if (!s.section)
                 return;  // the section was already reported
-            const KeyInfo* key = nullptr;
-            for (std::size_t i = 0; i < s.keyCount; ++i)
-                if (name == s.keys[i].name)
-                    key = &s.keys[i];
+            const SettingsKey* key = nullptr;
+            for (const SettingsKey& k : s.section->keys)
+                if (name == k.name)
+                    key = &k;
             if (!key) {
                 Error(lineNo, "unknown key \"" + name + "\" in " + s.name);
                 return;
@@ -750,6 +712,7 @@ int CompileAll(const fs::path& contentDir, const fs::path& outDir)
 int main(int argc, char** argv)
 {
     ComponentTypeRegistry::RegisterAllProperties();
+    InstallLoaders();  // the scene settings sections whose keys sources are checked against
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "--all")
         return CompileAll(args[1], args[2]);

@@ -1,6 +1,6 @@
 #include "engine/graphics/water/SkyDome.h"
 
-#include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/graphics/device/GraphicsResources.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/SceneReader.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/graphics/render/CameraSystem.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsMgr.h"

@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/core/HashName.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsResources.h"
 #include "engine/graphics/device/PipelineStates.h"

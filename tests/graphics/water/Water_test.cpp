@@ -13,6 +13,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsResources.h"
 #include "engine/graphics/device/Shaders.h"
