@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/graphics/CubicSolver.h"
-#include "engine/graphics/Model.h"
+#include "engine/physics/CubicSolver.h"
+#include "engine/graphics/models/Model.h"
 #include "engine/physics/ClothObject.h"
 
 namespace {

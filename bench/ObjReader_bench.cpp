@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/ObjReader.h"
-#include "engine/graphics/ZevReader.h"
+#include "engine/graphics/models/ObjReader.h"
+#include "engine/graphics/models/ZevReader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/ComponentTypeRegistry.h"
-#include "engine/core/EngineComponent.h"
+#include "engine/core/GameplayComponent.h"
 #include "engine/core/Maths.h"
 
 namespace {

@@ -12,12 +12,13 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
-#include "engine/graphics/CameraSystem.h"
-#include "engine/graphics/DrawQueues.h"
-#include "engine/graphics/GraphicsMgr.h"
-#include "engine/graphics/GraphicsResources.h"
-#include "engine/graphics/ModelCache.h"
-#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/render/CameraSystem.h"
+#include "engine/graphics/render/DrawQueues.h"
+#include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/runtime/Engine.h"
+#include "engine/graphics/device/GraphicsResources.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/graphics/render/RenderSystem.h"
 #include "tests/support/FakeGraphicsBackend.h"
 
 namespace {
@@ -35,6 +36,7 @@ struct RenderScene {
 
     explicit RenderScene(int count)
     {
+        InstallLoaders();  // the built-in shaders, as the engine's start-up installs them
         SetSceneMgr(&scene);
         ModelCache::CreateInstance();
         auto b = std::make_unique<FakeGraphicsBackend>();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/ComponentTypeRegistry.h"
-#include "engine/core/EngineComponent.h"
+#include "engine/core/GameplayComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HashName.h"
 #include "engine/core/LogicSystem.h"

@@ -49,13 +49,6 @@ class Spinner : public LogicComponent {
 public:
     void EarlyUpdate(float dt) override { m_angle += dt; }
     void Update(float dt) override { m_angle -= dt * 0.5f; }
-    int PropertyCount() const override { return 0; }
-    void WriteProperty(int, std::string&, std::stringstream&) const override {}
-    void ReadProperty(int, const std::string&, std::stringstream&) override {}
-    uint32_t PropertyHash(int) const override { return 0; }
-    const char* PropertyName(int) const override { return ""; }
-    int32_t PropertyType(int) const override { return 0; }
-    const char* TypeName() const override { return "Spinner"; }
     float m_angle = 0.0f;
 };
 
@@ -98,7 +91,7 @@ void BM_TransformUpdateDirty(benchmark::State& state)
     BenchScene s;
     const int count = static_cast<int>(state.range(0));
     s.Build(count, state.range(1) != 0);
-    Transform* root = s.transforms.GetByIndex(0);
+    Transform* root = s.transforms.Get(0);
     float x = 0.0f;
     for (auto _ : state) {
         x += 0.001f;

@@ -6,23 +6,13 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/HashName.h"
+
 class GameObject;
 class Collision3D;
 
 // The type id a component carries before its factory stamps it.
 inline constexpr uint32_t kNoTypeId = 0xFFFFFFFFu;
-
-// A string literal usable as a template argument, so each component class names itself:
-// `class Ballistics : public GameComponent<Ballistics, "Ballistics">`.
-template <std::size_t N>
-struct FixedName {
-    char value[N];
-    constexpr FixedName(const char (&s)[N])
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            value[i] = s[i];
-    }
-};
 
 // Published-property interface. The slots are supplied by EngineComponent from the class's
 // property list; indices are not checked (callers stay below PropertyCount).
@@ -89,9 +79,18 @@ public:
 };
 
 // Base of every gameplay component. The logic system starts it once, then calls EarlyUpdate and
-// Update every frame; collision callbacks arrive between the two.
+// Update every frame; collision callbacks arrive between the two. A class made without
+// EngineComponent (tests build such components by hand) publishes no properties.
 class LogicComponent : public Component {
 public:
+    int PropertyCount() const override { return 0; }
+    void WriteProperty(int, std::string& out, std::stringstream&) const override { out.clear(); }
+    void ReadProperty(int, const std::string&, std::stringstream&) override {}
+    uint32_t PropertyHash(int) const override { return 0; }
+    const char* PropertyName(int) const override { return ""; }
+    int32_t PropertyType(int) const override { return 0; }
+    const char* TypeName() const override { return ""; }
+
     virtual void Start() {}
     virtual void EarlyUpdate(float dt) { (void)dt; }
     virtual void Update(float dt) { (void)dt; }

@@ -4,7 +4,7 @@
 //
 // An engine component:
 //     class Light : public EngineComponent<Light, LightSystem, "Light", kTypeLight> { ... };
-// A gameplay component:
+// A gameplay component (GameComponent, engine/core/GameplayComponent.h):
 //     class ShipFire : public GameComponent<ShipFire, "ShipFire"> {
 //     public:
 //         static void RegisterProperties();   // AddProperty<...>("...") lines; omit when none
@@ -24,9 +24,9 @@ class LogicSystem;
 // Adds a new gameplay component to the logic system (defined with LogicSystem) and returns its index.
 int32_t AddToLogicSystem(LogicComponent* component);
 
-// Base is the class the component derives from: Component for engine components, LogicComponent
-// for gameplay ones, or a gameplay base of its own (the GUI components' GUIComp), whose IsActive and
-// SetActive then serve the "Active" property.
+// Base is the class the component derives from: Component for engine components, a gameplay base
+// for gameplay ones (GameplayComponent, or a class of its own derived from it, such as the GUI
+// components' GUIComp, whose IsActive and SetActive then serve the "Active" property).
 template <class T, class TSystem, FixedName Name, int TypeIndex,
           class Base = std::conditional_t<std::is_same_v<TSystem, LogicSystem>, LogicComponent, Component>>
 class EngineComponent : public Base {
@@ -48,6 +48,13 @@ public:
     static void AddProperty(const char* name)
     {
         Properties().push_back(MakeProperty<Member, More...>(name));
+    }
+    // A group of properties that a base class publishes for its subclasses (a static function
+    // taking a PropertyAdder), placed at this point of the class's order.
+    static void AddProperties(void (*group)(PropertyAdder& add))
+    {
+        PropertyAdder add(Properties());
+        group(add);
     }
 
     // "Active", and "Pausable" for gameplay components, once.
@@ -114,9 +121,6 @@ public:
     static inline uint32_t s_typeId = 0;
     static inline bool s_basePropertiesPending = true;
 };
-
-template <class T, FixedName Name>
-using GameComponent = EngineComponent<T, LogicSystem, Name, kTypeLogic>;
 
 // Registers a component class at program start and records its type id.
 #define TW_REGISTER_COMPONENT(T) \

@@ -47,22 +47,6 @@ struct EventKeyHash {
     std::size_t operator()(const EventKey& key) const { return HashEventKey(key); }
 };
 
-// The event type names by table index, and their ids.
-enum EventNameIndex : int {
-    kEventNameGeneric = 0,
-    kEventNamePlim = 1,
-    kEventNameLevel = 2,
-    kEventNameShip = 3,
-    kEventNameTrigger = 4,
-    kEventNameCount = 5,
-};
-inline constexpr const char* EventNames[kEventNameCount] = {
-    kGenericEventTypeName, kPlimEventTypeName, kLevelEventTypeName, kShipEventTypeName, kTriggerEventTypeName,
-};
-inline constexpr uint32_t EventNameTypeIds[kEventNameCount] = {
-    kGenericEventTypeId, kPlimEventTypeId, kLevelEventTypeId, kShipEventTypeId, kTriggerEventTypeId,
-};
-
 // Base of every payload.
 class EventData {
 public:
@@ -99,13 +83,14 @@ protected:
     EventData* m_data = nullptr;
 };
 
-// An event addressed to one game object (its Event component).
-template <class TEvent, int NameIndex>
+// An event addressed to one game object (its Event component). Each class names itself; its
+// type id is HashName of the name:
+//     class GenericEventType : public EntityEvent<GenericEventType, "GenericEventType"> { ... };
+template <class TEvent, FixedName Name>
 class EntityEvent : public EventType {
 public:
-    static_assert(NameIndex >= 0 && NameIndex < kEventNameCount);
-    static constexpr uint32_t kTypeId = EventNameTypeIds[NameIndex];
-    static constexpr const char* kTypeName = EventNames[NameIndex];
+    static constexpr const char* kTypeName = Name.value;
+    static constexpr uint32_t kTypeId = HashName(Name.value);
 
     using EventType::EventType;
     bool IsEntityEvent() const override { return true; }
@@ -113,13 +98,12 @@ public:
     static constexpr EventKey MakeKey(int32_t id) { return EventKey(kTypeId, id); }
 };
 
-// An event addressed to the EventSystem's global observers.
-template <class TEvent, int NameIndex>
+// An event addressed to the EventSystem's global observers; named like an entity event.
+template <class TEvent, FixedName Name>
 class GlobalEvent : public EventType {
 public:
-    static_assert(NameIndex >= 0 && NameIndex < kEventNameCount);
-    static constexpr uint32_t kTypeId = EventNameTypeIds[NameIndex];
-    static constexpr const char* kTypeName = EventNames[NameIndex];
+    static constexpr const char* kTypeName = Name.value;
+    static constexpr uint32_t kTypeId = HashName(Name.value);
 
     using EventType::EventType;
     bool IsEntityEvent() const override { return false; }
@@ -129,7 +113,7 @@ public:
 
 // Entity event of gameplay components; ids 1 to 18 are in use. The payload, when there is one, is
 // chosen by the raiser.
-class GenericEventType : public EntityEvent<GenericEventType, kEventNameGeneric> {
+class GenericEventType : public EntityEvent<GenericEventType, "GenericEventType"> {
 public:
     explicit GenericEventType(int32_t id = 0, EventData* data = nullptr) : EntityEvent(id, data) {}
 };
@@ -219,34 +203,9 @@ int32_t LevelEventIdFromName(const std::string& name);
 const char* LevelEventIdName(int32_t id);
 
 // Global event of level scripting; payload LevelEventData.
-class LevelEventType : public GlobalEvent<LevelEventType, kEventNameLevel> {
+class LevelEventType : public GlobalEvent<LevelEventType, "LevelEventType"> {
 public:
     explicit LevelEventType(int32_t id = 0, LevelEventData* data = nullptr) : GlobalEvent(id, data) {}
     // The payload as LevelEventData; null when there is none or it is of another class.
     const LevelEventData* GetLevelData() const { return dynamic_cast<const LevelEventData*>(m_data); }
-};
-
-// Payload of ShipEventType. Each raiser sets the fields its event id uses; the others stay 0. The
-// occupant mask (the four player bits) is a copy, so a queued event never refers to the ship's
-// state.
-class ShipEventData : public EventData {
-public:
-    ShipEventData() = default;
-    ShipEventData(int32_t index, uint32_t occupantMask, float value = 0.0f, int32_t playerSlot = 0)
-        : m_index(index), m_occupantMask(occupantMask), m_value(value), m_playerSlot(playerSlot)
-    {
-    }
-
-    int32_t m_index = 0;          // compartment, part or player index
-    uint32_t m_occupantMask = 0;  // bit i set: player i is present
-    float m_value = 0.0f;
-    int32_t m_playerSlot = 0;
-};
-
-// Global event of the player ship; ids 1 to 10 are in use; payload ShipEventData.
-class ShipEventType : public GlobalEvent<ShipEventType, kEventNameShip> {
-public:
-    explicit ShipEventType(int32_t id = 0, ShipEventData* data = nullptr) : GlobalEvent(id, data) {}
-    // The payload as ShipEventData; null when there is none or it is of another class.
-    const ShipEventData* GetShipData() const { return dynamic_cast<const ShipEventData*>(m_data); }
 };

@@ -10,13 +10,11 @@
 inline constexpr const char* kGenericEventTypeName = "GenericEventType";
 inline constexpr const char* kPlimEventTypeName = "PlimEventType";
 inline constexpr const char* kLevelEventTypeName = "LevelEventType";
-inline constexpr const char* kShipEventTypeName = "ShipEventType";
 inline constexpr const char* kTriggerEventTypeName = "TriggerEventType";
 
 inline constexpr uint32_t kGenericEventTypeId = HashName(kGenericEventTypeName);
 inline constexpr uint32_t kPlimEventTypeId = HashName(kPlimEventTypeName);
 inline constexpr uint32_t kLevelEventTypeId = HashName(kLevelEventTypeName);
-inline constexpr uint32_t kShipEventTypeId = HashName(kShipEventTypeName);
 inline constexpr uint32_t kTriggerEventTypeId = HashName(kTriggerEventTypeName);
 
 // The type id as the int32 half of an observer key.
@@ -25,5 +23,4 @@ constexpr int32_t EventKeyTypeHalf(uint32_t typeId) { return static_cast<int32_t
 static_assert(kGenericEventTypeId == 2525254182u);
 static_assert(kPlimEventTypeId == 1293719917u);
 static_assert(kLevelEventTypeId == 3394112751u);
-static_assert(kShipEventTypeId == 2654243605u);
 static_assert(kTriggerEventTypeId == 3308055225u);

@@ -113,9 +113,29 @@ public:
         return static_cast<T*>(GetLogicComponent(T::TypeId()));
     }
 
+    // The object's component of class T, engine or gameplay: GetEngineComponent for an engine
+    // class, the last-attached one of the class for a gameplay class.
+    template <class T>
+    T* GetComponent() const
+    {
+        if constexpr (T::kIsLogic)
+            return GetLogicComponent<T>();
+        else
+            return GetEngineComponent<T>();
+    }
+
     // Creates a component of the registered type for this object and records it. Null when the
     // object already has one of that type or the type is not registered.
     Component* AddComponent(uint32_t typeId);
+    // The same for class T (engine or gameplay), typed.
+    template <class T>
+    T* AddComponent()
+    {
+        if constexpr (T::kIsLogic)
+            return static_cast<T*>(AddComponent(T::TypeId()));
+        else
+            return AddEngineComponent<T>();
+    }
     // Records a gameplay component's logic index: into the last empty entry when there is one,
     // else appended. Null changes nothing.
     void AttachLogicComponent(LogicComponent* component);

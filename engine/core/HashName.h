@@ -1,6 +1,7 @@
 #pragma once
 // 32-bit FNV-1a hash of a name, used for component type names, property names, event type names
 // and prefab names: files and lookups refer to names by this number.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
@@ -31,3 +32,15 @@ constexpr uint32_t HashName(const char* name)
 
 static_assert(HashName("") == 2166136261u);
 static_assert(HashName("Active") == 529077071u);
+
+// A string literal usable as a template argument, so each component class (and each event class)
+// names itself: `class Ballistics : public GameComponent<Ballistics, "Ballistics">`.
+template <std::size_t N>
+struct FixedName {
+    char value[N];
+    constexpr FixedName(const char (&s)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            value[i] = s[i];
+    }
+};

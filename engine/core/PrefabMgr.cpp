@@ -29,13 +29,6 @@ std::string NameFromIndex(int32_t index)
     return entry ? entry->name : std::string();
 }
 
-void InstallResolver()
-{
-    GetPrefabNameResolver() = PrefabNameResolver{&IndexFromName, &NameFromIndex};
-}
-
-[[maybe_unused]] const bool g_resolverInstalled = (InstallResolver(), true);
-
 }  // namespace
 
 PrefabMgr& PrefabMgr::Instance()
@@ -44,13 +37,16 @@ PrefabMgr& PrefabMgr::Instance()
     return instance;
 }
 
-void PrefabMgr::Init(PendingBinder binder)
+PrefabNameResolver PrefabMgr::NameResolver()
+{
+    return PrefabNameResolver{&IndexFromName, &NameFromIndex};
+}
+
+void PrefabMgr::Init()
 {
     if (m_entries.capacity() < 256)
         m_entries.reserve(256);
     m_pathScratch.reserve(256);
-    m_binder = binder;
-    InstallResolver();
 }
 
 void PrefabMgr::Shutdown()
@@ -58,7 +54,7 @@ void PrefabMgr::Shutdown()
     m_entries.clear();
     m_pathScratch.clear();
     m_pathScratch.shrink_to_fit();
-    m_binder = nullptr;
+    m_postLoad.Clear();
 }
 
 bool PrefabMgr::ReadPrefabFile(PrefabEntry& entry, std::string& pathScratch, std::string_view name)
@@ -129,8 +125,7 @@ GameObject* PrefabMgr::InstantiateIndex(int32_t index)
     // nothing removes entries before engine shutdown.
     const std::string source = ToNativePath(std::string(kPrefabFolder) + entry->name);
     GameObject* root = SceneReader::ReadObjectsText(entry->text, source);
-    if (m_binder)
-        m_binder();
+    m_postLoad.Run();
     return root;
 }
 

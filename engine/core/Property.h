@@ -6,7 +6,13 @@
 //     AddProperty<&ShipFire::m_fireRate>("FireRate");                 // field, code from its type
 //     AddProperty<&ShipFire::m_shell, kPropPrefab>("ShellPrefab");    // int32 field as prefab ref
 //     AddProperty<&Renderer::GetMesh, &Renderer::SetMesh>("Mesh");     // getter and setter
+//     AddProperties(&ScenarioStep::TriggerProperties);                // a gameplay base's group
 // The value type picks the text form (PropertyCodec below); the code is what PropertyType reports.
+//
+// An enumeration field whose values are range-checked declares its range beside the enumeration,
+// as a function found with the enumeration:
+//     enum TrapType : int32_t { ... };
+//     constexpr EnumRange PropertyEnumRange(TrapType) { return {3, 0}; }  // 0 to 2; others read as 0
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -24,7 +30,7 @@ struct Quaternion;
 
 // The kind of a published property.
 enum PropertyTypeCode : int32_t {
-    kPropPlain = 0,           // float, int32, uint32, text, C text (and the trap-type enumeration)
+    kPropPlain = 0,           // float, int32, uint32, text, C text, object names, enumerations
     kPropVector2 = 4,
     kPropVector3 = 5,
     kPropShaderType = 6,      // integer, 14 and above (or negative) read as 0
@@ -40,11 +46,40 @@ enum PropertyTypeCode : int32_t {
     kPropDepthStencil = 16,   // integer, unchecked
     kPropInputBinding = 17,
     kPropCameraOrientation = 18, // Quaternion written x y z w
-    kPropTrapType = 100,      // published as code 0; integer, 3 and above (or negative) read as 0
 };
 
-// The code a property reports through Serializable::PropertyType (kPropTrapType reports 0).
-constexpr int32_t PublishedTypeCode(int32_t code) { return code == kPropTrapType ? kPropPlain : code; }
+// The values a range-checked integer enumeration takes, 0 to count - 1; a value read from text
+// outside them becomes fallback. A count of 0 checks nothing.
+struct EnumRange {
+    int32_t count = 0;
+    int32_t fallback = 0;
+
+    constexpr int32_t Clamp(int32_t n) const { return (count > 0 && (n < 0 || n >= count)) ? fallback : n; }
+    constexpr bool operator==(const EnumRange&) const = default;
+};
+
+// The ranges of the engine's integer enumerations published under their own type codes.
+constexpr EnumRange EnumRangeOfCode(int32_t code)
+{
+    switch (code) {
+    case kPropShaderType: return {14, 0};
+    case kPropLightType: return {3, 1};
+    case kPropColliderType: return {2, 1};
+    case kPropEmitShape: return {5, 0};
+    default: return {};  // plain integers, blend state, render style, depth-stencil state
+    }
+}
+
+// The range an enumeration declares beside itself (PropertyEnumRange, found with the enumeration),
+// or none.
+template <class E>
+constexpr EnumRange DeclaredEnumRange()
+{
+    if constexpr (requires { PropertyEnumRange(E{}); })
+        return PropertyEnumRange(E{});
+    else
+        return {};
+}
 
 // The C++ value behind a property, for tools that check a value's text before any instance exists
 // (code 0 covers several kinds). Nothing in the engine dispatches on it.
@@ -56,10 +91,13 @@ enum PropertyValueKind : uint8_t {
     kValueText,       // text and C text
 };
 
+// A value class may name its kind itself (static constexpr PropertyValueKind kPropertyValueKind).
 template <class V>
 constexpr PropertyValueKind PropertyValueKindOf()
 {
-    if constexpr (std::is_same_v<V, float>)
+    if constexpr (requires { V::kPropertyValueKind; })
+        return V::kPropertyValueKind;
+    else if constexpr (std::is_same_v<V, float>)
         return kValueFloat;
     else if constexpr (std::is_same_v<V, int32_t> || std::is_enum_v<V>)
         return kValueInt;
@@ -84,6 +122,8 @@ struct PropertyInfo {
     PropertyWriteFn write = nullptr;
     PropertyReadFn read = nullptr;
     PropertyValueKind valueKind = kValueOther;
+    EnumRange range{};  // integer enumerations: the values text may give
+
 
     // Empties out, empties and clears the scratch stream, then calls the write callback.
     static void WriteValue(const PropertyInfo& info, const Component& c, std::string& out,
@@ -152,6 +192,18 @@ struct GetterTraits<R (C::*)() noexcept> : GetterTraits<R (C::*)()> {};
 
 }  // namespace property_detail
 
+// The range a property of value type V and code Code checks (none for other properties).
+template <class V, int32_t Code>
+constexpr EnumRange PropertyRangeOf()
+{
+    if constexpr (std::is_enum_v<V>)
+        return DeclaredEnumRange<V>().count > 0 ? DeclaredEnumRange<V>() : EnumRangeOfCode(Code);
+    else if constexpr (std::is_same_v<V, int32_t>)
+        return EnumRangeOfCode(Code);
+    else
+        return {};
+}
+
 // A descriptor over one field of a component class.
 template <auto Member,
           int32_t Code = DefaultPropertyCode<typename property_detail::MemberTraits<decltype(Member)>::Value>::value>
@@ -163,8 +215,9 @@ PropertyInfo MakeProperty(const char* name)
     PropertyInfo info;
     info.name = name;
     info.hash = HashName(name);
-    info.type = PublishedTypeCode(Code);
+    info.type = Code;
     info.valueKind = PropertyValueKindOf<V>();
+    info.range = PropertyRangeOf<V, Code>();
     info.write = [](const PropertyInfo&, const Component& c, std::string& out, std::stringstream& ss) {
         PropertyCodec<V, Code>::Write(static_cast<const C&>(c).*Member, out, ss);
     };
@@ -191,8 +244,9 @@ PropertyInfo MakeProperty(const char* name)
     PropertyInfo info;
     info.name = name;
     info.hash = HashName(name);
-    info.type = PublishedTypeCode(Code);
+    info.type = Code;
     info.valueKind = PropertyValueKindOf<V>();
+    info.range = PropertyRangeOf<V, Code>();
     info.write = [](const PropertyInfo&, const Component& c, std::string& out, std::stringstream& ss) {
         const C& obj = static_cast<const C&>(c);
         if constexpr (std::is_same_v<V, const char*>) {
@@ -215,5 +269,26 @@ PropertyInfo MakeProperty(const char* name)
     };
     return info;
 }
+
+// Adds properties to one class's list. A gameplay base class publishes its own properties as
+// groups that its subclasses place in their order (EngineComponent::AddProperties):
+//     static void TriggerProperties(PropertyAdder& add)
+//     {
+//         add.Add<&ScenarioStep::m_isTriggered>("IsTriggered");
+//     }
+class PropertyAdder {
+public:
+    explicit PropertyAdder(PropertyList& list) : m_list(list) {}
+
+    template <auto Member, auto... More>
+    PropertyAdder& Add(const char* name)
+    {
+        m_list.push_back(MakeProperty<Member, More...>(name));
+        return *this;
+    }
+
+private:
+    PropertyList& m_list;
+};
 
 #include "engine/core/PropertyCodecs.h"

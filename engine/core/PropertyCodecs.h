@@ -26,19 +26,6 @@ void WriteUIntText(uint32_t v, std::string& out, std::stringstream& ss);
 void ReadFloatsText(const std::string& text, std::stringstream& ss, float* dst, int n);
 void WriteFloatsText(const float* src, int n, std::string& out, std::stringstream& ss);
 
-// The integer enumerations: range-checked codes replace an out-of-range value, the others pass it.
-constexpr int32_t ClampEnumCode(int32_t code, int32_t n)
-{
-    switch (code) {
-    case kPropShaderType: return (n < 0 || n >= 14) ? 0 : n;
-    case kPropLightType: return (n < 0 || n >= 3) ? 1 : n;
-    case kPropColliderType: return (n < 0 || n >= 2) ? 1 : n;
-    case kPropEmitShape: return (n < 0 || n >= 5) ? 0 : n;
-    case kPropTrapType: return (n < 0 || n >= 3) ? 0 : n;
-    default: return n;  // plain integers, blend state, render style, depth-stencil state
-    }
-}
-
 template <> struct DefaultPropertyCode<bool> { static constexpr int32_t value = kPropBool; };
 template <> struct DefaultPropertyCode<Vector2> { static constexpr int32_t value = kPropVector2; };
 template <> struct DefaultPropertyCode<Vector3> { static constexpr int32_t value = kPropVector3; };
@@ -65,7 +52,7 @@ struct PropertyCodec<int32_t, Code> {
     static_assert(Code == kPropPlain || Code == kPropShaderType || Code == kPropBlendState ||
                       Code == kPropBool || Code == kPropLightType || Code == kPropPrefab ||
                       Code == kPropRenderStyle || Code == kPropColliderType || Code == kPropEmitShape ||
-                      Code == kPropDepthStencil || Code == kPropTrapType,
+                      Code == kPropDepthStencil,
                   "this type code has no int32 text form");
 
     static void Write(int32_t v, std::string& out, std::stringstream& ss)
@@ -98,15 +85,16 @@ struct PropertyCodec<int32_t, Code> {
             int32_t n = 0;
             if (!ReadIntText(t, ss, n))
                 return false;
-            v = ClampEnumCode(Code, n);
+            v = EnumRangeOfCode(Code).Clamp(n);
             return true;
         }
     }
 };
 
 // Enumeration fields go through their int32 form. Such enumerations declare a fixed underlying
-// type (`enum ShaderType : int32_t`), so every unchecked value read is representable; a header may
-// give one its code by specialising DefaultPropertyCode.
+// type (`enum TrapType : int32_t`), so every unchecked value read is representable. One that
+// declares its range beside itself (PropertyEnumRange, see Property.h) is checked against it; a
+// header may give one a type code by specialising DefaultPropertyCode.
 template <class E, int32_t Code>
     requires std::is_enum_v<E>
 struct PropertyCodec<E, Code> {
@@ -120,7 +108,7 @@ struct PropertyCodec<E, Code> {
         int32_t n = static_cast<int32_t>(v);
         if (!PropertyCodec<int32_t, Code>::Read(t, ss, n))
             return false;
-        v = static_cast<E>(n);
+        v = static_cast<E>(DeclaredEnumRange<E>().Clamp(n));
         return true;
     }
 };

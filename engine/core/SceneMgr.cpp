@@ -11,7 +11,6 @@ namespace {
 
 SceneMgr* g_sceneMgr = nullptr;
 SceneMgr::SceneLoader g_sceneLoader = nullptr;
-SceneMgr::PendingBinder g_pendingBinder = nullptr;
 
 // Rounds of end-of-frame destruction per frame. Objects queued by an OnDestroy are destroyed in a
 // further round of the same frame; what is still queued after the last round waits for the next
@@ -25,7 +24,6 @@ void SetSceneMgr(SceneMgr* scene) { g_sceneMgr = scene; }
 
 void SceneMgr::SetSceneLoader(SceneLoader loader) { g_sceneLoader = loader; }
 SceneMgr::SceneLoader SceneMgr::GetSceneLoader() { return g_sceneLoader; }
-void SceneMgr::SetPendingBinder(PendingBinder binder) { g_pendingBinder = binder; }
 
 SceneMgr::SceneMgr()
 {
@@ -133,7 +131,7 @@ void SceneMgr::DestroyObject(int32_t index)
         if (!t || !ts)
             continue;
         for (std::size_t i = t->m_children.size(); i-- > 0;) {
-            const Transform* child = ts->GetByIndex(t->m_children[i]);
+            const Transform* child = ts->Get(t->m_children[i]);
             if (child && ObjectAtIndex(child->m_owner))
                 stack.push_back(child->m_owner);
         }
@@ -182,8 +180,7 @@ void SceneMgr::LoadPendingScene()
         return;
     if (g_sceneLoader && !g_sceneLoader(m_pendingScenePath))
         std::fprintf(stderr, "Cannot open scene file \"%s\"\n", ToNativePath(m_pendingScenePath).c_str());
-    if (g_pendingBinder)
-        g_pendingBinder();
+    m_postLoad.Run();
     m_sceneChangeRequested = 0;
 }
 
@@ -224,6 +221,17 @@ ObjectHandle FindGameObjectHandle(const char* name)
     return ObjectHandle(FindGameObject(name));
 }
 
+ObjectHandle CreateObjectAtPosition(const Vector3& position, const char* name)
+{
+    SceneMgr* scene = GetSceneMgr();
+    GameObject* object = scene ? scene->CreateObject(name) : nullptr;
+    if (!object)
+        return ObjectHandle();
+    if (Transform* transform = object->GetTransform())
+        transform->SetPosition(position);
+    return ObjectHandle(object);
+}
+
 void GetRootObjects(std::vector<GameObject*>& out)
 {
     out.clear();
@@ -232,7 +240,7 @@ void GetRootObjects(std::vector<GameObject*>& out)
     if (!scene || !ts)
         return;
     for (int32_t rootIndex : ts->RootList()) {
-        const Transform* t = ts->GetByIndex(rootIndex);
+        const Transform* t = ts->Get(rootIndex);
         if (!t)
             continue;
         if (GameObject* object = scene->ObjectAtIndex(t->m_owner))

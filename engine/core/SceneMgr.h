@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PostLoadSteps.h"
 #include "engine/core/StablePool.h"
+
+struct Vector3;
 
 inline constexpr int kSceneObjectReserve = 8192;
 
 class SceneMgr {
 public:
-    // Reads a scene file into the scene; false when the file cannot be opened. Installed by the
-    // scene reader.
+    // Reads a scene file into the scene; false when the file cannot be opened. The engine's
+    // start-up installs the scene reader.
     using SceneLoader = bool (*)(const std::string& path);
-    // Binds the animations that the loaded scene left pending. Installed by the animation system.
-    using PendingBinder = void (*)();
 
     SceneMgr();
     ~SceneMgr();
@@ -43,8 +44,11 @@ public:
     void PreUpdate();
     // Last step of a running frame: destroys the queued objects.
     void PostUpdate();
-    // Level start: reads the pending scene when a change was requested.
+    // Level start: reads the pending scene when a change was requested, then runs the post-load
+    // steps (also when the file could not be read).
     void LoadPendingScene();
+    // Steps run after every scene read (the engine's start-up adds them).
+    PostLoadSteps& PostLoad() { return m_postLoad; }
     // Level unload and shutdown: drops every record. No component is removed and no OnDestroy
     // runs; the systems' own clears that follow drop the components.
     void Clear();
@@ -65,7 +69,6 @@ public:
 
     static void SetSceneLoader(SceneLoader loader);
     static SceneLoader GetSceneLoader();
-    static void SetPendingBinder(PendingBinder binder);
 
 private:
     void DestroyQueued();
@@ -78,6 +81,7 @@ private:
     std::vector<int32_t> m_freeIndices;
     std::vector<int32_t> m_walkScratch;
     std::vector<int32_t> m_dyingScratch;
+    PostLoadSteps m_postLoad;
 };
 
 // The Engine's scene manager (set by the Engine; null before).
@@ -89,5 +93,8 @@ void SetSceneMgr(SceneMgr* scene);
 void RequestSceneLoad(const char* name, bool addPrefix);
 GameObject* FindGameObject(const char* name);
 ObjectHandle FindGameObjectHandle(const char* name);
+// A new object of the running scene named name (null: no name), with its Transform at position
+// (local, marked dirty). The null handle when there is no scene manager.
+ObjectHandle CreateObjectAtPosition(const Vector3& position, const char* name);
 // Empties out, then lists the object of every root transform in the root-list order.
 void GetRootObjects(std::vector<GameObject*>& out);

@@ -7,13 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
-#include "engine/graphics/CubicSolver.h"
-#include "engine/graphics/GraphicsMgr.h"
-#include "engine/graphics/GraphicsResources.h"
-#include "engine/graphics/Model.h"
-#include "engine/graphics/Primitives.h"
-#include "engine/graphics/Renderer.h"
-#include "engine/graphics/Shaders.h"
+#include "engine/physics/CubicSolver.h"
+#include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/graphics/device/GraphicsResources.h"
+#include "engine/graphics/models/Model.h"
+#include "engine/graphics/models/Primitives.h"
+#include "engine/graphics/render/Renderer.h"
+#include "engine/graphics/device/Shaders.h"
 
 TW_REGISTER_COMPONENT(ClothObject);
 

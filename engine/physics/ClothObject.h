@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineComponent.h"
+#include "engine/core/GameplayComponent.h"
 #include "engine/core/Maths.h"
 #include "engine/core/System.h"
-#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/device/GraphicsDevice.h"
 
 class Transform;
 struct Model;

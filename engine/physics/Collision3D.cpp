@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
-#include "engine/graphics/GraphicsMgr.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/graphics/render/Renderer.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/Collision3DSystem.h"
 

@@ -5,7 +5,7 @@
 //
 // Nothing is converted here: positions, transforms and keys are in the file's own units and axes,
 // texture coordinates are as stored. Units, mirroring and key sampling belong to the model import
-// (engine/graphics/FbxModel.h). Nothing of the underlying reader outlives a call.
+// (engine/graphics/models/FbxModel.h). Nothing of the underlying reader outlives a call.
 //
 // Matrices are Matrix4x4s (column vectors, translation in floats 3, 7 and 11).
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
-// The OpenGL 3.3 core implementation of GraphicsBackend (see engine/graphics/GraphicsBackend.h
+// The OpenGL 3.3 core implementation of GraphicsBackend (see engine/graphics/device/GraphicsBackend.h
 // for the conventions it keeps and the names its shader interface expects).
 #include <memory>
 
-#include "engine/graphics/GraphicsBackend.h"
+#include "engine/graphics/device/GraphicsBackend.h"
 
 class Window;
 

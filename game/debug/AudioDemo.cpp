@@ -2,11 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/AudioSystem.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-
 void AudioDemo::RegisterProperties()
 {
     AddProperty<&AudioDemo::m_radius>("Radius");
@@ -21,13 +16,12 @@ void AudioDemo::Update(float dt)
     if (m_pauseToggle.IsPressed(0)) {
         m_paused = !m_paused;
         SetSystemsPaused(m_paused);
-        if (AudioSystem* audio = AudioSystem::Instance())
+        if (AudioSystem* audio = AudioSys())
             audio->SetPaused(m_paused);
     }
     if (m_paused)
         return;
     m_angle = std::fmod(m_angle + m_speed * dt, 6.2831855f);
-    if (GameObject* object = GetGameObject())
-        if (Transform* t = object->GetTransform())
-            t->SetPosition(Vector3{m_radius * std::cos(m_angle), 0.0f, m_radius * std::sin(m_angle)});
+    if (Transform* t = GetTransform())
+        t->SetPosition(Vector3{m_radius * std::cos(m_angle), 0.0f, m_radius * std::sin(m_angle)});
 }

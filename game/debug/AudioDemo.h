@@ -2,8 +2,7 @@
 // A debug component for hearing the sound system by hand: moves its object on a circle around the
 // origin (so a 3-D sound on it passes from ear to ear of a listener there) and pauses or resumes
 // the game when its binding is pressed. Give it "Pausable" 0 so it still runs while paused.
-#include "engine/core/EngineComponent.h"
-#include "engine/core/InputBinding.h"
+#include "game/Gameplay.h"
 
 class AudioDemo : public GameComponent<AudioDemo, "AudioDemo"> {
 public:

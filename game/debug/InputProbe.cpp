@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/InputMgr.h"
-
 void InputProbe::RegisterProperties()
 {
     AddProperty<&InputProbe::m_binding1>("Binding1");
@@ -33,7 +31,7 @@ void InputProbe::Update(float)
             if (binding.IsPressed(player)) {
                 std::printf("player %d: %s pressed\n", player + 1, name);
                 if (b == 0 && m_rumble > 0.0f)
-                    InputMgr::Instance().AddVibration(VibrationRequest{m_rumble, m_rumble, 0.2f, 0.1f, player});
+                    Input().AddVibration(VibrationRequest{m_rumble, m_rumble, 0.2f, 0.1f, player});
             }
             if (binding.IsReleased(player))
                 std::printf("player %d: %s released\n", player + 1, name);

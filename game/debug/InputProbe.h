@@ -2,11 +2,7 @@
 // A debug component for checking devices by hand: watches up to four bindings and prints, per
 // player, every press and release and every change of axis; a press of the first binding also
 // rumbles that player's pad for a moment.
-#include <string>
-
-#include "engine/core/EngineComponent.h"
-#include "engine/core/InputBinding.h"
-#include "engine/core/Maths.h"
+#include "game/Gameplay.h"
 
 class InputProbe : public GameComponent<InputProbe, "InputProbe"> {
 public:

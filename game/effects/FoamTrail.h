@@ -1,7 +1,7 @@
 #pragma once
 // The foam trail behind a moving object. Removed from its object by type
 // (GameObject::RemoveComponent<FoamTrail>), which runs its OnDestroy.
-#include "engine/core/EngineComponent.h"
+#include "game/Gameplay.h"
 
 class FoamTrail : public GameComponent<FoamTrail, "FoamTrail"> {
 };

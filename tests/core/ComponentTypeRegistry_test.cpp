@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/ComponentTypeRegistry.h"
-#include "engine/core/EngineComponent.h"
+#include "engine/core/GameplayComponent.h"
 #include "engine/core/EventTypeIds.h"
 #include "engine/core/HashName.h"
 #include "engine/core/LogicSystem.h"
@@ -66,7 +66,6 @@ struct Key {
     int32_t id;
 };
 const Key kLevelKeys[] = {{EventKeyTypeHalf(kLevelEventTypeId), 1}, {EventKeyTypeHalf(kLevelEventTypeId), 8}};
-const Key kShipKey = {EventKeyTypeHalf(kShipEventTypeId), 3};
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -171,7 +170,7 @@ TEST_F(RegistryTest, GameplayFactoryAddsToTheLogicSystem)
     EXPECT_EQ(c->m_index, 0);
     EXPECT_EQ(c->m_generation, 1);
     EXPECT_TRUE(c->IsActive());
-    EXPECT_EQ(logic->GetComponent(0), c);
+    EXPECT_EQ(logic->Get(0), c);
     ASSERT_EQ(logic->AddedList().size(), 1u);
 
     Serializable* s = nullptr;
@@ -228,12 +227,10 @@ TEST(EventTypeIdsTest, IdsAreTheHashOfTheNameBeforeMain)
     EXPECT_EQ(kGenericEventTypeId, HashName("GenericEventType"));
     EXPECT_EQ(kPlimEventTypeId, HashName("PlimEventType"));
     EXPECT_EQ(kLevelEventTypeId, HashName("LevelEventType"));
-    EXPECT_EQ(kShipEventTypeId, HashName("ShipEventType"));
     EXPECT_EQ(kTriggerEventTypeId, HashName("TriggerEventType"));
     // The keys above were filled during static initialisation.
     for (const Key& k : kLevelKeys)
         EXPECT_EQ(static_cast<uint32_t>(k.type), HashName("LevelEventType"));
-    EXPECT_EQ(static_cast<uint32_t>(kShipKey.type), HashName("ShipEventType"));
 }
 
 }  // namespace

@@ -83,18 +83,17 @@ protected:
         return object->AddEngineComponent<Event>();
     }
 
-    // One running frame in the engine's order; `logicStep` stands for the frame's logic.
+    // One running frame as the engine runs it; `logicStep` stands for the frame's logic (run
+    // after the first logic pass).
     void Frame(const std::function<void()>& logicStep = {})
     {
         ++frame;
-        scene.PreUpdate();
-        events.ProcessQueue();
-        logic.StartAndEarlyUpdate(0.016f);
-        if (logicStep)
-            logicStep();
-        logic.Update(0.016f);
-        transforms.Update();
-        scene.PostUpdate();
+        const FrameSystems systems{.scene = &scene, .events = &events, .logic = &logic, .transforms = &transforms};
+        RunUpdateSteps(systems, 0.016f, [&](FrameStep step) {
+            if (step == FrameStep::LogicStart && logicStep)
+                logicStep();
+        });
+        RunEndOfFrame(systems);
     }
 
     EventSystem events;
@@ -108,13 +107,10 @@ TEST_F(EventsTest, KeysCarryTheClassTypeIdAndHashTheBytesOfBothHalves)
 {
     const GenericEventType generic(4);
     const LevelEventType level(LEVEL_EVENT_END);
-    const ShipEventType ship(3);
     EXPECT_TRUE(generic.IsEntityEvent());
     EXPECT_FALSE(level.IsEntityEvent());
-    EXPECT_FALSE(ship.IsEntityEvent());
     EXPECT_EQ(generic.TypeId(), HashName("GenericEventType"));
     EXPECT_EQ(level.TypeId(), HashName("LevelEventType"));
-    EXPECT_EQ(ship.TypeId(), HashName("ShipEventType"));
     EXPECT_EQ(level.Key(), EventKey(kLevelEventTypeId, 8));
     EXPECT_EQ(level.Key(), LevelEventType::MakeKey(LEVEL_EVENT_END));
 
@@ -125,7 +121,7 @@ TEST_F(EventsTest, KeysCarryTheClassTypeIdAndHashTheBytesOfBothHalves)
                                static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
         return HashName(std::string_view(bytes, 4));
     };
-    for (const EventKey key : {EventKey(kShipEventTypeId, 3), EventKey(-1, 0), EventKey(0, -7), EventKey(12345, 18)})
+    for (const EventKey key : {EventKey(kLevelEventTypeId, 3), EventKey(-1, 0), EventKey(0, -7), EventKey(12345, 18)})
         EXPECT_EQ(HashEventKey(key), bytesHash(key.typeId) ^ bytesHash(key.eventId));
 
     LevelEventType e(1);
@@ -194,21 +190,6 @@ TEST_F(EventsTest, EventsOwnTheirPayloadAndLevelDataFreesOnlyWhatItOwns)
         EXPECT_EQ(none.GetData(), nullptr);
         EXPECT_FALSE(none.OwnsData());
     }
-
-    // The ship payload is plain values (the mask is a copy); unused fields are 0.
-    const ShipEventData defaults;
-    EXPECT_EQ(defaults.m_index, 0);
-    EXPECT_EQ(defaults.m_occupantMask, 0u);
-    EXPECT_EQ(defaults.m_value, 0.0f);
-    EXPECT_EQ(defaults.m_playerSlot, 0);
-    uint32_t mask = 0b0101;
-    ShipEventType ship(3, new ShipEventData(1, mask));
-    mask = 0;
-    EXPECT_EQ(ship.GetShipData()->m_occupantMask, 0b0101u);
-    // A payload of another class is not taken for the typed one.
-    LevelEventType wrong(1);
-    wrong.SetData(new ShipEventData);
-    EXPECT_EQ(wrong.GetLevelData(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -265,7 +246,7 @@ TEST_F(EventsTest, HandleMemberCallbackSkipsAComponentThatNoLongerResolves)
     Event* ev = AddEventObject("o");
     ASSERT_TRUE(ev->AddObserver(GenericEventType::MakeKey(2), a->Cb()));
     ASSERT_TRUE(events.AddObserver(LevelEventType::MakeKey(2), a->Cb()));
-    logic.RemoveComponent(good.index);
+    logic.Remove(good.index);
     TakeLog();
     ev->Dispatch(e);
     events.Dispatch(LevelEventType(2));
@@ -634,7 +615,7 @@ TEST_F(EventsTest, PauseHoldsTheQueueAndTheFirstFrameAfterItCatchesUp)
     g->m_logIds = true;
     for (int32_t id : {1, 2, 3})
         ASSERT_TRUE(events.AddObserver(LevelEventType::MakeKey(id), g->Cb()));
-    const SystemOps& row = GetSystemTable()[kTypeEvent];
+    const SystemOps& row = SystemRow(kTypeEvent);
     ASSERT_EQ(row.system, &events);
 
     Frame([&] { events.Queue(new LevelEventType(1)); });
@@ -685,7 +666,7 @@ TEST_F(EventsTest, LevelUnloadDropsObserversQueuedEventsAndRecords)
     }
     EXPECT_EQ(Tracked::live, 3);
 
-    const SystemOps& row = GetSystemTable()[kTypeEvent];
+    const SystemOps& row = SystemRow(kTypeEvent);
     scene.Clear();
     row.Clear(row.system);
     EXPECT_EQ(Tracked::live, 0);
@@ -743,7 +724,7 @@ TEST_F(EventsTest, EventComponentsComeFromTheSystemAndReusedRecordsStartEmpty)
     EXPECT_EQ(ev->GetObserverCount(), 2u);
 
     // Row Remove frees the slot; the next add reuses it with a new generation and no observers.
-    const SystemOps& row = GetSystemTable()[kTypeEvent];
+    const SystemOps& row = SystemRow(kTypeEvent);
     const int32_t index = ev->m_index;
     EXPECT_EQ(row.Get(row.system, index), ev);
     EXPECT_EQ(row.Get(row.system, events.PoolSize()), nullptr);

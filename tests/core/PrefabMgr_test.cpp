@@ -24,7 +24,8 @@ protected:
     {
         ComponentTypeRegistry::RegisterAllProperties();
         prefabs.Shutdown();
-        prefabs.Init(&CountBind);
+        prefabs.Init();
+        prefabs.PostLoad().Add(&CountBind);
         binds = 0;
     }
     void TearDown() override { prefabs.Shutdown(); }

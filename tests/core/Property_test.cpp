@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/ComponentTypeRegistry.h"
-#include "engine/core/EngineComponent.h"
+#include "engine/core/GameplayComponent.h"
 #include "engine/core/HashName.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Property.h"
@@ -15,6 +15,10 @@
 namespace {
 
 enum class ProbeShape : int32_t { Point = 0, Sphere = 1, Box = 4 };
+
+// An enumeration that declares its range beside itself: 0 to 2, anything else reads as 0.
+enum ProbeTrap : int32_t { kProbeTrap0 = 0, kProbeTrap1 = 1, kProbeTrap2 = 2 };
+constexpr EnumRange PropertyEnumRange(ProbeTrap) { return {3, kProbeTrap0}; }
 
 // One property of every value type and passing style.
 class PropProbe : public GameComponent<PropProbe, "PropProbe"> {
@@ -40,7 +44,7 @@ public:
         AddProperty<&PropProbe::m_collider, kPropColliderType>("Collider");
         AddProperty<&PropProbe::m_emit, kPropEmitShape>("Emit");
         AddProperty<&PropProbe::m_depth, kPropDepthStencil>("Depth");
-        AddProperty<&PropProbe::m_trap, kPropTrapType>("Trap");
+        AddProperty<&PropProbe::m_trap>("Trap");
         AddProperty<&PropProbe::m_shape, kPropEmitShape>("Shape");
         AddProperty<&PropProbe::GetSpeed, &PropProbe::SetSpeed>("Speed");
         AddProperty<&PropProbe::GetOffset, &PropProbe::SetOffset>("Offset");
@@ -86,7 +90,7 @@ public:
     int32_t m_collider = 0;
     int32_t m_emit = 0;
     int32_t m_depth = 0;
-    int32_t m_trap = 0;
+    ProbeTrap m_trap = kProbeTrap0;
     ProbeShape m_shape = ProbeShape::Point;
     float m_speed = 0.0f;
     int m_speedSets = 0;
@@ -383,7 +387,7 @@ TEST_F(PropertyTest, CopyThroughTextKeepsEveryValue)
     a.m_light = 2;
     a.m_prefab = 3;
     a.m_collider = 1;
-    a.m_trap = 2;
+    a.m_trap = kProbeTrap2;
     a.m_shape = ProbeShape::Sphere;
     a.SetOffset({7.0f, 8.0f, 9.0f});
     a.SetActive(false);
@@ -430,6 +434,23 @@ TEST_F(PropertyTest, SlotsPublishNameHashAndCode)
     Serializable* s = nullptr;
     p.GetSerializable(s);
     EXPECT_EQ(s, static_cast<Serializable*>(&p));
+}
+
+// Tools check a value's text before any instance exists: each property carries the range its
+// reads clamp to, from its type code or from the range declared beside its enumeration.
+TEST_F(PropertyTest, RangesReachThePropertyList)
+{
+    struct Case {
+        const char* name;
+        EnumRange range;
+    };
+    const Case cases[] = {
+        {"Shader", {14, 0}}, {"Light", {3, 1}}, {"Collider", {2, 1}}, {"Emit", {5, 0}}, {"Shape", {5, 0}},
+        {"Trap", {3, 0}},    {"Int", {}},       {"Blend", {}},        {"Depth", {}},    {"Float", {}},
+    };
+    PropProbe p;
+    for (const Case& c : cases)
+        EXPECT_EQ(PropProbe::Properties()[Index(p, c.name)].range, c.range) << c.name;
 }
 
 TEST_F(PropertyTest, ActiveAndPausableAreTheFlags)

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/ComponentTypeRegistry.h"
-#include "engine/core/EngineComponent.h"
+#include "engine/core/GameplayComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HashName.h"
 #include "engine/core/Maths.h"
@@ -74,7 +74,7 @@ inline std::vector<GameObject*> ChildrenOf(const GameObject* object)
     if (!object || !object->GetTransform())
         return out;
     for (int32_t index : object->GetTransform()->m_children) {
-        Transform* t = TransformSystem::Instance()->GetByIndex(index);
+        Transform* t = TransformSystem::Instance()->Get(index);
         if (t)
             out.push_back(GetSceneMgr()->ObjectAtIndex(t->m_owner));
     }

@@ -13,6 +13,7 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
+#include "engine/runtime/FrameSteps.h"
 #include "support/AttachLogic.h"
 
 // Calls of every RecordingComponent, in order, as "<name>.<call>".
@@ -47,15 +48,6 @@ public:
     void OnCollisionEnter(Collision3D*) override { Record("Enter", nullptr); }
     void OnCollisionStay(Collision3D*) override { Record("Stay", nullptr); }
     void OnCollisionExit(Collision3D*) override { Record("Exit", nullptr); }
-
-    // Serializable: no published properties.
-    int PropertyCount() const override { return 0; }
-    void WriteProperty(int, std::string&, std::stringstream&) const override {}
-    void ReadProperty(int, const std::string&, std::stringstream&) override {}
-    uint32_t PropertyHash(int) const override { return 0; }
-    const char* PropertyName(int) const override { return ""; }
-    int32_t PropertyType(int) const override { return 0; }
-    const char* TypeName() const override { return "RecordingComponent"; }
 
     // Run after the call is logged; they may delete this component, so nothing touches it after.
     std::function<void()> onStart, onEarlyUpdate, onUpdate, onDestroy;
@@ -94,14 +86,12 @@ protected:
         return AttachLogic(logic, object, new RecordingComponent(name));
     }
 
-    // The running frame's steps of these systems, in the engine's order.
+    // The running frame's steps of these systems, as the engine runs them.
     void RunFrame(float dt = 0.016f)
     {
-        scene.PreUpdate();
-        logic.StartAndEarlyUpdate(dt);
-        logic.Update(dt);
-        transforms.Update();
-        scene.PostUpdate();
+        const FrameSystems systems{.scene = &scene, .logic = &logic, .transforms = &transforms};
+        RunUpdateSteps(systems, dt);
+        RunEndOfFrame(systems);
     }
 
     std::vector<std::string> TakeLog()

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/AudioSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneMgr.h"
-#include "engine/graphics/GUIButtonComp.h"
-#include "engine/graphics/GenericProgressBar.h"
+#include "engine/gui/GUIButtonComp.h"
+#include "engine/gui/GenericProgressBar.h"
 #include "engine/platform/SoundSystem.h"
 #include "support/EngineHarness.h"
 

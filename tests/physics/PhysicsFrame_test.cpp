@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameManager.h"
+#include "engine/runtime/Engine.h"
+#include "game/levels/GameManager.h"
 #include "engine/core/SceneMgr.h"
 #include "support/EngineHarness.h"
 #include "support/AttachLogic.h"
@@ -39,12 +39,6 @@ public:
     void OnCollisionStay(Collision3D*) override { Calls().push_back(m_name + ".Stay"); }
     void OnCollisionExit(Collision3D*) override { Calls().push_back(m_name + ".Exit"); }
     const char* TypeName() const override { return "FrameProbe"; }
-    int PropertyCount() const override { return 0; }
-    void WriteProperty(int, std::string&, std::stringstream&) const override {}
-    void ReadProperty(int, const std::string&, std::stringstream&) override {}
-    uint32_t PropertyHash(int) const override { return 0; }
-    const char* PropertyName(int) const override { return ""; }
-    int32_t PropertyType(int) const override { return 0; }
 
     std::vector<float> heights, speeds;
 

@@ -2,11 +2,11 @@
 // pick ray from the cursor through the current camera, on a headless GL device.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/GraphicsMgr.h"
-#include "engine/graphics/Primitives.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/graphics/render/Camera.h"
+#include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/graphics/models/Primitives.h"
+#include "engine/graphics/render/Renderer.h"
 #include "support/EngineHarness.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Maths.h"
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/PipelineStates.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/device/PipelineStates.h"
 #include "tests/support/GLTestContext.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/graphics/GraphicsMgr.h"
+#include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/platform/Window.h"
 #include "support/XSession.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/graphics/GraphicsBackend.h"
+#include "engine/graphics/device/GraphicsBackend.h"
 
 class FakeGraphicsBackend : public GraphicsBackend {
 public:

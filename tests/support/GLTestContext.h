@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/graphics/GraphicsBackend.h"
+#include "engine/graphics/device/GraphicsBackend.h"
 #include "engine/platform/Window.h"
 
 namespace gltest {

@@ -4,8 +4,8 @@
 // no context can be made.
 #include <gtest/gtest.h>
 
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/GraphicsMgr.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/device/GraphicsMgr.h"
 #include "tests/support/GLTestContext.h"
 
 namespace gltest {

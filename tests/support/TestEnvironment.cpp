@@ -1,7 +1,10 @@
 // The headless environment every test program runs in: SDL's offscreen video driver on Mesa's
-// software GL, SDL's dummy audio and OpenAL Soft's null output, unless the caller set them. Also
-// the sanitizer settings of the test programs.
+// software GL, SDL's dummy audio and OpenAL Soft's null output, unless the caller set them; the
+// engine's loaders installed as Engine::Init installs them, for the tests that use its parts
+// without an engine. Also the sanitizer settings of the test programs.
 #include <cstdlib>
+
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -12,6 +15,7 @@ struct HeadlessEnvironment {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        InstallLoaders();
     }
 };
 HeadlessEnvironment s_environment;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Audio.h"
-#include "engine/core/AudioSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentTypeRegistry.h"
 #include "engine/core/EventSystem.h"
 #include "engine/core/GameObject.h"
@@ -21,13 +21,15 @@
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
-#include "engine/graphics/Animation3DSystem.h"
-#include "engine/graphics/CameraSystem.h"
-#include "engine/graphics/LightSystem.h"
-#include "engine/graphics/ParticleSS.h"
-#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
+#include "engine/graphics/particles/ParticleSS.h"
+#include "engine/graphics/render/CameraSystem.h"
+#include "engine/graphics/render/LightSystem.h"
+#include "engine/graphics/render/RenderSystem.h"
 #include "engine/platform/SoundSystem.h"
 #include "game/effects/FoamTrail.h"
 #include "support/SoundFixtures.h"
@@ -46,7 +48,7 @@ std::vector<GameObject*> ChildObjects(const GameObject* o)
 {
     std::vector<GameObject*> out;
     for (int32_t i : o->GetTransform()->m_children)
-        out.push_back(GetSceneMgr()->ObjectAtIndex(TransformSystem::Instance()->GetByIndex(i)->m_owner));
+        out.push_back(GetSceneMgr()->ObjectAtIndex(TransformSystem::Instance()->Get(i)->m_owner));
     return out;
 }
 
@@ -185,13 +187,13 @@ object "Second Root"
     EXPECT_EQ(a->GetClipName(), "  spaced name.wav ");
     EXPECT_TRUE(a->IsLoop());
 
-    const SceneRenderSettings& r = SceneReader::RenderSettings();
+    const SceneRenderSettings& r = LastSceneRenderSettings();
     ASSERT_TRUE(r.present);
     EXPECT_EQ(r.ambientLight, (Color{0.25f, 0.25f, 0.3f, 1.0f}));
     EXPECT_FLOAT_EQ(r.shadowDistance, 300.0f);
     EXPECT_EQ(r.skymapTexture, "sky.dds");
     EXPECT_EQ(r.skyLightTexture, "");
-    const SceneWaterSettings& w = SceneReader::WaterSettings();
+    const SceneWaterSettings& w = LastSceneWaterSettings();
     ASSERT_TRUE(w.present);
     EXPECT_FLOAT_EQ(w.waves[0].height, 0.5f);
     EXPECT_FLOAT_EQ(w.waves[1].height, 0.25f);
@@ -241,6 +243,8 @@ TEST_F(ContentCompilerTest, RefusesBadNamesAndValuesWithTheirLines)
         {"a float that is no number", head + "        Volume = loud\n", 3, "\"loud\" is not a number"},
         {"a float with extra words", head + "        Volume = 0.5 0.6\n", 3, "expected 1 number"},
         {"a bool other than 0 and 1", head + "        Loop = 2\n", 3, "not 0 or 1"},
+        {"an enumeration value outside its range", "object \"Lamp\"\n    component Light\n        LightType = 3\n", 3,
+         "3 is outside 0 to 2"},
         {"a property given twice", head + "        Loop = 1\n        Loop = 0\n", 4, "given twice"},
         {"a second component of one type", head + "    component Audio\n", 3, "a second Audio"},
         {"a property outside a component", "object \"Ship\"\n    Volume = 1\n", 2, "expected object, position"},
@@ -299,7 +303,7 @@ TEST_F(ContentCompilerTest, TheGamesContentReadsCleanly)
     EXPECT_NE(scene.FindObject("Listener"), nullptr);
     EXPECT_NE(scene.FindObject("Game Manager")->GetEvent<Event>(), nullptr);
     EXPECT_NE(scene.FindObject("Pier Lamp"), nullptr);
-    EXPECT_TRUE(SceneReader::RenderSettings().present);
+    EXPECT_TRUE(LastSceneRenderSettings().present);
 
     for (const auto& f : fs::directory_iterator(run / "Assets" / "Prefabs")) {
         SCOPED_TRACE(f.path().string());

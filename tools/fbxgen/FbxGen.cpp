@@ -7,7 +7,7 @@
 // arm that waves). FIXTURES_DIR (tests/data/models) receives small files for the import tests.
 // content/Assets/Prefabs holds the prefab sources of the object trees the two models bind to.
 //
-// Authoring rules the model import expects (engine/graphics/FbxModel.h):
+// Authoring rules the model import expects (engine/graphics/models/FbxModel.h):
 // - triangles wind counter-clockwise seen from outside, in the file's right-handed axes;
 // - texture coordinates are stored with v measured from the bottom (the import takes 1 - v);
 // - rigid mesh nodes sit at the origin with their height in the geometry, and turn about y;

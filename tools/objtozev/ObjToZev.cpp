@@ -3,7 +3,7 @@
 //
 //   objtozev INPUT.obj OUTPUT.zev
 //
-// The parts are read exactly as the engine reads the OBJ file (see engine/graphics/ObjReader.h):
+// The parts are read exactly as the engine reads the OBJ file (see engine/graphics/models/ObjReader.h):
 // flipped z and v, reversed faces, merged vertices, texture names from "map_Ka". Each part is
 // written with its name, texture name, the default transform, its positions, uvs, normals and
 // tangents, and its indices. Header bytes the engine does not read are written as zeros.
@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Model.h"
-#include "engine/graphics/ObjReader.h"
-#include "engine/graphics/ZevReader.h"
+#include "engine/graphics/models/Model.h"
+#include "engine/graphics/models/ObjReader.h"
+#include "engine/graphics/models/ZevReader.h"
 
 namespace {
 

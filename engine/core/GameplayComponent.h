@@ -1,0 +1,169 @@
+#pragma once
+// The base of the gameplay component classes, and GameComponent, the template every such class
+// derives from:
+//
+//     class ShipFire : public GameComponent<ShipFire, "ShipFire"> { ... };
+//     class TimerScenario : public GameComponent<TimerScenario, "TimerScenario", ScenarioStep> { ... };
+//
+// The third argument is a gameplay base class of the component's own (derived from
+// GameplayComponent); it may publish property groups that its subclasses place in their order
+// (Property.h, EngineComponent::AddProperties).
+//
+// What a component reaches through its base:
+// - its object and its own Transform: GetGameObject(), GetTransform();
+// - a sibling component by class, engine or gameplay: GetComponent<RigidBody>(),
+//   GetComponent<GenericHealth>(); and a new one: AddComponent<T>();
+// - observers that call one of its member functions: ObserveOwnEvent (the object's Event
+//   component) and ObserveGlobalEvent (the event system), and their Stop forms. They hold the
+//   component's handle, so an observer left behind by a removed component calls nothing;
+// - QueueEvent, FindObject, Instantiate (a prefab by registry index);
+// - the engine's services, each by one name: Scene(), Events(), Input(), Prefabs(), Timer(),
+//   Transforms(), Logic(), AudioSys(), Renderers(), Cameras(), Lights(), Particles(),
+//   Animations(), AnimationData(), Collisions(), RigidBodies(), GUI(), Fonts(), Water(),
+//   WaterProjectors(), Sky(), Overlay(), Graphics(). The ones that live with the engine (or with the
+//   systems a test builds) are pointers, null when there is none; Input, Prefabs, Timer and
+//   Graphics exist for the whole run and are references. The services above the engine core are
+//   templates only so that this header includes nothing above the core: the caller includes the
+//   service it uses (game/Gameplay.h brings them all).
+#include <cstdint>
+
+#include "engine/core/Callback.h"
+#include "engine/core/EngineComponent.h"
+#include "engine/core/EventSystem.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/InputMgr.h"
+#include "engine/core/LogicSystem.h"
+#include "engine/core/PrefabMgr.h"
+#include "engine/core/SceneMgr.h"
+#include "engine/core/TransformSystem.h"
+
+class Transform;
+class AudioSystem;
+class RenderSystem;
+class CameraSystem;
+class LightSystem;
+class ParticleSS;
+class Animation3DSystem;
+class Animation3DDatabase;
+class Collision3DSystem;
+class RigidBodySystem;
+class GUIMgr;
+class FontLibrary;
+class WaterSurface;
+class TexWaterProjectorSystem;
+class SkyDome;
+class OverlayPass;
+class GraphicsMgr;
+
+class GameplayComponent : public LogicComponent {
+public:
+    // The object's Transform; null when the component has no object.
+    Transform* GetTransform() const
+    {
+        const GameObject* object = GetGameObject();
+        return object ? object->GetTransform() : nullptr;
+    }
+    // A component of class T on the same object (for a gameplay class, the last-attached one);
+    // null when there is none or no object.
+    template <class T>
+    T* GetComponent() const
+    {
+        const GameObject* object = GetGameObject();
+        return object ? object->template GetComponent<T>() : nullptr;
+    }
+    // Adds a component of class T to the object; null when the object already has one, or there
+    // is no object.
+    template <class T>
+    T* AddComponent() const
+    {
+        GameObject* object = GetGameObject();
+        return object ? object->template AddComponent<T>() : nullptr;
+    }
+
+    // Registers method (a member function of this component's class) as an observer of key on
+    // the object's Event component; false when there is none or the same observer is there.
+    template <class C>
+    bool ObserveOwnEvent(const EventKey& key, void (C::*method)(const EventType&)) const
+    {
+        return Observe(OwnEvents(), key, method, true);
+    }
+    template <class C>
+    bool StopObservingOwnEvent(const EventKey& key, void (C::*method)(const EventType&)) const
+    {
+        return Observe(OwnEvents(), key, method, false);
+    }
+    // The same on the event system's global observers.
+    template <class C>
+    bool ObserveGlobalEvent(const EventKey& key, void (C::*method)(const EventType&)) const
+    {
+        return Observe(Events(), key, method, true);
+    }
+    template <class C>
+    bool StopObservingGlobalEvent(const EventKey& key, void (C::*method)(const EventType&)) const
+    {
+        return Observe(Events(), key, method, false);
+    }
+
+    // Queues a heap global event for a later frame (EventSystem::Queue); the event is the event
+    // system's from here on: one it refuses (an entity event), or one queued without an event
+    // system, is deleted. True when queued.
+    static bool QueueEvent(EventType* event)
+    {
+        EventSystem* events = Events();
+        if (events && events->Queue(event))
+            return true;
+        delete event;
+        return false;
+    }
+    // The alive object with that name at the highest pool position (FindGameObject).
+    static GameObject* FindObject(const char* name) { return FindGameObject(name); }
+    // A new copy of a prefab (a registry index, as prefab properties hold); null for -1 or an
+    // index the registry never gave.
+    static GameObject* Instantiate(int32_t prefab) { return Prefabs().InstantiateIndex(prefab); }
+
+    // The engine's services (see above).
+    static SceneMgr* Scene() { return GetSceneMgr(); }
+    static EventSystem* Events() { return EventSystem::Instance(); }
+    static TransformSystem* Transforms() { return TransformSystem::Instance(); }
+    static LogicSystem* Logic() { return LogicSystem::Instance(); }
+    static InputMgr& Input() { return InputMgr::Instance(); }
+    static PrefabMgr& Prefabs() { return PrefabMgr::Instance(); }
+    static FrameTimer& Timer() { return GetFrameTimer(); }
+    template <class S = AudioSystem> static S* AudioSys() { return S::Instance(); }
+    template <class S = RenderSystem> static S* Renderers() { return S::Instance(); }
+    template <class S = CameraSystem> static S* Cameras() { return S::Instance(); }
+    template <class S = LightSystem> static S* Lights() { return S::Instance(); }
+    template <class S = ParticleSS> static S* Particles() { return S::Instance(); }
+    template <class S = Animation3DSystem> static S* Animations() { return S::Instance(); }
+    template <class S = Animation3DDatabase> static S* AnimationData() { return S::Instance(); }
+    template <class S = Collision3DSystem> static S* Collisions() { return S::Instance(); }
+    template <class S = RigidBodySystem> static S* RigidBodies() { return S::Instance(); }
+    template <class S = GUIMgr> static S* GUI() { return S::Instance(); }
+    template <class S = FontLibrary> static S* Fonts() { return S::Instance(); }
+    template <class S = WaterSurface> static S* Water() { return S::Instance(); }
+    template <class S = TexWaterProjectorSystem> static S* WaterProjectors() { return S::Instance(); }
+    template <class S = SkyDome> static S* Sky() { return S::Instance(); }
+    template <class S = OverlayPass> static S* Overlay() { return S::Instance(); }
+    template <class S = GraphicsMgr> static S& Graphics() { return S::Instance(); }
+
+private:
+    // Adds or removes this component's observer on an observer table (an Event or the event
+    // system); false without a table.
+    template <class Table, class C>
+    bool Observe(Table* table, const EventKey& key, void (C::*method)(const EventType&), bool add) const
+    {
+        if (!table)
+            return false;
+        const HandleMemberCallback<C> callback(static_cast<const C*>(this), method);
+        return add ? table->AddObserver(key, callback) : table->RemoveObserver(key, callback);
+    }
+    Event* OwnEvents() const
+    {
+        const GameObject* object = GetGameObject();
+        return object ? object->GetEvent() : nullptr;
+    }
+};
+
+template <class T, FixedName Name, class Base = GameplayComponent>
+using GameComponent = EngineComponent<T, LogicSystem, Name, kTypeLogic, Base>;

@@ -1,3 +1,0 @@
-#include "engine/graphics/TexWaterProjector.h"
-
-TW_REGISTER_COMPONENT(TexWaterProjector);

@@ -1,0 +1,214 @@
+#include "engine/graphics/device/Textures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/HashName.h"
+#include "engine/graphics/device/DDSReader.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/device/GraphicsResources.h"
+#include "engine/core/Path.h"
+#include "engine/platform/ImageFile.h"
+
+namespace {
+
+constexpr uintmax_t kMaxTextureFileBytes = 512u * 1024u * 1024u;
+
+bool Fail(const std::string& path, const char* reason)
+{
+    std::fprintf(stderr, "Texture file \"%s\" could not be loaded: %s\n", path.c_str(), reason);
+    return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<char>& bytes)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return Fail(path, "no such file");
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return Fail(path, "the file cannot be read");
+    if (size > kMaxTextureFileBytes)
+        return Fail(path, "the file is too large");
+    std::ifstream in(path, std::ios::binary);
+    bytes.resize(static_cast<size_t>(size));
+    if (!in || (!bytes.empty() && !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))))
+        return Fail(path, "the file cannot be read");
+    return true;
+}
+
+GpuId UploadDDS(GraphicsBackend& backend, const DDSImage& image)
+{
+    TextureDesc desc;
+    desc.width = image.width;
+    desc.height = image.height;
+    desc.format = PixelFormat::RGBA8;
+    desc.levels = image.levels;
+    std::vector<TextureLevel> levels;
+    levels.reserve(static_cast<size_t>(image.faces * image.levels));
+    for (int face = 0; face < image.faces; ++face)
+        for (int level = 0; level < image.levels; ++level)
+            levels.push_back(
+                TextureLevel{image.LevelWidth(level), image.LevelHeight(level), image.Level(face, level), 0});
+    return image.IsCube() ? backend.CreateTextureCube(desc, levels.data())
+                          : backend.CreateTexture2D(desc, levels.data());
+}
+
+// A texture file decoded: a DDS file with its stored levels and faces, any other image as one
+// level whose mips are generated.
+struct DecodedTexture {
+    bool isDDS = false;
+    DDSImage dds;
+    ImageRGBA8 image;
+
+    bool IsCube() const { return isDDS && dds.IsCube(); }
+    // The top level of the first face: size, pixels, tightly packed RGBA8.
+    int Width() const { return isDDS ? dds.width : image.width; }
+    int Height() const { return isDDS ? dds.height : image.height; }
+    const uint8_t* Pixels() const { return isDDS ? dds.Level(0, 0) : image.pixels.data(); }
+};
+
+// Reads and decodes a texture file; false (reported) when that fails.
+bool DecodeTextureFile(const std::string& path, DecodedTexture& out)
+{
+    std::vector<char> bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    out.isDDS = LooksLikeDDS(bytes.data(), bytes.size());
+    if (out.isDDS)
+        return DecodeDDS(bytes.data(), bytes.size(), path, out.dds);
+    return DecodeImageMemory(bytes.data(), bytes.size(), path, out.image);
+}
+
+GpuId Upload(GraphicsBackend& backend, const DecodedTexture& t)
+{
+    if (t.isDDS)
+        return UploadDDS(backend, t.dds);
+    TextureDesc desc;
+    desc.width = t.image.width;
+    desc.height = t.image.height;
+    desc.format = PixelFormat::RGBA8;
+    desc.levels = 1;
+    desc.generateMips = true;
+    const TextureLevel level{t.image.width, t.image.height, t.image.pixels.data(), 0};
+    return backend.CreateTexture2D(desc, &level);
+}
+
+// A cube map with the top level of a 2-D texture (its top-left square) on every face.
+GpuId CubeOfFlatTexture(GraphicsBackend& backend, const DecodedTexture& t)
+{
+    const int side = std::min(t.Width(), t.Height());
+    if (side <= 0)
+        return 0;
+    TextureDesc desc;
+    desc.width = desc.height = side;
+    desc.format = PixelFormat::RGBA8;
+    desc.levels = 1;
+    desc.generateMips = true;
+    const TextureLevel face{side, side, t.Pixels(), t.Width() * 4};
+    const TextureLevel faces[6] = {face, face, face, face, face, face};
+    return backend.CreateTextureCube(desc, faces);
+}
+
+// Reads, decodes and uploads a texture file for a request of kind; 0 (reported) when that fails.
+// A cube-map request for a file that holds no cube map gets the fallback texture on every face,
+// so that the sky shows the texture that marks a faulty asset rather than black.
+GpuId LoadTextureFile(GraphicsBackend& backend, const std::string& path, int32_t kind)
+{
+    DecodedTexture t;
+    if (!DecodeTextureFile(path, t))
+        return 0;
+    GpuId texture = 0;
+    if (kind == kTextureKindCube && !t.IsCube()) {
+        const std::string fallbackPath = ToNativePath(std::string(kTextureFolder).append(kFallbackTextureName));
+        std::fprintf(stderr, "Texture file \"%s\" is not a cube map: the fallback texture \"%s\" stands in for it\n",
+                     path.c_str(), fallbackPath.c_str());
+        DecodedTexture fallback;
+        if (!DecodeTextureFile(fallbackPath, fallback))
+            return 0;
+        texture = fallback.IsCube() ? Upload(backend, fallback) : CubeOfFlatTexture(backend, fallback);
+    } else {
+        texture = Upload(backend, t);
+    }
+    if (!texture)
+        Fail(path, "the texture cannot be created");
+    return texture;
+}
+
+}  // namespace
+
+bool LoadTexture(GraphicsDevice& device, GraphicsResources& resources, const char* name, int32_t& id, int32_t kind)
+{
+    if (!name)
+        return false;
+    return LoadTexture(device, resources, std::string_view(name), id, kind);
+}
+
+bool LoadTexture(GraphicsDevice& device, GraphicsResources& resources, std::string_view name, int32_t& id,
+                 int32_t kind)
+{
+    if (name.empty())
+        return false;
+    std::vector<TextureEntry>& textures = resources.textures;
+    const int32_t hash = static_cast<int32_t>(HashName(name));
+    int32_t freeEntry = -1;
+    for (size_t i = 0; i < textures.size(); ++i) {
+        TextureEntry& e = textures[i];
+        if (e.count > 0 && e.nameHash == hash && e.kind == kind) {
+            ++e.count;
+            id = static_cast<int32_t>(i);
+            return true;
+        }
+        if (e.count == 0)
+            freeEntry = static_cast<int32_t>(i);
+    }
+
+    GraphicsBackend* backend = device.Backend();
+    GpuId texture = 0;
+    if (backend && (kind == kTextureKind2D || kind == kTextureKindCube))
+        texture = LoadTextureFile(*backend, ToNativePath(std::string(kTextureFolder).append(name)), kind);
+    if (!texture) {
+        id = -1;
+        return false;
+    }
+    TextureEntry entry{std::string(name), hash, device.AddTextureView(texture), 1, kind};
+    if (freeEntry >= 0) {
+        textures[static_cast<size_t>(freeEntry)] = std::move(entry);
+        id = freeEntry;
+    } else {
+        textures.push_back(std::move(entry));
+        id = static_cast<int32_t>(textures.size() - 1);
+    }
+    return true;
+}
+
+void AddFreeTextureEntry(GraphicsResources& resources) { resources.textures.push_back(TextureEntry{}); }
+
+int32_t TextureViewSlot(const GraphicsResources& resources, int32_t id)
+{
+    if (id < 0 || static_cast<size_t>(id) >= resources.textures.size())
+        return -1;
+    return resources.textures[static_cast<size_t>(id)].viewSlot;
+}
+
+int32_t CreateGlyphTexture(GraphicsDevice& device, const GlyphBitmap& bitmap)
+{
+    GraphicsBackend* backend = device.Backend();
+    if (!backend || !bitmap.pixels || bitmap.width <= 0 || bitmap.height <= 0 || bitmap.pitch < bitmap.width)
+        return -1;
+    TextureDesc desc;
+    desc.width = bitmap.width;
+    desc.height = bitmap.height;
+    desc.format = PixelFormat::A8;
+    desc.levels = 1;
+    const TextureLevel level{bitmap.width, bitmap.height, bitmap.pixels, bitmap.pitch};
+    const GpuId texture = backend->CreateTexture2D(desc, &level);
+    if (!texture)
+        return -1;
+    return device.AddGlyphTexture(texture);
+}

@@ -1,0 +1,3 @@
+#include "engine/graphics/water/TexWaterProjector.h"
+
+TW_REGISTER_COMPONENT(TexWaterProjector);
