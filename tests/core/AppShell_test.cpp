@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -219,10 +220,25 @@ TEST(GameProcess, BadLaunchSettingsAndScenesAreReportedAndTheGameRuns)
             execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        // Still running after its first frames: then it is stopped.
+        // Once its lines are out (on a loaded machine start-up can take a while), it must still be
+        // running a moment later; then it is stopped.
+        const auto readErr = [&err] {
+            std::ifstream in(err);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        const auto linesOut = [&readErr] {
+            const std::string text = readErr();
+            return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        };
         int status = 0;
         bool exited = false;
-        for (int i = 0; i < 20 && !exited; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!exited && std::chrono::steady_clock::now() < deadline &&
+               linesOut() < c.lines.size()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            exited = waitpid(pid, &status, WNOHANG) == pid;
+        }
+        for (int i = 0; i < 10 && !exited; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             exited = waitpid(pid, &status, WNOHANG) == pid;
         }
@@ -230,8 +246,7 @@ TEST(GameProcess, BadLaunchSettingsAndScenesAreReportedAndTheGameRuns)
             kill(pid, SIGTERM);
             waitpid(pid, &status, 0);
         }
-        std::ifstream in(err);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = readErr();
         EXPECT_FALSE(exited) << "the game stopped by itself, status " << status << ": " << text;
         std::vector<std::string> got;
         std::istringstream lines(text);
