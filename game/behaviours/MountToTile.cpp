@@ -1,0 +1,8 @@
+#include "game/behaviours/MountToTile.h"
+
+TW_REGISTER_COMPONENT(MountToTile);
+
+void MountToTile::Start()
+{
+    FindObject(kMasterName);
+}

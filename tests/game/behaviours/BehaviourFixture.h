@@ -1,0 +1,94 @@
+#pragma once
+// The headless engine in a running level that no scene file fills: a test builds its objects by
+// hand (or through the component registry, as a scene would) and steps whole engine frames at a
+// fixed dt, so the behaviours meet the real transform, rigid-body and collision systems in the
+// frame's own order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Maths.h"
+#include "engine/core/SceneMgr.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collision3D.h"
+#include "engine/physics/RigidBody.h"
+#include "support/EngineHarness.h"
+
+class BehaviourFixture : public ::testing::Test {
+protected:
+    // 1/16 s: sums of it are exact, so a test can name the frame a timed change lands in.
+    static constexpr float kDt = 0.0625f;
+
+    BehaviourFixture() : m_previousLoader(SceneMgr::GetSceneLoader())
+    {
+        SceneMgr::SetSceneLoader([](const std::string&) { return true; });
+        if (harness.Ok())
+            harness.LoadScene("Assets\\Scenes\\Empty.scn");
+    }
+    ~BehaviourFixture() override { SceneMgr::SetSceneLoader(m_previousLoader); }
+
+    void SetUp() override { ASSERT_TRUE(harness.Ok()); }
+
+    Engine& engine() { return harness.engine(); }
+
+    // A root object (or a child of parent) at a local position, turned by Euler angles in degrees.
+    GameObject* Make(const char* name, const Vector3& position = {}, float yawDeg = 0.0f,
+                     GameObject* parent = nullptr)
+    {
+        GameObject* o = engine().Scene().CreateObject(name);
+        Transform* t = o->GetTransform();
+        if (parent)
+            t->SetParentObject(parent);
+        t->SetPosition(position);
+        t->SetEulerAnglesDeg(0.0f, yawDeg, 0.0f);
+        engine().Transforms().Update();
+        return o;
+    }
+    // A gravity-free body moving at a world velocity.
+    RigidBody* AddBody(GameObject* o, const Vector3& worldVelocity = {})
+    {
+        RigidBody* b = o->AddEngineComponent<RigidBody>();
+        b->SetGravityEnabled(false);
+        b->SetRelativeVelocity(worldVelocity);
+        return b;
+    }
+    Collision3D* AddSphere(GameObject* o, float radius, int32_t layer = 0)
+    {
+        Collision3D* c = o->AddEngineComponent<Collision3D>();
+        c->SetType(kColliderSphere);
+        c->SetDimensions(radius, radius, radius);
+        c->SetMaskLayer(layer);
+        return c;
+    }
+    Collision3D* AddBox(GameObject* o, const Vector3& half, int32_t layer = 0)
+    {
+        Collision3D* c = o->AddEngineComponent<Collision3D>();
+        c->SetBox(half, {});
+        c->SetMaskLayer(layer);
+        return c;
+    }
+
+    void Step(int frames = 1, float dt = kDt) { harness.Step(frames, dt); }
+
+    static Vector3 WorldPosition(GameObject* o) { return o->GetTransform()->GetWorldPosition(); }
+    // The world forward axis as the last frame left it.
+    static Vector3 WorldForward(const GameObject* o)
+    {
+        const Matrix4x4& m = o->GetTransform()->GetWorldMatrix();
+        return m.TransformVector({0.0f, 0.0f, 1.0f}).Normalized();
+    }
+
+private:
+    SceneMgr::SceneLoader m_previousLoader;
+
+protected:
+    EngineHarness harness;
+};
+
+inline void ExpectNear(const Vector3& v, const Vector3& w, float tol = 1e-4f, const std::string& what = "")
+{
+    EXPECT_NEAR(v.x, w.x, tol) << what;
+    EXPECT_NEAR(v.y, w.y, tol) << what;
+    EXPECT_NEAR(v.z, w.z, tol) << what;
+}
