@@ -28,7 +28,10 @@ void FollowTarget::Update(float dt)
     RigidBody* body = GetComponent<RigidBody>();
     if (distance > limit) {
         if (distance < m_speed * dt) {
+            // On the target: a body left with the chase velocity would carry it off again.
             own->SetWorldPosition(goal);
+            if (body)
+                body->SetRelativeVelocity({});
         } else if (body) {
             // World vectors: the chase heads for the target however the body is turned.
             const Vector3 velocity = body->GetRelativeVelocity();

@@ -3,8 +3,8 @@
 // horizontal velocity points at the target at Speed (its vertical velocity is kept) until the
 // object is within ChaseLimit of it, horizontally, and is then set to zero. Without the limit the
 // chase goes on until the target is within one frame's travel, and the object is then put on the
-// target's position, height included. The target (and UseChaseLimit) are written by the
-// components that direct the chase.
+// target's position, height included, its body stopped. The target (and UseChaseLimit) are
+// written by the components that direct the chase.
 #include <cstdint>
 
 #include "game/Gameplay.h"
