@@ -69,6 +69,14 @@ protected:
         return c;
     }
 
+    // Moves an object between frames, its world matrix refreshed so that the next frame's
+    // collision pass already sees it there.
+    void Place(GameObject* o, const Vector3& position)
+    {
+        o->GetTransform()->SetPosition(position);
+        engine().Transforms().Update();
+    }
+
     void Step(int frames = 1, float dt = kDt) { harness.Step(frames, dt); }
 
     static Vector3 WorldPosition(GameObject* o) { return o->GetTransform()->GetWorldPosition(); }
