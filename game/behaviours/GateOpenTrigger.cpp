@@ -1,5 +1,7 @@
 #include "game/behaviours/GateOpenTrigger.h"
 
+#include <string>
+
 #include "game/behaviours/TargetHandle.h"
 
 void GateOpenTrigger::RegisterProperties()
@@ -16,6 +18,8 @@ void GateOpenTrigger::Start()
     Transform* own = GetTransform();
     TransformSystem* transforms = Transforms();
     Transform* grill = own && transforms ? transforms->FindByName(own, kGrillName) : nullptr;
+    if (!grill)
+        ReportMissing(std::string("no object named \"") + kGrillName + "\" in its hierarchy");
     m_grill = CompHandle<Transform>::FromComponent(grill);
     m_rate = m_rotationTime > 0.0f ? m_endAngle / m_rotationTime : 0.0f;
 }

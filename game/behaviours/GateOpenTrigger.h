@@ -3,7 +3,8 @@
 // first contact the grill (the first object named "TilePark_Gate_Grill" in the gate's hierarchy,
 // the gate included) turns to EndAngle degrees, its rotation set to the Euler angles UpVector x
 // the angle. It then stays open and the component switches itself off. Later contacts change
-// nothing. A RotationTime of zero or less opens the grill at once.
+// nothing. A RotationTime of zero or less opens the grill at once. A gate without a grill says so
+// once on stderr.
 #include "game/Gameplay.h"
 
 class GateOpenTrigger : public GameComponent<GateOpenTrigger, "GateOpenTrigger"> {

@@ -4,5 +4,6 @@ TW_REGISTER_COMPONENT(MountToTile);
 
 void MountToTile::Start()
 {
-    FindObject(kMasterName);
+    if (!FindObject(kMasterName))
+        ReportMissing(MissingObjectText(kMasterName));
 }

@@ -39,9 +39,12 @@ void WaypointMoving::Start()
         child.transform->SetParent(nullptr);
         child.transform->SetPosition(world);
     }
+    if (m_waypoints.empty()) {
+        ReportMissing("no child whose name begins with \"" + m_baseWaypointName + "\"");
+        return;
+    }
     // The first leg heads for the second waypoint; a single one is both ends of every leg.
-    if (!m_waypoints.empty())
-        m_index %= m_waypoints.size();
+    m_index %= m_waypoints.size();
 }
 
 void WaypointMoving::Update(float dt)

@@ -9,7 +9,7 @@
 // it: at the end of each rest its world velocity becomes that of the coming leg, and it is not
 // changed otherwise, so the first leg does not move and the body keeps the last leg's velocity
 // through each rest. A single waypoint holds the object there; with none the component does
-// nothing.
+// nothing and says so once on stderr.
 #include <string>
 #include <vector>
 

@@ -98,14 +98,17 @@ TEST_F(GateOpenTriggerTest, OnlyTheFirstContactCountsAndOnlyTheGatesOwnGrillTurn
     ExpectRotation(elsewhere->GetTransform(), {}, "another gate's grill");
 }
 
-TEST_F(GateOpenTriggerTest, AGateWithoutAGrillOpensNothing)
+TEST_F(GateOpenTriggerTest, AGateWithoutAGrillSaysSoAndOpensNothing)
 {
     gate = Make("Gate");
     AddBox(gate, {1, 1, 0.25f});
     ball = Make("Ball", {0, 0, 0.5f});
     AddSphere(ball, 0.5f);
     GateOpenTrigger* trigger = gate->AddComponent<GateOpenTrigger>();
+    testing::internal::CaptureStderr();
     Step(20);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "GateOpenTrigger on \"Gate\": no object named \"TilePark_Gate_Grill\" in its hierarchy\n");
     EXPECT_TRUE(trigger->IsTriggered());
     ExpectRotation(gate->GetTransform(), {}, "the gate itself");
 }

@@ -106,15 +106,19 @@ TEST_F(WaypointMovingTest, ATurnedBodyIsGivenEachLegsWorldVelocityAfterTheRest)
     ExpectNear(body->GetRelativeVelocity(), a - c, 1e-4f, "third leg's velocity");
 }
 
-TEST_F(WaypointMovingTest, OneWaypointHoldsTheMoverAndNoneLeavesItAlone)
+TEST_F(WaypointMovingTest, OneWaypointHoldsTheMoverAndNoneIsReported)
 {
     MakeMover({3, 0, 0}, 0.0f, nullptr, {{"point1", {0, 0, 2}}});
     Step(60);
     ExpectNear(WorldPosition(mover), {3, 0, 2}, 1e-5f, "one waypoint");
 
     GameObject* lone = Make("Lone", {-3, 0, 0});
+    Make("apoint", {1, 0, 0}, 0.0f, lone);
     lone->AddComponent<WaypointMoving>();
+    testing::internal::CaptureStderr();
     Step(60);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "WaypointMoving on \"Lone\": no child whose name begins with \"point\"\n");
     ExpectNear(WorldPosition(lone), {-3, 0, 0}, 1e-5f, "no waypoint");
 }
 
