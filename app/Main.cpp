@@ -94,7 +94,12 @@ int main()
 
     // A failure has shown its message and cleared the running flag: the loop then ends at once.
     Engine::Instance().Init(&window, width, height);
-    RequestSceneLoad(info.startScene.c_str(), true);
+    // An empty name would name the scene folder itself.
+    if (info.startScene.empty())
+        std::fprintf(stderr, "%s: no start scene (key \"StartScene\" of section \"Game\"); no scene is loaded\n",
+                     kLaunchSettingsFile);
+    else
+        RequestSceneLoad(info.startScene.c_str(), true);
 
     CloseSplash();
     JoinSplash();

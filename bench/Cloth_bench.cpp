@@ -1,7 +1,7 @@
 // One simulated cloth step: the component's default 1000 x 1000 grid (which a start refuses as
-// too large for one mesh, but whose step cost is what those defaults ask for), the largest grid a
-// start accepts, the showcase flag's grid with its mesh write-back, and the self-intersection
-// step on a small sheet.
+// too large for one mesh; its step runs only the constraint passes the step's work bound allows),
+// the largest grid a start accepts (likewise bounded), the showcase flag's grid with its mesh
+// write-back, and the self-intersection step on a small sheet.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/runtime/Engine.h"
 #include "engine/graphics/particles/ParticleSS.h"
 #include "engine/graphics/particles/ParticleSystem.h"
 #include "tests/support/FakeGraphicsBackend.h"
@@ -29,6 +30,7 @@ struct BenchParticles {
     BenchParticles(int systems, bool draw)
     {
         ComponentTypeRegistry::RegisterAllProperties();
+        InstallLoaders();  // the built-in shaders, as the engine's start-up installs them
         SetSceneMgr(&scene);
         if (draw)
             graphics = GraphicsMgr::Instance().Init(std::make_unique<FakeGraphicsBackend>(), nullptr, 1280, 720);

@@ -28,7 +28,7 @@ struct PhysicsScene {
     PhysicsScene()
     {
         SetSceneMgr(&scene);
-        collisions.Init();
+        collisions.Start();
     }
     ~PhysicsScene()
     {

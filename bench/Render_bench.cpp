@@ -15,6 +15,7 @@
 #include "engine/graphics/render/CameraSystem.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/runtime/Engine.h"
 #include "engine/graphics/device/GraphicsResources.h"
 #include "engine/graphics/models/ModelCache.h"
 #include "engine/graphics/render/RenderSystem.h"
@@ -35,6 +36,7 @@ struct RenderScene {
 
     explicit RenderScene(int count)
     {
+        InstallLoaders();  // the built-in shaders, as the engine's start-up installs them
         SetSceneMgr(&scene);
         ModelCache::CreateInstance();
         auto b = std::make_unique<FakeGraphicsBackend>();

@@ -91,7 +91,7 @@ void BM_TransformUpdateDirty(benchmark::State& state)
     BenchScene s;
     const int count = static_cast<int>(state.range(0));
     s.Build(count, state.range(1) != 0);
-    Transform* root = s.transforms.GetByIndex(0);
+    Transform* root = s.transforms.Get(0);
     float x = 0.0f;
     for (auto _ : state) {
         x += 0.001f;

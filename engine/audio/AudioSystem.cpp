@@ -3,27 +3,14 @@
 
 #include <algorithm>
 
-namespace {
-
-void RowRemove(void* system, int32_t index) { static_cast<AudioSystem*>(system)->Remove(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<AudioSystem*>(system)->Get(index); }
-void RowInit(void* system) { static_cast<AudioSystem*>(system)->Init(); }
-void RowNothing(void*) {}
-void RowStart(void* system) { static_cast<AudioSystem*>(system)->Start(); }
-void RowClear(void* system) { static_cast<AudioSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<AudioSystem*>(system)->SetPausedFlag(paused); }
-
-}  // namespace
-
 AudioSystem::AudioSystem(std::unique_ptr<SoundSystem> soundSystem) : m_soundSystem(std::move(soundSystem))
 {
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowInit, &RowNothing, &RowStart, &RowClear, &RowSetPaused,
-                      kTypeAudio);
+    RegisterSystemRow(this, kTypeAudio);
 }
 
 AudioSystem::~AudioSystem()
 {
-    ClearSystemOps(kTypeAudio, this);
+    ClearSystemRow(kTypeAudio, this);
     if (m_initialised) {
         for (SoundChannelGroup* g : {m_bgmGroup, m_effectsGroup, m_unpausableGroup})
             if (g)

@@ -43,8 +43,8 @@ public:
     // The game's sound pause: pauses or resumes "BGM" and "EFFECTS" (not "UNPAUSABLE_EFF"), then
     // updates the sound system. Does not touch the system's paused byte.
     void SetPaused(bool paused);
-    // The system's paused byte (the row's set-paused hook); nothing in the audio path reads it.
-    void SetPausedFlag(bool paused) { System::SetPaused(paused); }
+    // The system's paused byte (System::SetPaused, written by the row's set-paused operation);
+    // nothing in the audio path reads it.
 
     // Per frame: every in-use and Active component's update in pool order, then the sound
     // system's update.

@@ -124,7 +124,7 @@ ObjectHandle SceneMgr::CloneObject(ObjectHandle source, ObjectHandle parent)
             continue;
         children.clear();
         for (int32_t childIndex : t->m_children) {
-            const Transform* child = ts->GetByIndex(childIndex);
+            const Transform* child = ts->Get(childIndex);
             if (!child)
                 continue;
             if (GameObject* owner = ObjectAtIndex(child->m_owner); owner && owner->IsAlive())

@@ -2,13 +2,6 @@
 
 namespace {
 
-void RowRemove(void* system, int32_t index) { static_cast<EventSystem*>(system)->RemoveComponent(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<EventSystem*>(system)->GetByIndex(index); }
-void RowInit(void* system) { static_cast<EventSystem*>(system)->Init(); }
-void RowNothing(void*) {}
-void RowClear(void* system) { static_cast<EventSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<EventSystem*>(system)->SetPaused(paused); }
-
 constexpr uint32_t kEventTypeId = HashName(Event::kTypeName);
 
 }  // namespace
@@ -17,13 +10,12 @@ EventSystem::EventSystem()
 {
     m_queueA.reserve(256);
     m_queueB.reserve(256);
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowInit, &RowNothing, &RowNothing, &RowClear, &RowSetPaused,
-                      kTypeEvent);
+    RegisterSystemRow(this, kTypeEvent);
 }
 
 EventSystem::~EventSystem()
 {
-    ClearSystemOps(kTypeEvent, this);
+    ClearSystemRow(kTypeEvent, this);
     // Events still queued are discarded undelivered; observers and records go with their owners.
     DeleteAll(m_queueA);
     DeleteAll(m_queueB);
@@ -37,7 +29,7 @@ Event* EventSystem::AddComponent(int32_t owner)
     return e;
 }
 
-void EventSystem::RemoveComponent(int32_t index)
+void EventSystem::Remove(int32_t index)
 {
     Event* e = GetRecord(index);
     if (!e || !e->m_inUse)

@@ -34,10 +34,10 @@ public:
     // observers): generation + 1, in use, Active, its index, owner and the Event type id.
     Event* AddComponent(int32_t owner = -1);
     // The pool record at index (in use or not); null outside the pool.
-    Event* GetByIndex(int32_t index) { return GetRecord(index); }
+    Event* Get(int32_t index) { return GetRecord(index); }
     // Row Remove: clears the in-use and Active flags and frees the index. The record's observers
     // stay until the slot is reused or the level is unloaded.
-    void RemoveComponent(int32_t index);
+    void Remove(int32_t index);
 
     // Row Init (engine start): nothing is registered and no dispatch runs.
     void Init();

@@ -14,7 +14,7 @@ Component* EngineComponentAt(int typeIndex, int32_t index)
 {
     if (index < 0)
         return nullptr;
-    const SystemOps& row = GetSystemTable()[typeIndex];
+    const SystemOps& row = SystemRow(typeIndex);
     if (!row.system || !row.Get)
         return nullptr;
     return row.Get(row.system, index);
@@ -29,7 +29,7 @@ void CollectChildObjects(const GameObject& object, std::vector<GameObject*>& out
     if (!t || !ts || !scene)
         return;
     for (int32_t childIndex : t->m_children) {
-        const Transform* child = ts->GetByIndex(childIndex);
+        const Transform* child = ts->Get(childIndex);
         if (!child)
             continue;
         if (GameObject* owner = scene->ObjectAtIndex(child->m_owner))
@@ -51,13 +51,13 @@ Transform* GameObject::GetTransform() const
     if (index < 0)
         return nullptr;
     TransformSystem* ts = TransformSystem::Instance();
-    return ts ? ts->GetByIndex(index) : nullptr;
+    return ts ? ts->Get(index) : nullptr;
 }
 
 LogicComponent* GameObject::LogicComponentAt(int32_t logicIndex)
 {
     LogicSystem* logic = LogicSystem::Instance();
-    return logic ? logic->GetComponent(logicIndex) : nullptr;
+    return logic ? logic->Get(logicIndex) : nullptr;
 }
 
 bool GameObject::HasComponent(uint32_t typeId) const
@@ -130,7 +130,7 @@ void GameObject::AttachLogicComponent(LogicComponent* component)
 void GameObject::RemoveLogicComponent(int32_t logicIndex)
 {
     if (LogicSystem* logic = LogicSystem::Instance())
-        logic->RemoveComponent(logicIndex);
+        logic->Remove(logicIndex);
     // OnDestroy may have changed the list, so find the entry again (from the end) before taking it
     // out: the last entry moves into its place.
     for (std::size_t i = m_components.size(); i-- > static_cast<std::size_t>(kFirstLogicEntry);) {
@@ -151,7 +151,7 @@ void GameObject::RemoveAllComponents()
         const int32_t index = m_components[static_cast<std::size_t>(typeIndex)];
         if (index < 0)
             continue;
-        const SystemOps& row = GetSystemTable()[typeIndex];
+        const SystemOps& row = SystemRow(typeIndex);
         if (row.system && row.Remove)
             row.Remove(row.system, index);
         m_components[static_cast<std::size_t>(typeIndex)] = -1;
@@ -167,7 +167,7 @@ void GameObject::RemoveAllComponents()
             continue;
         m_components[i] = -1;
         if (logic)
-            logic->RemoveComponent(logicIndex);
+            logic->Remove(logicIndex);
     }
 }
 

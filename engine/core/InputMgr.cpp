@@ -1,4 +1,5 @@
 #include "engine/core/InputMgr.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/Path.h"
 
 #include <algorithm>
@@ -319,6 +320,11 @@ InputAction& InputMgr::FindOrAddAction(std::string_view name)
     for (InputAction& a : m_actions)
         if (a.name == name)
             return a;
+    return AppendAction(name);
+}
+
+InputAction& InputMgr::AppendAction(std::string_view name)
+{
     InputAction& a = m_actions.emplace_back();
     a.name = std::string(name);
     a.checkValue = ++g_actionCheckCounter;
@@ -436,6 +442,10 @@ void InputMgr::LoadActionsFrom(const std::string& path)
         return;
     }
 
+    // Each name is looked up once in a table of the names read so far, so the load takes time in
+    // proportion to the file, however many records it holds.
+    std::unordered_map<std::string, size_t> byName;
+    byName.reserve(std::min<size_t>(static_cast<size_t>(count), (r.data.size() - r.pos) / 34));  // 34: a shortest record
     int32_t loaded = 0;
     int invalid = 0;
     std::string firstInvalid;
@@ -449,14 +459,15 @@ void InputMgr::LoadActionsFrom(const std::string& path)
         }
         size_t at = r.pos + 1;
         r.pos = at + 32;
-        InputAction& action = FindOrAddAction(name);
+        const auto [slotOfName, isNew] = byName.try_emplace(name, m_actions.size());
+        InputAction& action = isNew ? AppendAction(name) : m_actions[slotOfName->second];
         for (int slot = 0; slot < 4; ++slot) {
             DeviceBinding b{r.Int32LE(at + 8u * slot), r.Int32LE(at + 8u * slot + 4)};
             if (b.kind == kInputNone)
                 b.code = 0;
             if (!IsValidActionBinding(b)) {
                 if (invalid++ == 0) {
-                    firstInvalid = "action \"" + name + "\" binding " + std::to_string(slot) +
+                    firstInvalid = "action \"" + EscapeForMessage(name) + "\" binding " + std::to_string(slot) +
                                    " (kind " + std::to_string(b.kind) + ", code " +
                                    std::to_string(b.code) + ")";
                 }

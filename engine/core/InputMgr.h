@@ -138,6 +138,8 @@ public:
 
 private:
     void ReadCursor();
+    // A new action of that name at the end of the list (no look-up).
+    InputAction& AppendAction(std::string_view name);
 
     uint8_t m_cursorShown = 1;
     int32_t m_cursorX = 0;

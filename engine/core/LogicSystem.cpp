@@ -4,30 +4,19 @@
 
 #include "engine/core/EngineComponent.h"
 
-namespace {
-
-void RowRemove(void* system, int32_t index) { static_cast<LogicSystem*>(system)->RemoveComponent(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<LogicSystem*>(system)->GetComponent(index); }
-void RowNothing(void*) {}
-void RowClear(void* system) { static_cast<LogicSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<LogicSystem*>(system)->SetPaused(paused); }
-
-}  // namespace
-
 LogicSystem::LogicSystem()
 {
     m_table.reserve(kPoolReserve);
     m_added.reserve(kPoolReserve);
     m_pendingStart.reserve(kPoolReserve);
     m_updateList.reserve(kPoolReserve);
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowNothing, &RowNothing, &RowNothing, &RowClear, &RowSetPaused,
-                      kTypeLogic);
+    RegisterSystemRow(this, kTypeLogic);
 }
 
 LogicSystem::~LogicSystem()
 {
     Clear();
-    ClearSystemOps(kTypeLogic, this);
+    ClearSystemRow(kTypeLogic, this);
 }
 
 int32_t LogicSystem::AddComponent(LogicComponent* component)
@@ -61,7 +50,7 @@ void LogicSystem::StartAndEarlyUpdate(float dt)
     std::size_t i = 0;
     while (i < m_pendingStart.size()) {
         const int32_t index = m_pendingStart[i];
-        LogicComponent* c = GetComponent(index);
+        LogicComponent* c = Get(index);
         if (!c) {
             DropAt(m_pendingStart, i);
             continue;
@@ -75,7 +64,7 @@ void LogicSystem::StartAndEarlyUpdate(float dt)
         // rather than touch it.
         if (i >= m_pendingStart.size())
             break;
-        if (LogicComponent* still = GetComponent(index)) {
+        if (LogicComponent* still = Get(index)) {
             still->MarkStarted();
             m_updateList.push_back(index);
         }
@@ -95,7 +84,7 @@ void LogicSystem::WalkUpdateList(Pass pass, float dt)
     // (or others) from inside the call.
     std::size_t i = 0;
     while (i < m_updateList.size()) {
-        LogicComponent* c = GetComponent(m_updateList[i]);
+        LogicComponent* c = Get(m_updateList[i]);
         if (!c) {
             DropAt(m_updateList, i);
             continue;
@@ -110,9 +99,9 @@ void LogicSystem::WalkUpdateList(Pass pass, float dt)
     }
 }
 
-void LogicSystem::RemoveComponent(int32_t index)
+void LogicSystem::Remove(int32_t index)
 {
-    LogicComponent* c = GetComponent(index);
+    LogicComponent* c = Get(index);
     if (!c)
         return;
     c->OnDestroy();
@@ -155,7 +144,7 @@ LogicComponent* CompHandle<LogicComponent>::Get() const
     LogicSystem* sys = LogicSystem::Instance();
     if (!sys)
         return nullptr;
-    LogicComponent* c = sys->GetComponent(index);
+    LogicComponent* c = sys->Get(index);
     if (!c || c->m_generation != generation)
         return nullptr;
     return c;

@@ -27,12 +27,12 @@ public:
 
     // OnDestroy, then deletes the component; its table entry becomes null. Nothing for an empty
     // entry or an index outside the table.
-    void RemoveComponent(int32_t index);
+    void Remove(int32_t index);
     // Level reset: deletes every component without OnDestroy and empties the table and lists.
     void Clear();
 
     // The component at index, or null (outside the table or removed).
-    LogicComponent* GetComponent(int32_t index) const
+    LogicComponent* Get(int32_t index) const
     {
         if (index < 0 || index >= static_cast<int32_t>(m_table.size()))
             return nullptr;

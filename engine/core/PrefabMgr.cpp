@@ -1,17 +1,17 @@
 #include "engine/core/PrefabMgr.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/HashName.h"
 #include "engine/core/Path.h"
 #include "engine/core/Property.h"
 #include "engine/core/SceneReader.h"
 
 namespace {
+
+// Prefab files larger than this are not prefabs this game ships.
+constexpr std::size_t kMaxPrefabFileBytes = 16u << 20;
 
 // Prefab-reference properties: the registered index of a name, loading the file when needed.
 int32_t IndexFromName(const std::string& name)
@@ -29,13 +29,6 @@ std::string NameFromIndex(int32_t index)
     return entry ? entry->name : std::string();
 }
 
-void InstallResolver()
-{
-    GetPrefabNameResolver() = PrefabNameResolver{&IndexFromName, &NameFromIndex};
-}
-
-[[maybe_unused]] const bool g_resolverInstalled = (InstallResolver(), true);
-
 }  // namespace
 
 PrefabMgr& PrefabMgr::Instance()
@@ -44,13 +37,16 @@ PrefabMgr& PrefabMgr::Instance()
     return instance;
 }
 
-void PrefabMgr::Init(PendingBinder binder)
+PrefabNameResolver PrefabMgr::NameResolver()
+{
+    return PrefabNameResolver{&IndexFromName, &NameFromIndex};
+}
+
+void PrefabMgr::Init()
 {
     if (m_entries.capacity() < 256)
         m_entries.reserve(256);
     m_pathScratch.reserve(256);
-    m_binder = binder;
-    InstallResolver();
 }
 
 void PrefabMgr::Shutdown()
@@ -58,7 +54,7 @@ void PrefabMgr::Shutdown()
     m_entries.clear();
     m_pathScratch.clear();
     m_pathScratch.shrink_to_fit();
-    m_binder = nullptr;
+    m_postLoad.Clear();
 }
 
 bool PrefabMgr::ReadPrefabFile(PrefabEntry& entry, std::string& pathScratch, std::string_view name)
@@ -66,20 +62,18 @@ bool PrefabMgr::ReadPrefabFile(PrefabEntry& entry, std::string& pathScratch, std
     pathScratch = kPrefabFolder;
     pathScratch += name;
     const std::string native = ToNativePath(pathScratch);
-    std::error_code ec;
-    std::ifstream file;
-    if (!name.empty() && std::filesystem::is_regular_file(native, ec))
-        file.open(native, std::ios::binary);
-    if (!file.is_open() || !file) {
-        std::fprintf(stderr, "%s: prefab file cannot be opened\n", native.c_str());
-        return false;
-    }
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-        std::fprintf(stderr, "%s: prefab file cannot be read\n", native.c_str());
+    std::string text;
+    const FileReadStatus status = name.empty() ? FileReadStatus::Missing
+                                               : ReadWholeFile(native, text, kMaxPrefabFileBytes);
+    if (status != FileReadStatus::Ok) {
+        std::fprintf(stderr, "%s: prefab file %s\n", native.c_str(),
+                     status == FileReadStatus::Missing ? "cannot be opened" : Describe(status));
         return false;
     }
     NormalizeLineEnds(text);
+    // A damaged file is still registered (instantiating it gives what it holds); it is reported
+    // once here rather than at every instantiation.
+    CheckObjectStreamFile(text, native, "prefab");
     entry.nameHash = HashName(name);
     entry.name.assign(name);
     entry.text = std::move(text);
@@ -131,8 +125,7 @@ GameObject* PrefabMgr::InstantiateIndex(int32_t index)
     // nothing removes entries before engine shutdown.
     const std::string source = ToNativePath(std::string(kPrefabFolder) + entry->name);
     GameObject* root = SceneReader::ReadObjectsText(entry->text, source);
-    if (m_binder)
-        m_binder();
+    m_postLoad.Run();
     return root;
 }
 

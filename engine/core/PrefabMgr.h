@@ -5,13 +5,16 @@
 // prefab folder ("ShipFire.pf") and referred to by registry index, which stays valid until engine
 // shutdown: entries are only appended.
 //
-// Prefab-reference properties resolve their names here (installed at program start): a name that
-// is not registered yet is loaded on the spot.
+// Prefab-reference properties resolve their names here (NameResolver, installed by the engine's
+// start-up): a name that is not registered yet is loaded on the spot.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/PostLoadSteps.h"
+#include "engine/core/Property.h"
 
 class GameObject;
 
@@ -25,16 +28,17 @@ struct PrefabEntry {
 
 class PrefabMgr {
 public:
-    // Binds the animations that an instantiated tree left pending (installed by the engine).
-    using PendingBinder = void (*)();
-
     // The registry, created empty on the first call.
     static PrefabMgr& Instance();
+    // The resolver of prefab-reference properties over this registry (see GetPrefabNameResolver).
+    static PrefabNameResolver NameResolver();
 
-    // Engine start: room for 256 entries, and the binder called after every instantiation.
-    void Init(PendingBinder binder = nullptr);
-    // Engine shutdown: every entry is dropped.
+    // Engine start: room for 256 entries.
+    void Init();
+    // Engine shutdown: every entry and every post-load step is dropped.
     void Shutdown();
+    // Steps run after every instantiation (the engine's start-up adds them).
+    PostLoadSteps& PostLoad() { return m_postLoad; }
 
     // Reads Assets\Prefabs\<name> into the entry (name, hash and text). False, with one stderr
     // line and the entry unchanged, when the file cannot be read. pathScratch receives the path.
@@ -69,5 +73,5 @@ private:
     // prefab reference inside it appends more entries.
     std::vector<std::unique_ptr<PrefabEntry>> m_entries;
     std::string m_pathScratch;
-    PendingBinder m_binder = nullptr;
+    PostLoadSteps m_postLoad;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Path.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 SceneMgr* g_sceneMgr = nullptr;
 SceneMgr::SceneLoader g_sceneLoader = nullptr;
-SceneMgr::PendingBinder g_pendingBinder = nullptr;
 
 // Rounds of end-of-frame destruction per frame. Objects queued by an OnDestroy are destroyed in a
 // further round of the same frame; what is still queued after the last round waits for the next
@@ -24,7 +24,6 @@ void SetSceneMgr(SceneMgr* scene) { g_sceneMgr = scene; }
 
 void SceneMgr::SetSceneLoader(SceneLoader loader) { g_sceneLoader = loader; }
 SceneMgr::SceneLoader SceneMgr::GetSceneLoader() { return g_sceneLoader; }
-void SceneMgr::SetPendingBinder(PendingBinder binder) { g_pendingBinder = binder; }
 
 SceneMgr::SceneMgr()
 {
@@ -132,7 +131,7 @@ void SceneMgr::DestroyObject(int32_t index)
         if (!t || !ts)
             continue;
         for (std::size_t i = t->m_children.size(); i-- > 0;) {
-            const Transform* child = ts->GetByIndex(t->m_children[i]);
+            const Transform* child = ts->Get(t->m_children[i]);
             if (child && ObjectAtIndex(child->m_owner))
                 stack.push_back(child->m_owner);
         }
@@ -180,9 +179,8 @@ void SceneMgr::LoadPendingScene()
     if (!m_sceneChangeRequested)
         return;
     if (g_sceneLoader && !g_sceneLoader(m_pendingScenePath))
-        std::fprintf(stderr, "Cannot open scene file \"%s\"\n", m_pendingScenePath.c_str());
-    if (g_pendingBinder)
-        g_pendingBinder();
+        std::fprintf(stderr, "Cannot open scene file \"%s\"\n", ToNativePath(m_pendingScenePath).c_str());
+    m_postLoad.Run();
     m_sceneChangeRequested = 0;
 }
 
@@ -242,7 +240,7 @@ void GetRootObjects(std::vector<GameObject*>& out)
     if (!scene || !ts)
         return;
     for (int32_t rootIndex : ts->RootList()) {
-        const Transform* t = ts->GetByIndex(rootIndex);
+        const Transform* t = ts->Get(rootIndex);
         if (!t)
             continue;
         if (GameObject* object = scene->ObjectAtIndex(t->m_owner))

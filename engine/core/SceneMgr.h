@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PostLoadSteps.h"
 #include "engine/core/StablePool.h"
 
 struct Vector3;
@@ -15,11 +16,9 @@ inline constexpr int kSceneObjectReserve = 8192;
 
 class SceneMgr {
 public:
-    // Reads a scene file into the scene; false when the file cannot be opened. Installed by the
-    // scene reader.
+    // Reads a scene file into the scene; false when the file cannot be opened. The engine's
+    // start-up installs the scene reader.
     using SceneLoader = bool (*)(const std::string& path);
-    // Binds the animations that the loaded scene left pending. Installed by the animation system.
-    using PendingBinder = void (*)();
 
     SceneMgr();
     ~SceneMgr();
@@ -45,8 +44,11 @@ public:
     void PreUpdate();
     // Last step of a running frame: destroys the queued objects.
     void PostUpdate();
-    // Level start: reads the pending scene when a change was requested.
+    // Level start: reads the pending scene when a change was requested, then runs the post-load
+    // steps (also when the file could not be read).
     void LoadPendingScene();
+    // Steps run after every scene read (the engine's start-up adds them).
+    PostLoadSteps& PostLoad() { return m_postLoad; }
     // Level unload and shutdown: drops every record. No component is removed and no OnDestroy
     // runs; the systems' own clears that follow drop the components.
     void Clear();
@@ -67,7 +69,6 @@ public:
 
     static void SetSceneLoader(SceneLoader loader);
     static SceneLoader GetSceneLoader();
-    static void SetPendingBinder(PendingBinder binder);
 
 private:
     void DestroyQueued();
@@ -80,6 +81,7 @@ private:
     std::vector<int32_t> m_freeIndices;
     std::vector<int32_t> m_walkScratch;
     std::vector<int32_t> m_dyingScratch;
+    PostLoadSteps m_postLoad;
 };
 
 // The Engine's scene manager (set by the Engine; null before).

@@ -7,15 +7,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <locale>
 #include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Path.h"
 
 namespace {
 
 using Traits = std::istream::traits_type;
+
+// Settings files larger than this are not settings (the save file of a full game is a few KB).
+constexpr std::size_t kMaxSettingsFileBytes = 16u << 20;
 
 bool IsSpace(int c)
 {
@@ -296,10 +299,25 @@ bool SettingsFile::Load()
     m_sections.clear();
     m_version = 0;
     m_loaded = false;
-    std::ifstream in(ToNativePath(m_path), std::ios::binary);
-    if (!in)
+    const std::string native = ToNativePath(m_path);
+    std::string text;
+    const FileReadStatus status = ReadWholeFile(native, text, kMaxSettingsFileBytes);
+    if (status == FileReadStatus::Missing)
         return false;
-    return Parse(in);
+    if (status != FileReadStatus::Ok) {
+        std::fprintf(stderr, "%s: the settings file %s; nothing read\n", native.c_str(), Describe(status));
+        return false;
+    }
+    std::istringstream in(std::move(text));
+    try {
+        return Parse(in);
+    } catch (const std::exception& e) {  // no memory for what the file holds
+        std::fprintf(stderr, "%s: reading stopped (%s); nothing read\n", native.c_str(), e.what());
+        m_sections.clear();
+        m_version = 0;
+        m_loaded = false;
+        return false;
+    }
 }
 
 bool SettingsFile::Parse(std::istream& in, std::string_view sourceName)

@@ -84,8 +84,9 @@ public:
     explicit SettingsFile(std::string path);
     ~SettingsFile() = default;
 
-    // Opens the file at the path and parses it. False when it cannot be opened (silently: a
-    // missing file means built-in defaults) or does not begin with "Version:" (one stderr line).
+    // Opens the file at the path and parses it. False when it does not exist (silently: a missing
+    // file means built-in defaults), is no readable file (a folder, say) or does not begin with
+    // "Version:" (one stderr line each). Nothing the file holds makes it throw.
     bool Load();
     // Reads a settings text from the stream, replacing what the document held. On an open scene
     // file the stream continues after the end marker. sourceName names the text in messages (the

@@ -1,33 +1,42 @@
 #include "engine/core/System.h"
 
-SystemOps* GetSystemTable()
+namespace {
+
+// One row per type index with a system: 0 to 9, then 11 and 12.
+constexpr int kSystemRowCount = kSystemTypeCount - 1;
+
+constexpr int RowSlot(int typeIndex)
 {
-    static SystemOps table[kSystemTableRows];
-    return table;
+    if (typeIndex < 0 || typeIndex >= kSystemTypeCount || typeIndex == kTypeUnused10)
+        return -1;
+    return typeIndex < kTypeUnused10 ? typeIndex : typeIndex - 1;
 }
 
-void RegisterSystemOps(void* system, void (*remove)(void*, int32_t), Component* (*get)(void*, int32_t),
-                       void (*init)(void*), void (*hook)(void*), void (*start)(void*), void (*clear)(void*),
-                       void (*setPaused)(void*, bool), int typeIndex)
+SystemOps* Rows()
 {
-    if (typeIndex < 0 || typeIndex >= kSystemTableRows)
-        return;
-    SystemOps& row = GetSystemTable()[typeIndex];
-    row.system = system;
-    row.Remove = remove;
-    row.Get = get;
-    row.Init = init;
-    row.Hook = hook;
-    row.Start = start;
-    row.Clear = clear;
-    row.SetPaused = setPaused;
+    static SystemOps rows[kSystemRowCount];
+    return rows;
 }
 
-void ClearSystemOps(int typeIndex, void* system)
+}  // namespace
+
+const SystemOps& SystemRow(int typeIndex)
 {
-    if (typeIndex < 0 || typeIndex >= kSystemTableRows)
-        return;
-    SystemOps& row = GetSystemTable()[typeIndex];
-    if (row.system == system)
-        row = SystemOps{};
+    static const SystemOps kNone{};
+    const int slot = RowSlot(typeIndex);
+    return slot < 0 ? kNone : Rows()[slot];
+}
+
+void SetSystemRow(int typeIndex, const SystemOps& row)
+{
+    const int slot = RowSlot(typeIndex);
+    if (slot >= 0)
+        Rows()[slot] = row;
+}
+
+void ClearSystemRow(int typeIndex, const void* system)
+{
+    const int slot = RowSlot(typeIndex);
+    if (slot >= 0 && Rows()[slot].system == system)
+        Rows()[slot] = SystemOps{};
 }

@@ -1,13 +1,13 @@
 #pragma once
-// The generic engine system (a pool of components by value with a free-index list), the global
-// system table through which the engine reaches every system by type index, and component handles.
+// The generic engine system (a pool of components by value with a free-index list), the system
+// table through which the engine reaches every system by type index, and component handles.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/StablePool.h"
 
-// Type indices of the engine component classes (system-table rows). Row 10 is never filled.
+// Type indices of the engine component classes. Index 10 has no class and no system.
 enum ComponentTypeIndex : int {
     kTypeRenderer = 0,
     kTypeCamera = 1,
@@ -23,35 +23,73 @@ enum ComponentTypeIndex : int {
     kTypeTransform = 11,
     kTypeLogic = 12,
     kEngineTypeCount = 12,  // engine types are 0 to 11
-    kSystemTableRows = 13,
+    kSystemTypeCount = 13,  // type indices with a system: 0 to 12 but 10
 };
 
 inline constexpr int kPoolReserve = 5000;
 
-// One row of the system table. Every caller skips rows whose system is null.
+// One row of the system table: how the engine reaches a system by type index. A row whose system
+// is null is skipped by every caller; a row that is set has every operation (those the system
+// does not have do nothing).
 struct SystemOps {
     void* system = nullptr;
     void (*Remove)(void* system, int32_t index) = nullptr;
     Component* (*Get)(void* system, int32_t index) = nullptr;
-    void (*Init)(void* system) = nullptr;
-    void (*Hook)(void* system) = nullptr;  // never called
-    void (*Start)(void* system) = nullptr;
-    void (*Clear)(void* system) = nullptr;
+    void (*Init)(void* system) = nullptr;   // engine start
+    void (*Start)(void* system) = nullptr;  // level start
+    void (*Clear)(void* system) = nullptr;  // level unload
     void (*SetPaused)(void* system, bool paused) = nullptr;
 };
 
-SystemOps* GetSystemTable();  // kSystemTableRows rows
-void RegisterSystemOps(void* system, void (*remove)(void*, int32_t), Component* (*get)(void*, int32_t),
-                       void (*init)(void*), void (*hook)(void*), void (*start)(void*), void (*clear)(void*),
-                       void (*setPaused)(void*, bool), int typeIndex);
-// Empties a row when its system goes away.
-void ClearSystemOps(int typeIndex, void* system);
+// The row of a type index; an empty row for index 10 or one outside 0 to 12.
+const SystemOps& SystemRow(int typeIndex);
+// Calls f(row) on every row whose system is set, in type-index order.
+template <class F>
+void ForEachSystemRow(F&& f)
+{
+    for (int typeIndex = 0; typeIndex < kSystemTypeCount; ++typeIndex) {
+        const SystemOps& row = SystemRow(typeIndex);
+        if (row.system)
+            f(row);
+    }
+}
+
+// Writes a row; a later call for the same index overwrites it. Nothing for an index without a row.
+void SetSystemRow(int typeIndex, const SystemOps& row);
+// Empties a row when its system goes away (only when the row still holds that system).
+void ClearSystemRow(int typeIndex, const void* system);
+
+// The row of a system class, from its operations of uniform names: Remove(index), Get(index) and
+// Clear(), and where the class has them Init() (engine start) and Start() (level start). SetPaused
+// writes the paused byte of the System base. A system registers itself in its constructor:
+//     RegisterSystemRow(this, kTypeLight);
+template <class S>
+void RegisterSystemRow(S* system, int typeIndex)
+{
+    SystemOps row;
+    row.system = system;
+    row.Remove = [](void* s, int32_t index) { static_cast<S*>(s)->Remove(index); };
+    row.Get = [](void* s, int32_t index) -> Component* { return static_cast<S*>(s)->Get(index); };
+    row.Init = [](void* s) {
+        if constexpr (requires(S& sys) { sys.Init(); })
+            static_cast<S*>(s)->Init();
+    };
+    row.Start = [](void* s) {
+        if constexpr (requires(S& sys) { sys.Start(); })
+            static_cast<S*>(s)->Start();
+    };
+    row.Clear = [](void* s) { static_cast<S*>(s)->Clear(); };
+    row.SetPaused = [](void* s, bool paused) { static_cast<S*>(s)->S::SystemBase::SetPaused(paused); };
+    SetSystemRow(typeIndex, row);
+}
 
 // System<TSystem, T>: the pool of T by value and the free-index list. Element addresses are stable
 // (the pool is chunked), so references survive later additions.
 template <class TSystem, class T>
 class System {
 public:
+    using SystemBase = System;
+
     System()
     {
         m_pool.reserve(kPoolReserve);

@@ -145,7 +145,7 @@ Transform* Transform::GetParent() const
     if (m_parent < 0)
         return nullptr;
     TransformSystem* ts = TransformSystem::Instance();
-    return ts ? ts->GetByIndex(m_parent) : nullptr;
+    return ts ? ts->Get(m_parent) : nullptr;
 }
 
 GameObject* Transform::GetParentObject() const
@@ -160,7 +160,7 @@ Transform* Transform::GetFirstChild() const
     if (m_children.empty())
         return nullptr;
     TransformSystem* ts = TransformSystem::Instance();
-    return ts ? ts->GetByIndex(m_children.front()) : nullptr;
+    return ts ? ts->Get(m_children.front()) : nullptr;
 }
 
 void Transform::CollectDescendants(std::vector<Transform*>& out) const
@@ -175,7 +175,7 @@ void Transform::CollectDescendants(std::vector<Transform*>& out) const
         const Transform* t = stack.back();
         stack.pop_back();
         for (int32_t childIndex : t->m_children) {
-            if (Transform* child = ts->GetByIndex(childIndex)) {
+            if (Transform* child = ts->Get(childIndex)) {
                 out.push_back(child);
                 stack.push_back(child);
             }

@@ -7,12 +7,6 @@
 
 namespace {
 
-void RowRemove(void* system, int32_t index) { static_cast<TransformSystem*>(system)->RemoveTransform(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<TransformSystem*>(system)->GetByIndex(index); }
-void RowNothing(void*) {}
-void RowClear(void* system) { static_cast<TransformSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<TransformSystem*>(system)->SetPaused(paused); }
-
 constexpr uint32_t kTransformTypeId = HashName(Transform::kTypeName);
 
 }  // namespace
@@ -26,13 +20,12 @@ TransformSystem::TransformSystem()
     m_ancestors.reserve(64);
     m_visitStack.reserve(kSceneObjectReserve);
     m_searchStack.reserve(256);
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowNothing, &RowNothing, &RowNothing, &RowClear, &RowSetPaused,
-                      kTypeTransform);
+    RegisterSystemRow(this, kTypeTransform);
 }
 
 TransformSystem::~TransformSystem()
 {
-    ClearSystemOps(kTypeTransform, this);
+    ClearSystemRow(kTypeTransform, this);
 }
 
 Transform* TransformSystem::AddComponent(int32_t owner)
@@ -100,7 +93,7 @@ bool TransformSystem::SetParent(int32_t index, int32_t parentIndex)
     return true;
 }
 
-void TransformSystem::RemoveTransform(int32_t index)
+void TransformSystem::Remove(int32_t index)
 {
     if (!IsLive(index))
         return;
@@ -133,7 +126,7 @@ void TransformSystem::Clear()
 void TransformSystem::GetTransforms(const std::vector<int32_t>& indices, std::vector<Transform*>& out)
 {
     for (int32_t index : indices) {
-        if (Transform* t = GetByIndex(index))
+        if (Transform* t = Get(index))
             out.push_back(t);
     }
 }
@@ -147,7 +140,7 @@ Transform* TransformSystem::FindByName(const Transform* start, const char* name)
     stack.clear();
     stack.push_back(start->m_index);
     while (!stack.empty()) {
-        Transform* t = GetByIndex(stack.back());
+        Transform* t = Get(stack.back());
         stack.pop_back();
         if (!t)
             continue;

@@ -17,7 +17,7 @@ public:
     // type id; a freed record is reused last-freed first.
     Transform* AddComponent(int32_t owner = -1);
     // The pool record at index (in use or not); null outside the pool.
-    Transform* GetByIndex(int32_t index) { return GetRecord(index); }
+    Transform* Get(int32_t index) { return GetRecord(index); }
 
     // Moves the transform from its old parent's child list (or the root list) to the end of the
     // new parent's (or of the root list for -1), keeping its local values, and marks it dirty.
@@ -26,7 +26,7 @@ public:
     bool SetParent(int32_t index, int32_t parentIndex);
     // Row Remove: detaches the transform, clears its in-use and Active bytes and frees the index.
     // Children still attached become roots.
-    void RemoveTransform(int32_t index);
+    void Remove(int32_t index);
     // Row Clear (level unload): drops every record, the free indices and the root list.
     void Clear();
 
@@ -35,7 +35,7 @@ public:
     // Depth first, pre-order from start (itself first, children in child-list order): the first
     // transform whose object's name is exactly name. Null for a null start or name, or no match.
     Transform* FindByName(const Transform* start, const char* name);
-    Transform* FindByName(int32_t startIndex, const char* name) { return FindByName(GetByIndex(startIndex), name); }
+    Transform* FindByName(int32_t startIndex, const char* name) { return FindByName(Get(startIndex), name); }
 
     // Per frame: refreshes the world matrices of every dirty transform and its subtree, and
     // clears their dirty flags.

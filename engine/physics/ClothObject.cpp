@@ -174,6 +174,28 @@ void ClothObject::Start()
         return;
     }
 
+    const uint64_t passes = std::min(Rigidness, kMaxRigidness);
+    const uint64_t triangles = 2ull * (Rows - 1ull) * (Columns - 1ull);
+    if (particles * passes > kMaxParticlePasses) {
+        std::fprintf(stderr,
+                     "ClothObject on \"%s\": a %u x %u sheet relaxed %u times a step is %llu particle passes, "
+                     "more than the %llu a step may take; not started\n",
+                     OwnerName(*this), Rows, Columns, static_cast<unsigned>(passes),
+                     static_cast<unsigned long long>(particles * passes),
+                     static_cast<unsigned long long>(kMaxParticlePasses));
+        SetActive(false);
+        return;
+    }
+    if (SelfIntersect && triangles * particles > kMaxSelfIntersectPairs) {
+        std::fprintf(stderr,
+                     "ClothObject on \"%s\": self-intersection of a %u x %u sheet tests %llu triangle and point "
+                     "pairs a step, more than the %llu a step may take; not started\n",
+                     OwnerName(*this), Rows, Columns, static_cast<unsigned long long>(triangles * particles),
+                     static_cast<unsigned long long>(kMaxSelfIntersectPairs));
+        SetActive(false);
+        return;
+    }
+
     // The cloth's own model: a procedural model of the cache named UniqueName, with one part of
     // that name that the grid fills. A part of that name already held means another cloth (or a
     // copy of one) draws it: its data must not be replaced under it.
@@ -406,13 +428,14 @@ void ClothObject::Simulate(float h, const Quaternion& worldRotation, const Vecto
         m_lastWorldPosition = worldPosition;
     }
 
-    const uint32_t passes = std::min(Rigidness, kMaxRigidness);
-    for (uint32_t pass = 0; pass < passes; ++pass)
+    const uint64_t count = std::max<uint64_t>(m_particles.size(), 1);
+    const uint64_t passes = std::min<uint64_t>({Rigidness, kMaxRigidness, kMaxParticlePasses / count});
+    for (uint64_t pass = 0; pass < passes; ++pass)
         for (ClothConstraint& c : m_constraints)
             SatisfyClothConstraint(c);
     for (ClothParticle& p : m_particles)
         IntegrateClothParticle(p, h);
-    if (SelfIntersect)
+    if (SelfIntersect && (m_frontIndices.size() / 3) * count <= kMaxSelfIntersectPairs)
         SelfIntersectStep();
 }
 

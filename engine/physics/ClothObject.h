@@ -70,6 +70,12 @@ public:
     // Constraint passes per step are capped here, so that a mistyped "Rigidness" (such as -1)
     // cannot stall the frame.
     static constexpr uint32_t kMaxRigidness = 1024;
+    // The work of one step is bounded, so that no sheet stalls the frame: particles times
+    // constraint passes, and (with SelfIntersect) front triangles times particles. A start refuses
+    // a sheet beyond either bound; a Rigidness raised later runs only the passes the bound allows,
+    // and self-intersection turned on later on a sheet beyond its bound is skipped.
+    static constexpr uint64_t kMaxParticlePasses = 131072;
+    static constexpr uint64_t kMaxSelfIntersectPairs = 131072;
 
     ClothObject() = default;
     ClothObject(const ClothObject&) = delete;

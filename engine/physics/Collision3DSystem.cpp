@@ -16,18 +16,11 @@
 
 namespace {
 
-void RowRemove(void* system, int32_t index) { static_cast<Collision3DSystem*>(system)->RemoveComponent(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<Collision3DSystem*>(system)->Get(index); }
-void RowNothing(void*) {}
-void RowStart(void* system) { static_cast<Collision3DSystem*>(system)->Init(); }
-void RowClear(void* system) { static_cast<Collision3DSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<Collision3DSystem*>(system)->SetPaused(paused); }
-
 // The pick's view from the running program: cursor, back buffer and the current camera's view.
 bool EnginePickView(PickView& out)
 {
     const GraphicsMgr& gfx = GraphicsMgr::Instance();
-    const CameraSystem* cameras = GetCameraSystem();
+    const CameraSystem* cameras = CameraSystem::Instance();
     InputMgr& input = InputMgr::Instance();
     if (!gfx.device || !cameras || !input.IsInitialised())
         return false;
@@ -146,16 +139,15 @@ Collision3DSystem::Collision3DSystem()
     m_edgeAxes.reserve(9);
     m_pointsA.reserve(kContactScratchReserve);
     m_pointsB.reserve(kContactScratchReserve);
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowNothing, &RowNothing, &RowStart, &RowClear, &RowSetPaused,
-                      kTypeCollision3D);
+    RegisterSystemRow(this, kTypeCollision3D);
 }
 
 Collision3DSystem::~Collision3DSystem()
 {
-    ClearSystemOps(kTypeCollision3D, this);
+    ClearSystemRow(kTypeCollision3D, this);
 }
 
-void Collision3DSystem::Init()
+void Collision3DSystem::Start()
 {
     for (int f = 0; f < 6; ++f) {
         m_facesA[f] = BoxFace{};
@@ -276,7 +268,7 @@ Collision3D* Collision3DSystem::AddComponent(int32_t owner)
     return collider;
 }
 
-void Collision3DSystem::RemoveComponent(int32_t index)
+void Collision3DSystem::Remove(int32_t index)
 {
     Collision3D* collider = GetRecord(index);
     if (!collider || !collider->m_inUse)

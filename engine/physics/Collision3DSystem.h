@@ -83,7 +83,7 @@ public:
 
     // Row level start: scratch reset, masks zero, the layer lists emptied, the pool reserved to
     // 8192 records, then the pair (0, 0) enabled.
-    void Init();
+    void Start();
     // Row level clear: masks, layer lists, pick faces and simplex emptied; every record dropped.
     void Clear();
 
@@ -106,7 +106,7 @@ public:
     Collision3D* AddComponent(int32_t owner = -1);
     // Row Remove: out of its layer, both flag bytes cleared, the index freed. Nothing for an
     // index outside the pool or a record already free.
-    void RemoveComponent(int32_t index);
+    void Remove(int32_t index);
     Collision3D* Get(int32_t index) { return GetRecord(index); }
 
     // The frame pass with the frame timer's scaled delta, or with dt.

@@ -1,24 +1,13 @@
 #include "engine/physics/RigidBodySystem.h"
 
-namespace {
-
-void RowRemove(void* system, int32_t index) { static_cast<RigidBodySystem*>(system)->Remove(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<RigidBodySystem*>(system)->Get(index); }
-void RowNothing(void*) {}
-void RowClear(void* system) { static_cast<RigidBodySystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<RigidBodySystem*>(system)->SetPaused(paused); }
-
-}  // namespace
-
 RigidBodySystem::RigidBodySystem()
 {
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowNothing, &RowNothing, &RowNothing, &RowClear, &RowSetPaused,
-                      kTypeRigidBody);
+    RegisterSystemRow(this, kTypeRigidBody);
 }
 
 RigidBodySystem::~RigidBodySystem()
 {
-    ClearSystemOps(kTypeRigidBody, this);
+    ClearSystemRow(kTypeRigidBody, this);
 }
 
 RigidBody* RigidBodySystem::AddComponent(int32_t owner)

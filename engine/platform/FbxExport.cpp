@@ -176,50 +176,6 @@ std::unique_ptr<aiScene> BuildScene(const FbxFileScene& src)
     return scene;
 }
 
-bool Valid(const FbxFileScene& s, std::string& error)
-{
-    if (s.nodes.empty()) {
-        error = "no root node";
-        return false;
-    }
-    for (std::size_t i = 0; i < s.nodes.size(); ++i) {
-        for (const int32_t c : s.nodes[i].children)
-            if (c <= static_cast<int32_t>(i) || c >= static_cast<int32_t>(s.nodes.size()) ||
-                s.nodes[static_cast<std::size_t>(c)].parent != static_cast<int32_t>(i)) {
-                error = "node \"" + s.nodes[i].name + "\" has a child out of order";
-                return false;
-            }
-        if (s.nodes[i].mesh >= static_cast<int32_t>(s.meshes.size())) {
-            error = "node \"" + s.nodes[i].name + "\" names a missing mesh";
-            return false;
-        }
-    }
-    for (const FbxFileMesh& m : s.meshes) {
-        if (m.indices.size() % 3 != 0) {
-            error = "a mesh's index list is not whole triangles";
-            return false;
-        }
-        for (const uint32_t i : m.indices)
-            if (i >= m.positions.size()) {
-                error = "a mesh index is outside its vertices";
-                return false;
-            }
-        for (const FbxFileCluster& c : m.clusters)
-            for (const uint32_t v : c.vertices)
-                if (v >= m.positions.size()) {
-                    error = "a cluster names a vertex outside its mesh";
-                    return false;
-                }
-    }
-    for (const FbxFileTake& t : s.takes)
-        for (const FbxFileChannel& c : t.channels)
-            if (c.node < 0 || c.node >= static_cast<int32_t>(s.nodes.size())) {
-                error = "take \"" + t.name + "\" animates a missing node";
-                return false;
-            }
-    return true;
-}
-
 // Replaces the value after the last comma of the first line, from start on, that contains key.
 bool SetProperty(std::string& text, std::size_t start, const std::string& key, const std::string& value)
 {
@@ -296,7 +252,7 @@ bool PatchSettings(std::string& text, const FbxFileScene& scene, std::string& er
 
 bool WriteFbxFile(const FbxFileScene& scene, const std::string& path, std::string& error)
 {
-    if (!Valid(scene, error))
+    if (!CheckFbxFileScene(scene, error))
         return false;
     std::unique_ptr<aiScene> ai = BuildScene(scene);
     const std::string temp = path + ".tmp";

@@ -6,13 +6,22 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -475,6 +484,360 @@ private:
 
 }  // namespace
 
+namespace {
+
+// ---- the records across a pipe ----
+// Parent and child are the same program, so records of plain values travel as their bytes.
+
+// Each record's fields in the order they travel; f takes one field and says whether it went well.
+template <class F>
+bool Fields(FbxFileCluster& c, F& f)
+{
+    return f(c.boneName) && f(c.offset) && f(c.vertices) && f(c.weights);
+}
+template <class F>
+bool Fields(FbxFileMesh& m, F& f)
+{
+    return f(m.positions) && f(m.normals) && f(m.uvs) && f(m.indices) && f(m.textureName) && f(m.clusters);
+}
+template <class F>
+bool Fields(FbxFileNode& n, F& f)
+{
+    return f(n.name) && f(n.parent) && f(n.children) && f(n.local) && f(n.mesh) && f(n.bone);
+}
+template <class F>
+bool Fields(FbxFileChannel& c, F& f)
+{
+    return f(c.node) && f(c.positions) && f(c.rotations) && f(c.scalings);
+}
+template <class F>
+bool Fields(FbxFileTake& t, F& f)
+{
+    return f(t.name) && f(t.framesPerSecond) && f(t.lastFrame) && f(t.channels);
+}
+template <class F>
+bool Fields(FbxFileScene& s, F& f)
+{
+    return f(s.nodes) && f(s.meshes) && f(s.takes) && f(s.timeMode) && f(s.unitScaleFactor) && f(s.axes);
+}
+
+class RecordWriter {
+public:
+    template <class T>
+    void Put(const T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        m_bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    void Put(const std::string& s)
+    {
+        Put(static_cast<uint64_t>(s.size()));
+        m_bytes.append(s);
+    }
+    template <class T>
+    void Put(const std::vector<T>& v)
+    {
+        Put(static_cast<uint64_t>(v.size()));
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (!v.empty())
+                m_bytes.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+        } else {
+            for (const T& e : v)
+                PutRecord(e);
+        }
+    }
+    template <class Record>
+    void PutRecord(const Record& r)
+    {
+        Fields(const_cast<Record&>(r), *this);  // only read
+    }
+    template <class T>
+    bool operator()(const T& v)
+    {
+        Put(v);
+        return true;
+    }
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+// Reads what RecordWriter wrote; false at the first count or value the bytes do not hold.
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view bytes) : m_bytes(bytes) {}
+
+    template <class T>
+    bool Get(T& v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (m_bytes.size() - m_pos < sizeof v)
+            return false;
+        std::memcpy(&v, m_bytes.data() + m_pos, sizeof v);
+        m_pos += sizeof v;
+        return true;
+    }
+    bool Get(std::string& s)
+    {
+        uint64_t n = 0;
+        if (!Get(n) || n > m_bytes.size() - m_pos)
+            return false;
+        s.assign(m_bytes.data() + m_pos, static_cast<std::size_t>(n));
+        m_pos += static_cast<std::size_t>(n);
+        return true;
+    }
+    template <class T>
+    bool Get(std::vector<T>& v)
+    {
+        uint64_t n = 0;
+        if (!Get(n) || n > m_bytes.size() - m_pos)  // every element takes at least one byte
+            return false;
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (n > (m_bytes.size() - m_pos) / sizeof(T))
+                return false;
+            v.resize(static_cast<std::size_t>(n));
+            if (!v.empty())
+                std::memcpy(v.data(), m_bytes.data() + m_pos, v.size() * sizeof(T));
+            m_pos += v.size() * sizeof(T);
+            return true;
+        } else {
+            v.resize(static_cast<std::size_t>(n));
+            for (T& e : v)
+                if (!GetRecord(e))
+                    return false;
+            return true;
+        }
+    }
+    template <class Record>
+    bool GetRecord(Record& r)
+    {
+        return Fields(r, *this);
+    }
+    template <class T>
+    bool operator()(T& v)
+    {
+        return Get(v);
+    }
+    bool AtEnd() const { return m_pos == m_bytes.size(); }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
+
+// The import proper, in this process.
+bool ImportBytes(const std::string& bytes, FbxFileScene& out, std::string& error)
+{
+    try {
+        Assimp::Importer importer;
+        // Pivots are folded into the node transforms instead of helper nodes.
+        importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
+        importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_CAMERAS, false);
+        importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_LIGHTS, false);
+        const unsigned flags = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
+                               aiProcess_ValidateDataStructure;
+        const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), flags, "fbx");
+        if (!scene || !scene->mRootNode) {
+            error = "cannot be read as FBX (" + OneLine(importer.GetErrorString()) + ")";
+            return false;
+        }
+        SceneReader reader(*scene, out);
+        if (!reader.Read(error)) {
+            out = FbxFileScene{};
+            return false;
+        }
+    } catch (const std::exception& e) {
+        out = FbxFileScene{};
+        error = "cannot be read as FBX (" + OneLine(e.what()) + ")";
+        return false;
+    } catch (...) {
+        out = FbxFileScene{};
+        error = "cannot be read as FBX";
+        return false;
+    }
+    return true;
+}
+
+// The child: imports, writes {ok, error, records} to fd and ends without running anything of the
+// parent's exit handling. Its output streams go nowhere, and the fatal signals end it at once.
+[[noreturn]] void RunImportChild(const std::string& bytes, int fd)
+{
+    for (const int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTERM, SIGPIPE})
+        std::signal(sig, SIG_DFL);
+    if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) {
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    FbxFileScene scene;
+    std::string error;
+    RecordWriter w;
+    try {
+        const bool ok = ImportBytes(bytes, scene, error);
+        w.Put(static_cast<uint8_t>(ok ? 1 : 0));
+        w.Put(error);
+        if (ok)
+            w.PutRecord(scene);
+    } catch (...) {
+        ::_exit(3);
+    }
+    const std::string& out = w.Bytes();
+    for (std::size_t done = 0; done < out.size();) {
+        const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ::_exit(2);
+        done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+}
+
+// What the reader always gives beyond the records' own consistency: one normal per position,
+// texture coordinates for all positions or none, one weight per cluster vertex.
+bool ReaderRecordsWhole(const FbxFileScene& s)
+{
+    for (const FbxFileMesh& m : s.meshes) {
+        if (m.normals.size() != m.positions.size() || (!m.uvs.empty() && m.uvs.size() != m.positions.size()))
+            return false;
+        for (const FbxFileCluster& c : m.clusters)
+            if (c.weights.size() != c.vertices.size())
+                return false;
+    }
+    for (const FbxFileNode& n : s.nodes)
+        if (n.parent < -1 || n.parent >= static_cast<int32_t>(s.nodes.size()))
+            return false;
+    return true;
+}
+
+// Runs the import in a child process and takes its records; a child that dies, hangs past
+// kFbxImportSeconds or sends something unreadable means the file cannot be read.
+bool ImportIsolated(const std::string& bytes, FbxFileScene& out, std::string& error)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        error = "cannot be read (no pipe for the FBX reader)";
+        return false;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        error = "cannot be read (no process for the FBX reader)";
+        return false;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        RunImportChild(bytes, fds[1]);
+    }
+    ::close(fds[1]);
+
+    std::string reply;
+    bool timedOut = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kFbxImportSeconds);
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    if (timedOut)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    if (timedOut) {
+        error = "cannot be read as FBX (the reader took longer than " + std::to_string(kFbxImportSeconds) + " s)";
+        return false;
+    }
+    if (WIFSIGNALED(status)) {
+        error = "cannot be read as FBX (the reader failed on it, signal " + std::to_string(WTERMSIG(status)) + ")";
+        return false;
+    }
+    RecordReader r(reply);
+    uint8_t ok = 0;
+    std::string childError;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !r.Get(ok) || !r.Get(childError)) {
+        error = "cannot be read as FBX (the reader failed on it)";
+        return false;
+    }
+    if (!ok) {
+        error = childError;
+        return false;
+    }
+    FbxFileScene scene;
+    std::string invalid;
+    if (!r.GetRecord(scene) || !r.AtEnd() || !CheckFbxFileScene(scene, invalid) || !ReaderRecordsWhole(scene)) {
+        error = "cannot be read as FBX (the reader gave damaged records" + (invalid.empty() ? "" : ": " + invalid) + ")";
+        return false;
+    }
+    out = std::move(scene);
+    return true;
+}
+
+}  // namespace
+
+bool CheckFbxFileScene(const FbxFileScene& s, std::string& error)
+{
+    if (s.nodes.empty()) {
+        error = "no root node";
+        return false;
+    }
+    for (std::size_t i = 0; i < s.nodes.size(); ++i) {
+        for (const int32_t c : s.nodes[i].children)
+            if (c <= static_cast<int32_t>(i) || c >= static_cast<int32_t>(s.nodes.size()) ||
+                s.nodes[static_cast<std::size_t>(c)].parent != static_cast<int32_t>(i)) {
+                error = "node \"" + s.nodes[i].name + "\" has a child out of order";
+                return false;
+            }
+        if (s.nodes[i].mesh >= static_cast<int32_t>(s.meshes.size())) {
+            error = "node \"" + s.nodes[i].name + "\" names a missing mesh";
+            return false;
+        }
+    }
+    for (const FbxFileMesh& m : s.meshes) {
+        if (m.indices.size() % 3 != 0) {
+            error = "a mesh's index list is not whole triangles";
+            return false;
+        }
+        for (const uint32_t i : m.indices)
+            if (i >= m.positions.size()) {
+                error = "a mesh index is outside its vertices";
+                return false;
+            }
+        for (const FbxFileCluster& c : m.clusters)
+            for (const uint32_t v : c.vertices)
+                if (v >= m.positions.size()) {
+                    error = "a cluster names a vertex outside its mesh";
+                    return false;
+                }
+    }
+    for (const FbxFileTake& t : s.takes)
+        for (const FbxFileChannel& c : t.channels)
+            if (c.node < 0 || c.node >= static_cast<int32_t>(s.nodes.size())) {
+                error = "take \"" + t.name + "\" animates a missing node";
+                return false;
+            }
+    return true;
+}
+
 bool ReadFbxFile(const std::string& path, FbxFileScene& out, std::string& error)
 {
     out = FbxFileScene{};
@@ -510,31 +873,8 @@ bool ReadFbxFile(const std::string& path, FbxFileScene& out, std::string& error)
     if (IsBinaryFbx(bytes) ? !CheckBinaryStructure(bytes, error) : !CheckTextStructure(bytes, error))
         return false;
 
-    try {
-        Assimp::Importer importer;
-        // Pivots are folded into the node transforms instead of helper nodes.
-        importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
-        importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_CAMERAS, false);
-        importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_READ_LIGHTS, false);
-        const unsigned flags = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals |
-                               aiProcess_ValidateDataStructure;
-        const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), flags, "fbx");
-        if (!scene || !scene->mRootNode) {
-            error = "cannot be read as FBX (" + OneLine(importer.GetErrorString()) + ")";
-            return false;
-        }
-        SceneReader reader(*scene, out);
-        if (!reader.Read(error)) {
-            out = FbxFileScene{};
-            return false;
-        }
-    } catch (const std::exception& e) {
+    if (!ImportIsolated(bytes, out, error)) {
         out = FbxFileScene{};
-        error = "cannot be read as FBX (" + OneLine(e.what()) + ")";
-        return false;
-    } catch (...) {
-        out = FbxFileScene{};
-        error = "cannot be read as FBX";
         return false;
     }
     return true;

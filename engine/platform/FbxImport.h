@@ -91,6 +91,18 @@ struct FbxFileScene {
 inline constexpr std::size_t kFbxMaxNodes = 65536;
 inline constexpr std::size_t kFbxMaxNodeDepth = 512;
 
+// The longest an import may take before it is given up.
+inline constexpr int kFbxImportSeconds = 60;
+
 // Reads the file. False, with out emptied and a one-line reason in error, when it cannot be read
 // as FBX (missing, truncated, not FBX, or beyond the bounds above).
+//
+// The library underneath has faults that a damaged file can reach (freeing memory twice, failed
+// assertions, reads past arrays), so it runs in a child process: whatever it does to itself, the
+// game only learns that the file could not be read.
 bool ReadFbxFile(const std::string& path, FbxFileScene& out, std::string& error);
+
+// The records' own consistency: nodes in parent-first order with matching child lists, mesh and
+// channel node numbers in range, whole triangles, and indices and cluster vertices inside their
+// mesh. False with a one-line reason.
+bool CheckFbxFileScene(const FbxFileScene& scene, std::string& error);

@@ -2,9 +2,12 @@
 #include "engine/platform/ImageFile.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <vector>
 #include <system_error>
 #include <filesystem>
 
@@ -26,7 +29,17 @@
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #endif
+// The decoder copies zero bytes from a null buffer in places (a PNG whose first data chunk is
+// empty); memcpy must not be given a null pointer even for zero bytes, so such copies are skipped.
+namespace {
+inline void* CopyBytes(void* dst, const void* src, size_t n)
+{
+    return n == 0 ? dst : std::memcpy(dst, src, n);
+}
+}  // namespace
+#define memcpy CopyBytes
 #include <stb_image.h>
+#undef memcpy
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -55,21 +68,28 @@ bool DecodeImageMemory(const void* data, size_t size, const std::string& name, I
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &width,
-                                            &height, &channels, 4);
+    const stbi_uc* bytes = static_cast<const stbi_uc*>(data);
+    // The size from the header first: a huge image is refused before anything is decoded.
+    if (stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels) &&
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxImagePixels) {
+        const std::string reason = "the image is " + std::to_string(width) + " x " + std::to_string(height) +
+                                   ", more than the " + std::to_string(kMaxImagePixels) + " pixels an image may have";
+        return Fail(name, reason.c_str(), out);
+    }
+    out.Clear();  // the old pixels go before the new ones are made
+    stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     if (!pixels) {
         const char* reason = stbi_failure_reason();
         return Fail(name, reason ? reason : "not a readable image", out);
     }
-    if (width <= 0 || height <= 0 || width > kMaxImageDimension || height > kMaxImageDimension) {
+    if (width <= 0 || height <= 0 || width > kMaxImageDimension || height > kMaxImageDimension ||
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxImagePixels) {
         stbi_image_free(pixels);
         return Fail(name, "the image size is out of range", out);
     }
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
     out.width = width;
     out.height = height;
-    out.pixels.assign(pixels, pixels + bytes);
-    stbi_image_free(pixels);
+    out.pixels.Adopt(pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
     return true;
 }
 
@@ -93,4 +113,77 @@ bool DecodeImageFile(const std::string& path, ImageRGBA8& out)
     if (!bytes.empty() && !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         return Fail(path, "the file cannot be read", out);
     return DecodeImageMemory(bytes.data(), bytes.size(), path, out);
+}
+
+// ---- ImagePixels ----
+// The memory comes from malloc, as the decoder's does (its default allocator), and goes back
+// with free.
+
+ImagePixels::ImagePixels(const ImagePixels& other)
+{
+    *this = other;
+}
+
+ImagePixels& ImagePixels::operator=(const ImagePixels& other)
+{
+    if (this == &other)
+        return *this;
+    clear();
+    if (other.m_size > 0) {
+        m_data = static_cast<uint8_t*>(std::malloc(other.m_size));
+        if (!m_data)
+            throw std::bad_alloc();
+        std::memcpy(m_data, other.m_data, other.m_size);
+        m_size = other.m_size;
+    }
+    return *this;
+}
+
+ImagePixels::ImagePixels(ImagePixels&& other) noexcept : m_data(other.m_data), m_size(other.m_size)
+{
+    other.m_data = nullptr;
+    other.m_size = 0;
+}
+
+ImagePixels& ImagePixels::operator=(ImagePixels&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_data = other.m_data;
+        m_size = other.m_size;
+        other.m_data = nullptr;
+        other.m_size = 0;
+    }
+    return *this;
+}
+
+ImagePixels::~ImagePixels()
+{
+    clear();
+}
+
+void ImagePixels::clear()
+{
+    std::free(m_data);
+    m_data = nullptr;
+    m_size = 0;
+}
+
+void ImagePixels::assign(size_t n, uint8_t value)
+{
+    clear();
+    if (n == 0)
+        return;
+    m_data = static_cast<uint8_t*>(std::malloc(n));
+    if (!m_data)
+        throw std::bad_alloc();
+    std::memset(m_data, value, n);
+    m_size = n;
+}
+
+void ImagePixels::Adopt(uint8_t* bytes, size_t n)
+{
+    clear();
+    m_data = bytes;
+    m_size = bytes ? n : 0;
 }

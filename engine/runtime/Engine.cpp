@@ -5,11 +5,16 @@
 #include "engine/core/InputMgr.h"
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneReader.h"
+#include "engine/core/SceneSettings.h"
 #include "engine/core/System.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/graphics/device/Shaders.h"
 #include "engine/graphics/device/GraphicsResources.h"
+#include "engine/graphics/models/FbxModel.h"
 #include "engine/graphics/models/ModelCache.h"
+#include "engine/graphics/render/RenderSettings.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/graphics/device/Textures.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/Window.h"
@@ -17,15 +22,6 @@
 namespace {
 
 Engine* s_engine = nullptr;
-
-template <class F>
-void ForEachRow(F&& f)
-{
-    SystemOps* table = GetSystemTable();
-    for (int i = 0; i < kSystemTableRows; ++i)
-        if (table[i].system)
-            f(table[i]);
-}
 
 void StartupFailure(const char* text)
 {
@@ -47,18 +43,30 @@ Engine* Engine::Existing()
 }
 
 Engine::Engine()
+    : m_frameSystems{.scene = &m_scene,
+                     .events = &m_events,
+                     .logic = &m_logic,
+                     .collisions = &m_collision,
+                     .bodies = &m_rigidBodies,
+                     .transforms = &m_transforms,
+                     .animations = &m_animation,
+                     .audio = &m_audio,
+                     .gui = &m_gui,
+                     .cameras = &m_cameras,
+                     .lights = &m_lights,
+                     .water = &m_water}
 {
     SetSceneMgr(&m_scene);
 }
 
 Engine::~Engine()
 {
-    if (GetOverlayPass() == &m_overlay)
-        SetOverlayPass(nullptr);
-    if (GetWaterSurface() == &m_water)
-        SetWaterSurface(nullptr);
-    if (GetSkyDome() == &m_sky)
-        SetSkyDome(nullptr);
+    if (OverlayPass::Instance() == &m_overlay)
+        OverlayPass::SetInstance(nullptr);
+    if (WaterSurface::Instance() == &m_water)
+        WaterSurface::SetInstance(nullptr);
+    if (SkyDome::Instance() == &m_sky)
+        SkyDome::SetInstance(nullptr);
     if (GetSceneMgr() == &m_scene)
         SetSceneMgr(nullptr);
 }
@@ -76,6 +84,7 @@ bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
                   std::unique_ptr<InputDeviceSource> input)
 {
     m_window = mainWindow;
+    InstallLoaders();
 
     // Without a window the engine runs its frames without drawing (tools and tests).
     if (mainWindow && !GraphicsMgr::Instance().Init(mainWindow, static_cast<uint32_t>(width),
@@ -100,18 +109,19 @@ bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
     ModelCache::CreateInstance();
     PrefabMgr::Instance().Init();
 
-    ForEachRow([](SystemOps& row) {
-        if (row.Init)
-            row.Init(row.system);
-    });
+    // What a scene read or a prefab instance created is finished by these steps, in this order.
+    m_scene.PostLoad().Add(&Animation3DSystem::BindPendingOfInstance);
+    PrefabMgr::Instance().PostLoad().Add(&Animation3DSystem::BindPendingOfInstance);
 
-    SetOverlayPass(&m_overlay);
+    ForEachSystemRow([](const SystemOps& row) { row.Init(row.system); });
+
+    OverlayPass::SetInstance(&m_overlay);
     m_overlay.colour = Color{0.0f, 1.0f, 0.0f, 1.0f};
-    SetWaterSurface(&m_water);
-    SetSkyDome(&m_sky);
+    WaterSurface::SetInstance(&m_water);
+    SkyDome::SetInstance(&m_sky);
 
-    g_guiMgr = &m_gui;
-    g_fontLibrary = &m_fonts;
+    GUIMgr::SetInstance(&m_gui);
+    FontLibrary::SetInstance(&m_fonts);
 
     ComponentTypeRegistry::RegisterAllProperties();
     m_initialised = true;
@@ -122,10 +132,10 @@ void Engine::LevelStartFrame()
 {
     StartLevel();
     m_scene.LoadPendingScene();
-    ApplySceneRenderSettings(SceneReader::RenderSettings());
-    m_lights.ApplyRenderSettings(SceneReader::RenderSettings());
-    m_sky.ApplySettings(SceneReader::RenderSettings());
-    m_water.ApplySettings(SceneReader::WaterSettings());
+    ApplySceneRenderSettings(LastSceneRenderSettings());
+    m_lights.ApplyRenderSettings(LastSceneRenderSettings());
+    m_sky.ApplySettings(LastSceneRenderSettings());
+    m_water.ApplySettings(LastSceneWaterSettings());
     m_frame = &Engine::UpdateFrame;
     // The first running frame sees valid world matrices.
     m_transforms.Update();
@@ -145,10 +155,7 @@ void Engine::StartLevel()
 
     GetFrameTimer().ResetForLevelStart();
 
-    ForEachRow([](SystemOps& row) {
-        if (row.Start)
-            row.Start(row.system);
-    });
+    ForEachSystemRow([](const SystemOps& row) { row.Start(row.system); });
 
     m_gui.Init();
     m_sky.StartLevel();
@@ -166,24 +173,7 @@ void Engine::UpdateFrame()
 {
     const float dt = GetFrameTimer().Delta();
 
-    m_scene.PreUpdate();
-    if (!m_events.IsPaused())
-        m_events.ProcessQueue();
-    m_logic.StartAndEarlyUpdate(dt);
-    if (!m_collision.IsPaused())
-        m_collision.Update(dt);
-    if (!m_rigidBodies.IsPaused())
-        m_rigidBodies.ApplyVelocity(dt);
-    m_logic.Update(dt);
-    if (!m_rigidBodies.IsPaused())
-        m_rigidBodies.ApplyForces(dt);
-    m_transforms.Update();
-    m_animation.Update(dt);
-    m_audio.Update();
-    m_gui.UpdatePages();
-    m_cameras.Update();
-    m_lights.Update(dt);
-    m_water.Update(dt);
+    RunUpdateSteps(m_frameSystems, dt);
 
     // Rendering.
     GraphicsMgr& gfx = GraphicsMgr::Instance();
@@ -227,7 +217,7 @@ void Engine::UpdateFrame()
         m_gui.UpdateAndDraw(dt);
     }
 
-    m_scene.PostUpdate();
+    RunEndOfFrame(m_frameSystems);
 
     if (m_scene.IsSceneChangeRequested())
         m_frame = &Engine::LevelUnloadFrame;
@@ -250,10 +240,7 @@ void Engine::ResetLevel()
     m_gui.ClearElements();
     m_water.ReleaseLevelTextures();
     // Every system's level clear; gameplay components go without OnDestroy.
-    ForEachRow([](SystemOps& row) {
-        if (row.Clear)
-            row.Clear(row.system);
-    });
+    ForEachSystemRow([](const SystemOps& row) { row.Clear(row.system); });
     GraphicsMgr::Instance().ClearSceneResources();
 }
 
@@ -274,10 +261,17 @@ void Engine::Shutdown()
 
 void SetSystemsPaused(bool paused)
 {
-    ForEachRow([paused](SystemOps& row) {
-        if (row.SetPaused)
-            row.SetPaused(row.system, paused);
-    });
-    if (WaterSurface* water = GetWaterSurface())
+    ForEachSystemRow([paused](const SystemOps& row) { row.SetPaused(row.system, paused); });
+    if (WaterSurface* water = WaterSurface::Instance())
         water->SetPaused(paused);
+}
+
+void InstallLoaders()
+{
+    SceneMgr::SetSceneLoader(&SceneReader::ReadSceneFile);
+    AddSceneSettingsSection(RenderSettingsSection());
+    AddSceneSettingsSection(WaterSettingsSection());
+    GetPrefabNameResolver() = PrefabMgr::NameResolver();
+    ModelCache::SetFbxImporter(&LoadFbxModel);
+    GraphicsMgr::SetShaderLoader(static_cast<void (*)(GraphicsMgr&)>(&LoadBuiltInShaders));
 }

@@ -24,6 +24,7 @@
 #include "engine/graphics/water/WaterSurface.h"
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBodySystem.h"
+#include "engine/runtime/FrameSteps.h"
 
 class Window;
 class InputDeviceSource;
@@ -112,7 +113,15 @@ private:
     SkyDome m_sky;
     FontLibrary m_fonts;
     Animation3DDatabase m_animationDatabase;  // emptied first at every level reset
+    FrameSystems m_frameSystems;  // the systems above, for the frame's update steps
 };
 
 // Pauses or resumes the engine: every system's paused byte.
 void SetSystemsPaused(bool paused);
+
+// The readers and loaders that engine parts reach through installed functions: the scene reader
+// as the scene manager's loader with its settings sections (render, water), the prefab registry as the resolver of prefab-reference
+// properties, the FBX import as the model cache's FBX importer and the built-in shaders as the
+// graphics manager's shader loader. Engine::Init installs them first; tools and tests that use
+// those parts without an engine install them the same way.
+void InstallLoaders();

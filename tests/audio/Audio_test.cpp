@@ -437,7 +437,7 @@ TEST_F(AudioTest, GamePauseHoldsMusicAndEffectsWhileUnpausableSoundsPlayOn)
     EXPECT_NEAR(Position(music->MainChannel()) - musicAt, 100u, 2u);
 
     // The row's pause hook writes the byte only.
-    GetSystemTable()[kTypeAudio].SetPaused(&audio, true);
+    SystemRow(kTypeAudio).SetPaused(&audio, true);
     EXPECT_TRUE(audio.IsPaused());
     const uint32_t running = Position(music->MainChannel());
     Render(100);
@@ -513,20 +513,20 @@ TEST_F(AudioTest, RemovedComponentStopsItsChannelsAndItsHandleGoesStale)
     const SoundChannel oneShot = a->OneShotChannel();
     const CompHandle<Audio> handle = CompHandle<Audio>::FromComponent(a);
     const int32_t index = a->m_index;
-    GetSystemTable()[kTypeAudio].Remove(&audio, index);
+    SystemRow(kTypeAudio).Remove(&audio, index);
     EXPECT_FALSE(Playing(main));
     EXPECT_FALSE(Playing(oneShot));
     EXPECT_EQ(a->m_inUse, 0);
     EXPECT_EQ(a->m_active, 0);
-    EXPECT_EQ(GetSystemTable()[kTypeAudio].Get(&audio, index), a);
-    GetSystemTable()[kTypeAudio].Remove(&audio, index);  // twice changes nothing
+    EXPECT_EQ(SystemRow(kTypeAudio).Get(&audio, index), a);
+    SystemRow(kTypeAudio).Remove(&audio, index);  // twice changes nothing
 
     Audio* reused = audio.AddComponent(-1);
     EXPECT_EQ(reused->m_index, index);
     EXPECT_FALSE(handle.IsValid());
     EXPECT_FALSE(reused->IsPlaying());
     EXPECT_EQ(reused->GetClipName(), "");
-    EXPECT_EQ(GetSystemTable()[kTypeAudio].Get(&audio, audio.PoolSize()), nullptr);
+    EXPECT_EQ(SystemRow(kTypeAudio).Get(&audio, audio.PoolSize()), nullptr);
 
     // Without an owner there is no Transform: 3-D and listener updates are skipped.
     SetText(*reused, "AudioClip", "Tone.wav");
@@ -544,7 +544,7 @@ TEST(AudioSystemRow, FillsItsRowAndRunsSilentWithoutADeviceOfItsOwn)
 {
     {
         AudioSystem audio;
-        const SystemOps& row = GetSystemTable()[kTypeAudio];
+        const SystemOps& row = SystemRow(kTypeAudio);
         ASSERT_EQ(row.system, &audio);
         ASSERT_NE(row.Init, nullptr);
         row.Init(&audio);  // the default output (the null device in tests)
@@ -571,7 +571,7 @@ TEST(AudioSystemRow, FillsItsRowAndRunsSilentWithoutADeviceOfItsOwn)
         row.Clear(&audio);
         EXPECT_EQ(audio.PoolSize(), 0);
     }
-    EXPECT_EQ(GetSystemTable()[kTypeAudio].system, nullptr);
+    EXPECT_EQ(SystemRow(kTypeAudio).system, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,6 +167,81 @@ TEST(GameProcess, SecondInstanceIsRefused)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("An instance of this game is already running!"), std::string::npos) << text;
     fs::remove_all(dir);
+}
+
+// The game itself on bad start files: it says what is wrong in a line naming the file and goes
+// on running (until it is told to stop).
+TEST(GameProcess, BadLaunchSettingsAndScenesAreReportedAndTheGameRuns)
+{
+    struct Case {
+        const char* name;
+        std::string launchSettings;
+        std::string scene;  // written as Assets/Scenes/Bad.scn when not empty
+        std::vector<std::string> lines;
+    };
+    std::string noise(3000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::string windowed = "Version: 3\n@Window\nIsFullScreen: 0\n@Resolution\nWidth: 320\nHeight: 200\n@Game\n";
+    const Case cases[] = {
+        {"random launch settings", noise, "",
+         {"LaunchSettings.stn: not a settings file", "LaunchSettings.stn: no start scene"}},
+        {"a folder as the start scene", windowed + "StartScene: .\n", "", {"Cannot open scene file \"Assets/Scenes/.\""}},
+        {"an empty start scene", windowed + "StartScene: \n", "", {"LaunchSettings.stn: no start scene"}},
+        {"a scene of random bytes", windowed + "StartScene: Bad.scn\n", noise, {"Assets/Scenes/Bad.scn: not a scene file"}},
+    };
+    const std::string exe = TW_GAME_EXE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::temp_directory_path() / ("tw-badstart-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Assets");
+        for (const auto& entry : fs::directory_iterator(fs::path(TW_RUN_DIR) / "Assets"))
+            fs::create_symlink(entry.path(), dir / "Assets" / entry.path().filename());
+        fs::create_symlink(fs::path(TW_RUN_DIR) / "shaders", dir / "shaders");
+        std::ofstream(dir / "LaunchSettings.stn", std::ios::binary) << c.launchSettings;
+        if (!c.scene.empty()) {
+            fs::remove(dir / "Assets" / "Scenes");
+            fs::create_directories(dir / "Assets" / "Scenes");
+            std::ofstream(dir / "Assets" / "Scenes" / "Bad.scn", std::ios::binary) << c.scene;
+        }
+        const fs::path err = dir / "stderr.txt";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            fs::current_path(dir);
+            setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            freopen("/dev/null", "w", stdout);
+            freopen(err.c_str(), "w", stderr);
+            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Still running after its first frames: then it is stopped.
+        int status = 0;
+        bool exited = false;
+        for (int i = 0; i < 20 && !exited; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            exited = waitpid(pid, &status, WNOHANG) == pid;
+        }
+        if (!exited) {
+            kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+        }
+        std::ifstream in(err);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(exited) << "the game stopped by itself, status " << status << ": " << text;
+        std::vector<std::string> got;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            got.push_back(line);
+        ASSERT_EQ(got.size(), c.lines.size()) << text;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i].rfind(c.lines[i], 0), 0u) << got[i];
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_F(CloningTest, CopiesTheSubtreeWithTransformsAndComponents)
 
     // The source attached the probe, then the bare one; the copy gets them the other way round.
     ASSERT_EQ(copy->m_components.size(), static_cast<std::size_t>(kFirstLogicEntry) + 2);
-    EXPECT_EQ(logic.GetComponent(copy->m_components[kFirstLogicEntry])->m_typeId, StreamBare::TypeId());
-    EXPECT_EQ(logic.GetComponent(copy->m_components[kFirstLogicEntry + 1])->m_typeId, StreamProbe::TypeId());
+    EXPECT_EQ(logic.Get(copy->m_components[kFirstLogicEntry])->m_typeId, StreamBare::TypeId());
+    EXPECT_EQ(logic.Get(copy->m_components[kFirstLogicEntry + 1])->m_typeId, StreamProbe::TypeId());
     EXPECT_TRUE(ChildrenOf(copy)[0]->m_components.size() == static_cast<std::size_t>(kFirstLogicEntry));
 }
 

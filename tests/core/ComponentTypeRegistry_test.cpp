@@ -170,7 +170,7 @@ TEST_F(RegistryTest, GameplayFactoryAddsToTheLogicSystem)
     EXPECT_EQ(c->m_index, 0);
     EXPECT_EQ(c->m_generation, 1);
     EXPECT_TRUE(c->IsActive());
-    EXPECT_EQ(logic->GetComponent(0), c);
+    EXPECT_EQ(logic->Get(0), c);
     ASSERT_EQ(logic->AddedList().size(), 1u);
 
     Serializable* s = nullptr;

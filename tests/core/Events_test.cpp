@@ -83,18 +83,17 @@ protected:
         return object->AddEngineComponent<Event>();
     }
 
-    // One running frame in the engine's order; `logicStep` stands for the frame's logic.
+    // One running frame as the engine runs it; `logicStep` stands for the frame's logic (run
+    // after the first logic pass).
     void Frame(const std::function<void()>& logicStep = {})
     {
         ++frame;
-        scene.PreUpdate();
-        events.ProcessQueue();
-        logic.StartAndEarlyUpdate(0.016f);
-        if (logicStep)
-            logicStep();
-        logic.Update(0.016f);
-        transforms.Update();
-        scene.PostUpdate();
+        const FrameSystems systems{.scene = &scene, .events = &events, .logic = &logic, .transforms = &transforms};
+        RunUpdateSteps(systems, 0.016f, [&](FrameStep step) {
+            if (step == FrameStep::LogicStart && logicStep)
+                logicStep();
+        });
+        RunEndOfFrame(systems);
     }
 
     EventSystem events;
@@ -247,7 +246,7 @@ TEST_F(EventsTest, HandleMemberCallbackSkipsAComponentThatNoLongerResolves)
     Event* ev = AddEventObject("o");
     ASSERT_TRUE(ev->AddObserver(GenericEventType::MakeKey(2), a->Cb()));
     ASSERT_TRUE(events.AddObserver(LevelEventType::MakeKey(2), a->Cb()));
-    logic.RemoveComponent(good.index);
+    logic.Remove(good.index);
     TakeLog();
     ev->Dispatch(e);
     events.Dispatch(LevelEventType(2));
@@ -616,7 +615,7 @@ TEST_F(EventsTest, PauseHoldsTheQueueAndTheFirstFrameAfterItCatchesUp)
     g->m_logIds = true;
     for (int32_t id : {1, 2, 3})
         ASSERT_TRUE(events.AddObserver(LevelEventType::MakeKey(id), g->Cb()));
-    const SystemOps& row = GetSystemTable()[kTypeEvent];
+    const SystemOps& row = SystemRow(kTypeEvent);
     ASSERT_EQ(row.system, &events);
 
     Frame([&] { events.Queue(new LevelEventType(1)); });
@@ -667,7 +666,7 @@ TEST_F(EventsTest, LevelUnloadDropsObserversQueuedEventsAndRecords)
     }
     EXPECT_EQ(Tracked::live, 3);
 
-    const SystemOps& row = GetSystemTable()[kTypeEvent];
+    const SystemOps& row = SystemRow(kTypeEvent);
     scene.Clear();
     row.Clear(row.system);
     EXPECT_EQ(Tracked::live, 0);
@@ -725,7 +724,7 @@ TEST_F(EventsTest, EventComponentsComeFromTheSystemAndReusedRecordsStartEmpty)
     EXPECT_EQ(ev->GetObserverCount(), 2u);
 
     // Row Remove frees the slot; the next add reuses it with a new generation and no observers.
-    const SystemOps& row = GetSystemTable()[kTypeEvent];
+    const SystemOps& row = SystemRow(kTypeEvent);
     const int32_t index = ev->m_index;
     EXPECT_EQ(row.Get(row.system, index), ev);
     EXPECT_EQ(row.Get(row.system, events.PoolSize()), nullptr);

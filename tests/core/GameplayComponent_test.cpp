@@ -124,7 +124,7 @@ TEST_F(GameplayComponentTest, ObserversCallTheComponentOnlyWhileItLives)
     EXPECT_EQ(step->pings.size(), 2u);
 
     // Removed without taking its global observer away: the observer stays and calls nothing.
-    logic.RemoveComponent(step->m_index);
+    logic.Remove(step->m_index);
     EXPECT_EQ(events.GlobalObserverCount(), 1u);
     events.Dispatch(LevelEventType(LEVEL_START));
 }

@@ -571,6 +571,40 @@ TEST_F(InputTest, InvalidBindingsBecomeNoneAndTheRestLoads)
     EXPECT_FALSE(InputBinding("Worse").IsDown(0));
 }
 
+// Names are whatever bytes the file holds: a message shows them escaped, never raw to the terminal.
+TEST_F(InputTest, NamesInMessagesAreEscaped)
+{
+    const std::string name = "\x1b]0;owned\x07\x1b[2J\xff" + std::string(100, 'n');
+    const std::string err = Load(Header(1) + Record(name, {{kInputKey, 999}}));
+    EXPECT_NE(mgr().FindAction(name), nullptr);  // the action keeps its name as read
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("\"\\x1b]0;owned\\x07\\x1b[2J\\xffnnn"), std::string::npos) << err;
+    EXPECT_NE(err.find("n...\""), std::string::npos) << err;  // cut
+    for (const char c : err)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << static_cast<int>(static_cast<unsigned char>(c));
+}
+
+// Many records, with names given again: each keeps its first position and takes the last bindings.
+TEST_F(InputTest, ManyRecordsLoadWithEachNameOnce)
+{
+    constexpr int kNames = 5000;
+    std::string body;
+    for (int i = 0; i < kNames; ++i)
+        body += Record("Action" + std::to_string(i), {{kInputKey, i % 256}});
+    for (int i = 0; i < kNames; i += 7)
+        body += Record("Action" + std::to_string(i), {{kInputPadButton, i % 14}});
+    EXPECT_EQ(Load(Header(kNames + (kNames + 6) / 7) + body), "");
+    ASSERT_EQ(mgr().Actions().size(), static_cast<size_t>(kNames));
+    for (int i = 0; i < kNames; ++i) {
+        const InputAction& a = mgr().Actions()[static_cast<size_t>(i)];
+        ASSERT_EQ(a.name, "Action" + std::to_string(i));
+        EXPECT_EQ(a.index, i);
+        const DeviceBinding want = i % 7 == 0 ? DeviceBinding{kInputPadButton, i % 14} : DeviceBinding{kInputKey, i % 256};
+        EXPECT_EQ(a.bindings[0], want) << a.name;
+    }
+    EXPECT_EQ(mgr().FindAction("Action4999"), &mgr().Actions().back());
+}
+
 TEST_F(InputTest, SettingsFileBytesAreReadVerbatim)
 {
     // Codes 10, 13 and 26 are line feed, carriage return and end-of-file bytes in text mode.

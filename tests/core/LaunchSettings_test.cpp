@@ -141,6 +141,21 @@ TEST(LaunchSettings, FilesOverTheDefaults)
     }
 }
 
+// A folder in the file's place: the defaults, one line naming it, and no exception out of the read.
+TEST(LaunchSettings, AFolderInThePlaceOfTheFileGivesTheDefaults)
+{
+    TempFolder tmp;
+    ASSERT_TRUE(tmp.Valid());
+    const std::string path = tmp.File("LaunchSettings.stn");
+    std::filesystem::create_directory(path);
+    testing::internal::CaptureStderr();
+    const Info info = LaunchSettings::Load(path);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ExpectInfo(info, Info{});
+    EXPECT_EQ(err.find(path + ": "), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 // The game's own launch settings: assembled into the working folder the tests run in.
 TEST(LaunchSettings, TheGamesOwnFile)
 {

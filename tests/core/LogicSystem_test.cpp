@@ -38,10 +38,10 @@ TEST_F(LogicSystemTest, AddStampsTheComponentAndIndicesAreNotReusedWithinALevel)
     EXPECT_EQ(a->m_generation, 1);
     EXPECT_TRUE(a->IsUpdatable());
     EXPECT_FALSE(a->IsStarted());
-    logic.RemoveComponent(0);
+    logic.Remove(0);
     auto* b = AddRecording(nullptr, "b");
     EXPECT_EQ(b->m_index, 1);
-    EXPECT_EQ(logic.GetComponent(0), nullptr);
+    EXPECT_EQ(logic.Get(0), nullptr);
     EXPECT_EQ(logic.AddComponent(nullptr), -1);
 }
 
@@ -116,7 +116,7 @@ TEST_F(LogicSystemTest, WhilePausedOnlyNonPausableComponentsRunButNewOnesStillSt
     RunFrame();
     TakeLog();
 
-    SystemOps& row = GetSystemTable()[kTypeLogic];
+    const SystemOps& row = SystemRow(kTypeLogic);
     row.SetPaused(row.system, true);
     EXPECT_TRUE(logic.IsPaused());
     RecordingComponent* fresh = AddRecording(nullptr, "f");
@@ -141,12 +141,12 @@ TEST_F(LogicSystemTest, RemovalDuringAWalkStillVisitsTheMovedEntry)
     TakeLog();
 
     // c3 (first) removes itself during Update; c0 removes c1 during Update.
-    c[3]->onUpdate = [this] { logic.RemoveComponent(3); };
-    c[0]->onUpdate = [this] { logic.RemoveComponent(1); };
+    c[3]->onUpdate = [this] { logic.Remove(3); };
+    c[0]->onUpdate = [this] { logic.Remove(1); };
     logic.Update(0.016f);
     EXPECT_EQ(TakeLog(), (Log{"c3.Update", "c3.OnDestroy", "c0.Update", "c1.OnDestroy", "c2.Update"}));
-    EXPECT_EQ(logic.GetComponent(3), nullptr);
-    EXPECT_EQ(logic.GetComponent(1), nullptr);
+    EXPECT_EQ(logic.Get(3), nullptr);
+    EXPECT_EQ(logic.Get(1), nullptr);
 
     // The next walk drops the empty entries, moving the last live one forward.
     logic.StartAndEarlyUpdate(0.016f);
@@ -158,7 +158,7 @@ TEST_F(LogicSystemTest, ComponentRemovedDuringItsStartIsNotTouchedAgain)
 {
     RecordingComponent* a = AddRecording(nullptr, "a");
     AddRecording(nullptr, "b");
-    a->onStart = [this] { logic.RemoveComponent(0); };
+    a->onStart = [this] { logic.Remove(0); };
     logic.StartAndEarlyUpdate(0.016f);
     logic.Update(0.016f);
     EXPECT_EQ(TakeLog(), (Log{"b.Start", "a.Start", "a.OnDestroy", "b.EarlyUpdate", "b.Update"}));
@@ -174,14 +174,14 @@ TEST_F(LogicSystemTest, RemoveCallsOnDestroyButLevelClearDoesNot)
     TakeLog();
     EXPECT_EQ(LiveRecordingComponents(), 3);
 
-    logic.RemoveComponent(1);
-    logic.RemoveComponent(1);   // already removed: nothing
-    logic.RemoveComponent(-1);  // outside the table: nothing
-    logic.RemoveComponent(99);
+    logic.Remove(1);
+    logic.Remove(1);   // already removed: nothing
+    logic.Remove(-1);  // outside the table: nothing
+    logic.Remove(99);
     EXPECT_EQ(TakeLog(), (Log{"b.OnDestroy"}));
     EXPECT_EQ(LiveRecordingComponents(), 2);
 
-    SystemOps& row = GetSystemTable()[kTypeLogic];
+    const SystemOps& row = SystemRow(kTypeLogic);
     row.Clear(row.system);
     EXPECT_TRUE(TakeLog().empty());
     EXPECT_EQ(LiveRecordingComponents(), 0);
@@ -199,10 +199,10 @@ TEST_F(LogicSystemTest, OnDestroyThatRemovesItselfAgainDeletesOnce)
     a->onDestroy = [this, &again] {
         if (!again) {
             again = true;
-            logic.RemoveComponent(0);
+            logic.Remove(0);
         }
     };
-    logic.RemoveComponent(0);
+    logic.Remove(0);
     EXPECT_EQ(TakeLog(), (Log{"a.OnDestroy", "a.OnDestroy"}));
     EXPECT_EQ(LiveRecordingComponents(), 0);
 }
@@ -222,24 +222,41 @@ TEST_F(LogicSystemTest, HandlesResolveThroughTheTable)
         EXPECT_EQ(bad.Get(), nullptr);
     EXPECT_EQ(null, CompHandle<LogicComponent>::FromComponent(nullptr));
 
-    logic.RemoveComponent(0);
+    logic.Remove(0);
     EXPECT_EQ(h.Get(), nullptr);
 }
 
 TEST_F(LogicSystemTest, SystemTableRowReachesTheSystem)
 {
-    SystemOps& row = GetSystemTable()[kTypeLogic];
+    const SystemOps& row = SystemRow(kTypeLogic);
     ASSERT_EQ(row.system, &logic);
     RecordingComponent* a = AddRecording(nullptr, "a");
     EXPECT_EQ(row.Get(row.system, 0), a);
     EXPECT_EQ(row.Get(row.system, 1), nullptr);
-    // Init, hook and Start do nothing.
+    // Init and Start do nothing.
     row.Init(row.system);
-    row.Hook(row.system);
     row.Start(row.system);
     EXPECT_EQ(logic.TableSize(), 1);
     row.Remove(row.system, 0);
     EXPECT_EQ(TakeLog(), (Log{"a.OnDestroy"}));
+}
+
+// Only the type indices of systems have rows: 10 and indices outside 0 to 12 give the empty row,
+// and writing one changes nothing.
+TEST(SystemTable, IndicesWithoutASystemHaveNoRow)
+{
+    LogicSystem sys;
+    SystemOps row = SystemRow(kTypeLogic);
+    for (int typeIndex : {int(kTypeUnused10), -1, int(kSystemTypeCount)}) {
+        SetSystemRow(typeIndex, row);
+        EXPECT_EQ(SystemRow(typeIndex).system, nullptr) << typeIndex;
+    }
+    int rows = 0;
+    ForEachSystemRow([&](const SystemOps& r) {
+        ++rows;
+        EXPECT_EQ(r.system, &sys);
+    });
+    EXPECT_EQ(rows, 1);
 }
 
 TEST(LogicSystemLifetime, DestroyingTheSystemEmptiesItsRowAndDeletesItsComponents)
@@ -247,10 +264,10 @@ TEST(LogicSystemLifetime, DestroyingTheSystemEmptiesItsRowAndDeletesItsComponent
     {
         LogicSystem sys;
         sys.AddComponent(new RecordingComponent("x"));
-        EXPECT_EQ(GetSystemTable()[kTypeLogic].system, &sys);
+        EXPECT_EQ(SystemRow(kTypeLogic).system, &sys);
         EXPECT_EQ(LogicSystem::Instance(), &sys);
     }
-    EXPECT_EQ(GetSystemTable()[kTypeLogic].system, nullptr);
+    EXPECT_EQ(SystemRow(kTypeLogic).system, nullptr);
     EXPECT_EQ(LogicSystem::Instance(), nullptr);
     EXPECT_EQ(LiveRecordingComponents(), 0);
     EXPECT_EQ(AddToLogicSystem(nullptr), -1);

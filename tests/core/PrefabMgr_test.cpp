@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,14 +24,16 @@ protected:
     {
         ComponentTypeRegistry::RegisterAllProperties();
         prefabs.Shutdown();
-        prefabs.Init(&CountBind);
+        prefabs.Init();
+        prefabs.PostLoad().Add(&CountBind);
         binds = 0;
     }
     void TearDown() override { prefabs.Shutdown(); }
 
+    // A whole prefab file: the text and the end marker.
     fs::path WritePrefab(const std::string& name, const std::string& text)
     {
-        return dir.Write("Assets/Prefabs/" + name, text);
+        return dir.Write("Assets/Prefabs/" + name, text + End());
     }
 
     static void CountBind() { ++binds; }
@@ -116,10 +119,25 @@ TEST_F(PrefabMgrTest, MissingEmptyAndCrlfPrefabs)
     EXPECT_NE(err.find("Assets/Prefabs/Missing.pf"), std::string::npos) << err;
     EXPECT_EQ(prefabs.Count(), 0);
 
-    WritePrefab("Empty.pf", "nothing but words\n");
+    // Not a prefab, and a prefab cut short: registered, and reported once, at the file's read.
+    dir.Write("Assets/Prefabs/Empty.pf", "nothing but words\n");
+    dir.Write("Assets/Prefabs/Cut.pf", kBuoy.substr(0, kBuoy.find("GO 1")));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(prefabs.Instantiate("Empty.pf"), nullptr);
     EXPECT_EQ(prefabs.Instantiate("Empty.pf"), nullptr);
-    EXPECT_EQ(prefabs.Count(), 1);
+    GameObject* cut = prefabs.Instantiate("Cut.pf");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(ChildrenOf(cut).empty());
+    EXPECT_NE(prefabs.Instantiate("Cut.pf"), nullptr);
+    EXPECT_EQ(prefabs.Count(), 2);
+    // A folder is no prefab file.
+    fs::create_directories(dir.path / "Assets/Prefabs/Folder.pf");
+    EXPECT_FALSE(prefabs.Load("Folder.pf"));
+    const std::string damaged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LinesNaming(damaged, "Assets/Prefabs/Empty.pf: not a prefab file"), 1) << damaged;
+    EXPECT_EQ(LinesNaming(damaged, "Assets/Prefabs/Cut.pf: ends early"), 1) << damaged;
+    EXPECT_EQ(LinesNaming(damaged, "Assets/Prefabs/Folder.pf: prefab file is not a file"), 1) << damaged;
+    EXPECT_EQ(std::count(damaged.begin(), damaged.end(), '\n'), 3) << damaged;
 
     std::string crlf;
     for (char ch : kBuoy)
@@ -128,7 +146,7 @@ TEST_F(PrefabMgrTest, MissingEmptyAndCrlfPrefabs)
     GameObject* root = prefabs.Instantiate("Crlf.pf");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetName(), "Buoy");
-    EXPECT_EQ(prefabs.EntryAt(prefabs.FindIndex("Crlf.pf"))->text, kBuoy);
+    EXPECT_EQ(prefabs.EntryAt(prefabs.FindIndex("Crlf.pf"))->text, kBuoy + End());
     EXPECT_EQ(Names(ChildrenOf(root)), (std::vector<std::string>{"Buoy Lamp"}));
 }
 

@@ -120,7 +120,7 @@ TEST_F(SceneMgrTest, DestructionIsDeferredAndTakesTheWholeSubtreeOnce)
     // Every transform went back to the pool; only the survivor is a root.
     EXPECT_EQ(transforms.RootList(), (std::vector<int32_t>{other->GetTransform()->m_index}));
     for (int32_t i = 0; i < 4; ++i)
-        EXPECT_FALSE(transforms.GetByIndex(i)->m_inUse);
+        EXPECT_FALSE(transforms.Get(i)->m_inUse);
 }
 
 // At the end of the frame the object's engine components are returned first; then its gameplay
@@ -133,7 +133,7 @@ TEST_F(SceneMgrTest, OnDestroyRunsLastAttachedFirstAfterEngineComponentsAreRetur
     for (const char* name : {"first", "second", "third"}) {
         RecordingComponent* c = AddRecording(ship, name);
         c->onDestroy = [&seen, ship, transformIndex, this] {
-            seen.push_back(ship->EngineEntry(kTypeTransform) == -1 && !transforms.GetByIndex(transformIndex)->m_inUse
+            seen.push_back(ship->EngineEntry(kTypeTransform) == -1 && !transforms.Get(transformIndex)->m_inUse
                                ? "returned"
                                : "still held");
         };
@@ -150,7 +150,7 @@ TEST_F(SceneMgrTest, OnDestroyRunsLastAttachedFirstAfterEngineComponentsAreRetur
     EXPECT_EQ(seen, (Log{"returned", "returned", "returned"}));
     EXPECT_EQ(LiveRecordingComponents(), 0);
     for (int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(logic.GetComponent(i), nullptr);
+        EXPECT_EQ(logic.Get(i), nullptr);
 }
 
 TEST_F(SceneMgrTest, LevelUnloadDeletesGameplayComponentsWithoutOnDestroy)
@@ -165,11 +165,7 @@ TEST_F(SceneMgrTest, LevelUnloadDeletesGameplayComponentsWithoutOnDestroy)
 
     // The level-unload pass: the scene's clear, then every system row's clear.
     scene.Clear();
-    for (int row = 0; row < kSystemTableRows; ++row) {
-        SystemOps& ops = GetSystemTable()[row];
-        if (ops.system && ops.Clear)
-            ops.Clear(ops.system);
-    }
+    ForEachSystemRow([](const SystemOps& ops) { ops.Clear(ops.system); });
     EXPECT_TRUE(TakeLog().empty());
     EXPECT_EQ(LiveRecordingComponents(), 0);
     EXPECT_EQ(scene.PoolSize(), 0);
@@ -260,7 +256,7 @@ TEST_F(SceneMgrTest, RemoveComponentTakesTheLastOfItsClassOut)
 
     a->RemoveComponent<FoamTrail>();
     EXPECT_EQ(TakeLog(), (Log{"foam.OnDestroy"}));
-    EXPECT_EQ(logic.GetComponent(3), nullptr);
+    EXPECT_EQ(logic.Get(3), nullptr);
     // The last entry moved into the removed one's place and the list shrank.
     EXPECT_EQ(a->m_components, (std::vector<int32_t>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 1, 2, 4}));
     EXPECT_EQ(a->GetLogicComponent(FoamTrail::TypeId()), f1);
@@ -280,7 +276,7 @@ TEST_F(SceneMgrTest, FoamTrailCanRemoveItselfFromItsOwnUpdate)
     ASSERT_NE(c, nullptr);
     // Swap the factory's plain trail for one that removes itself; it starts, and so updates,
     // before the other component.
-    logic.RemoveComponent(c->m_index);
+    logic.Remove(c->m_index);
     auto* foam = new ReportingFoam();
     foam->m_removeSelf = true;
     logic.AddComponent(foam);
@@ -377,7 +373,18 @@ TEST_F(SceneMgrTest, LoadPendingSceneCallsTheInstalledReaderOnce)
         g_loaded.push_back(path);
         return g_loaderResult;
     });
-    SceneMgr::SetPendingBinder([] { ++g_bound; });
+    // Post-load steps run in the order they were added; one added twice runs once.
+    static std::vector<int>* steps = nullptr;
+    std::vector<int> order;
+    steps = &order;
+    scene.PostLoad().Add([] {
+        ++g_bound;
+        steps->push_back(1);
+    });
+    const PostLoadSteps::Step second = [] { steps->push_back(2); };
+    scene.PostLoad().Add(second);
+    scene.PostLoad().Add(second);
+    EXPECT_EQ(scene.PostLoad().Count(), 2u);
 
     scene.LoadPendingScene();  // nothing requested
     EXPECT_TRUE(g_loaded.empty());
@@ -386,6 +393,7 @@ TEST_F(SceneMgrTest, LoadPendingSceneCallsTheInstalledReaderOnce)
     scene.LoadPendingScene();
     EXPECT_EQ(g_loaded, (std::vector<std::string>{"Assets\\Scenes\\Harbour.scn"}));
     EXPECT_EQ(g_bound, 1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_FALSE(scene.IsSceneChangeRequested());
 
     // A scene that cannot be read: one line on stderr, the flag is still cleared.
@@ -394,11 +402,13 @@ TEST_F(SceneMgrTest, LoadPendingSceneCallsTheInstalledReaderOnce)
     ::testing::internal::CaptureStderr();
     scene.LoadPendingScene();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Assets\\Scenes\\Missing.scn"), std::string::npos) << err;
+    EXPECT_EQ(err, "Cannot open scene file \"Assets/Scenes/Missing.scn\"\n");  // this system's separators
     EXPECT_FALSE(scene.IsSceneChangeRequested());
 
+    EXPECT_EQ(g_bound, 2) << "the steps run after a failed read too";
+
     SceneMgr::SetSceneLoader(nullptr);
-    SceneMgr::SetPendingBinder(nullptr);
+    scene.PostLoad().Clear();
     RequestSceneLoad("Any.scn", true);
     scene.LoadPendingScene();  // no hooks installed: the flag is cleared all the same
     EXPECT_FALSE(scene.IsSceneChangeRequested());

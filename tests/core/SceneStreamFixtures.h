@@ -20,6 +20,7 @@
 #include "engine/core/HashName.h"
 #include "engine/core/Maths.h"
 #include "engine/core/SceneMgr.h"
+#include "engine/core/SceneReader.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
 #include "tests/support/TempDir.h"
@@ -55,6 +56,9 @@ inline std::string Go(int depth, const std::string& name, const std::string& num
     return "GO " + std::to_string(depth) + " " + name + "\n" + numbers + "\n";
 }
 
+// The line that ends a whole stream file.
+inline std::string End() { return std::string(kObjectStreamEnd) + "\n"; }
+
 inline std::string Com(const char* type, std::initializer_list<std::pair<const char*, std::string>> props = {})
 {
     std::string out = "COM " + std::to_string(HashName(type)) + " " + std::to_string(props.size()) + "\n";
@@ -70,7 +74,7 @@ inline std::vector<GameObject*> ChildrenOf(const GameObject* object)
     if (!object || !object->GetTransform())
         return out;
     for (int32_t index : object->GetTransform()->m_children) {
-        Transform* t = TransformSystem::Instance()->GetByIndex(index);
+        Transform* t = TransformSystem::Instance()->Get(index);
         if (t)
             out.push_back(GetSceneMgr()->ObjectAtIndex(t->m_owner));
     }

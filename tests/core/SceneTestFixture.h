@@ -13,6 +13,7 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
+#include "engine/runtime/FrameSteps.h"
 #include "support/AttachLogic.h"
 
 // Calls of every RecordingComponent, in order, as "<name>.<call>".
@@ -85,14 +86,12 @@ protected:
         return AttachLogic(logic, object, new RecordingComponent(name));
     }
 
-    // The running frame's steps of these systems, in the engine's order.
+    // The running frame's steps of these systems, as the engine runs them.
     void RunFrame(float dt = 0.016f)
     {
-        scene.PreUpdate();
-        logic.StartAndEarlyUpdate(dt);
-        logic.Update(dt);
-        transforms.Update();
-        scene.PostUpdate();
+        const FrameSystems systems{.scene = &scene, .logic = &logic, .transforms = &transforms};
+        RunUpdateSteps(systems, dt);
+        RunEndOfFrame(systems);
     }
 
     std::vector<std::string> TakeLog()

@@ -290,7 +290,7 @@ TEST_F(TransformTest, RemovedTransformsAreReusedWithANewGeneration)
     EXPECT_EQ(handle.Get(), a);
     const int32_t index = a->m_index;
 
-    SystemOps& row = GetSystemTable()[kTypeTransform];
+    const SystemOps& row = SystemRow(kTypeTransform);
     ASSERT_EQ(row.system, &transforms);
     row.Remove(row.system, index);
     EXPECT_FALSE(a->m_inUse);
@@ -314,7 +314,7 @@ TEST_F(TransformTest, ChildLeftUnderARemovedParentBecomesARoot)
     Transform* parent = Make("parent");
     Transform* child = Make("child");
     child->SetParent(parent);
-    transforms.RemoveTransform(parent->m_index);
+    transforms.Remove(parent->m_index);
     EXPECT_EQ(child->m_parent, -1);
     EXPECT_EQ(child->GetParent(), nullptr);
     EXPECT_EQ(transforms.RootList(), (std::vector<int32_t>{child->m_index}));
@@ -376,7 +376,7 @@ TEST_F(TransformTest, RegisteredTypePublishesOnlyActive)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->m_owner, 3);
     EXPECT_EQ(c->m_typeId, HashName("Transform"));
-    EXPECT_EQ(transforms.GetByIndex(c->m_index), c);
+    EXPECT_EQ(transforms.Get(c->m_index), c);
     Serializable* s = nullptr;
     c->GetSerializable(s);
     ASSERT_EQ(s, c);

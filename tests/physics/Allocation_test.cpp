@@ -80,7 +80,7 @@ TEST_F(AllocationTest, RunningFramesAllocateNothing)
         bodies.Clear();
         transforms.Clear();
         logic.Clear();
-        collisions.Init();
+        collisions.Start();
     }
 }
 

@@ -112,7 +112,7 @@ protected:
         bodies.Clear();
         transforms.Clear();
         logic.Clear();
-        collisions.Init();
+        collisions.Start();
         return out;
     }
 };

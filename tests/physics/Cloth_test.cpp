@@ -467,6 +467,8 @@ TEST_F(ClothTest, BadSizesLeaveTheComponentInactive)
         const char* rows;
         const char* columns;
         bool reported;  // one stderr line naming the object
+        const char* rigidness = "2";
+        bool selfIntersect = false;
     };
     const Case cases[] = {
         {"NoRows", "0", "10", false},
@@ -477,12 +479,19 @@ TEST_F(ClothTest, BadSizesLeaveTheComponentInactive)
         {"Huge", "4294967295", "4294967295", true},
         {"Default", "1000", "1000", true},
         {"JustTooLarge", "257", "256", true},  // colour vertices: 32 bytes, 65536 points fit
+        // A step's work is bounded: particles x passes, and triangles x particles for
+        // self-intersection.
+        {"RowsLeftOutRigidnessAtItsCap", "1000", "18", true, "1024"},
+        {"TooManyPassesForItsSize", "128", "128", true, "9"},  // 16384 x 9 > 131072
+        {"SelfIntersectingTooLarge", "17", "17", true, "2", true},
     };
     for (const Case& k : cases) {
         testing::internal::CaptureStderr();
         ClothObject* cloth = Make(k.name, 2, 2, 1.0f, 1.0f, [&](ClothObject& c, GameObject&) {
             SetProperty(&c, "Rows", k.rows);
             SetProperty(&c, "Columns", k.columns);
+            SetProperty(&c, "Rigidness", k.rigidness);
+            c.SelfIntersect = k.selfIntersect ? 1 : 0;
         });
         Run(2);
         const std::string err = testing::internal::GetCapturedStderr();
@@ -496,10 +505,15 @@ TEST_F(ClothTest, BadSizesLeaveTheComponentInactive)
             EXPECT_TRUE(err.empty()) << err;
         }
     }
-    // The largest sheet that fits starts.
-    ClothObject* largest = Make("Largest", 256, 256, 10.0f, 10.0f);
+    // The largest sheet that fits starts, at the most passes its size allows; so do the largest
+    // self-intersecting sheet and a sheet of the default passes.
+    ClothObject* largest = Make("Largest", 256, 256, 10.0f, 10.0f, [](ClothObject& c, GameObject&) { c.Rigidness = 2; });
     EXPECT_TRUE(largest->IsActive());
     EXPECT_EQ(largest->Particles().size(), 65536u);
+    EXPECT_TRUE(Make("LargestSelfIntersecting", 16, 16, 1.0f, 1.0f, [](ClothObject& c, GameObject&) {
+                    c.SelfIntersect = 1;
+                })->IsActive());
+    EXPECT_TRUE(Make("DefaultPasses", 64, 128, 1.0f, 1.0f)->IsActive());  // 8192 x 15 passes
 
     // An empty name.
     ClothObject* unnamed = Make("Unnamed", 3, 3, 1.0f, 1.0f, [](ClothObject& c, GameObject&) { c.UniqueName.clear(); });

@@ -166,12 +166,12 @@ TEST_F(ColliderTest, MaskLayerMovesBetweenListsAndRefusesOutOfRange)
     EXPECT_EQ(collisions.LayerColliders(0)[0], d->m_index);
 
     // Removal takes the collider out of its list and frees the record.
-    collisions.RemoveComponent(c->m_index);
+    collisions.Remove(c->m_index);
     EXPECT_EQ(collisions.LayerColliders(3)[0], -1);
     EXPECT_FALSE(c->m_inUse);
     EXPECT_FALSE(c->m_active);
-    collisions.RemoveComponent(c->m_index);  // twice: nothing
-    collisions.RemoveComponent(9999);
+    collisions.Remove(c->m_index);  // twice: nothing
+    collisions.Remove(9999);
     Collision3D* reused = collisions.AddComponent(o->m_index);
     EXPECT_EQ(reused->m_index, c->m_index);
     EXPECT_EQ(reused->GetMaskLayer(), 0);

@@ -149,7 +149,7 @@ TEST_F(CollisionTest, DisabledLayerPairsNeverMeet)
     EXPECT_EQ(TakeLog(), (Log{"a.Stay(B)", "b.Stay(A)"}));
 
     // A level start leaves only (0, 0).
-    collisions.Init();
+    collisions.Start();
     for (int layer = 0; layer < kCollisionLayerCount; ++layer)
         EXPECT_EQ(collisions.LayerMask(layer), layer == 0 ? 1u : 0u) << layer;
     collisions.AddToLayer(ca->m_index, 5);
@@ -270,11 +270,11 @@ TEST_F(CollisionTest, PausedEngineStepsAreTheCallersToSkip)
     // The system's own pause byte is what the frame loop reads.
     collisions.SetPaused(true);
     EXPECT_TRUE(collisions.IsPaused());
-    SystemOps& row = GetSystemTable()[kTypeCollision3D];
+    const SystemOps& row = SystemRow(kTypeCollision3D);
     ASSERT_EQ(row.system, &collisions);
     row.SetPaused(row.system, false);
     EXPECT_FALSE(collisions.IsPaused());
-    EXPECT_EQ(GetSystemTable()[kTypeRigidBody].system, &bodies);
+    EXPECT_EQ(SystemRow(kTypeRigidBody).system, &bodies);
 }
 
 // Pick ------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/RigidBodySystem.h"
+#include "engine/runtime/FrameSteps.h"
 #include "support/AttachLogic.h"
 
 inline std::vector<std::string>& CollisionLog()
@@ -63,7 +64,7 @@ protected:
         ComponentTypeRegistry::RegisterAllProperties();
         CollisionLog().clear();
         SetSceneMgr(&scene);
-        collisions.Init();
+        collisions.Start();
     }
     ~PhysicsFixture() override
     {
@@ -112,17 +113,16 @@ protected:
     {
         return AttachLogic(logic, o, new CollisionRecorder(name));
     }
-    // The physics part of a running frame, in the engine's order.
+    // The physics part of a running frame, as the engine runs it.
     void RunFrame(float dt = 0.016f)
     {
-        scene.PreUpdate();
-        logic.StartAndEarlyUpdate(dt);
-        collisions.Update(dt);
-        bodies.ApplyVelocity(dt);
-        logic.Update(dt);
-        bodies.ApplyForces(dt);
-        transforms.Update();
-        scene.PostUpdate();
+        const FrameSystems systems{.scene = &scene,
+                                   .logic = &logic,
+                                   .collisions = &collisions,
+                                   .bodies = &bodies,
+                                   .transforms = &transforms};
+        RunUpdateSteps(systems, dt);
+        RunEndOfFrame(systems);
     }
     std::vector<std::string> TakeLog()
     {

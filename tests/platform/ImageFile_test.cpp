@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/ImageFixtures.h"
 
@@ -19,6 +20,47 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+uint32_t Crc32(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : bytes) {
+        crc ^= static_cast<uint8_t>(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string BigEndian32(uint32_t v)
+{
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data)
+{
+    return BigEndian32(static_cast<uint32_t>(data.size())) + type + data + BigEndian32(Crc32(type + data));
+}
+
+// An RGBA PNG of the given size whose image data is the rows given (each a filter byte and its
+// pixels), stored without compression; empty chunks of image data may come first.
+std::string Png(uint32_t width, uint32_t height, const std::string& rows, int emptyDataChunksFirst = 0)
+{
+    const std::string ihdr = BigEndian32(width) + BigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    uint32_t a = 1, b = 0;  // Adler-32 of the rows
+    for (const char ch : rows) {
+        a = (a + static_cast<uint8_t>(ch)) % 65521u;
+        b = (b + a) % 65521u;
+    }
+    const uint16_t len = static_cast<uint16_t>(rows.size());
+    std::string zlib = std::string("\x78\x01\x01", 3) + static_cast<char>(len & 0xFF) + static_cast<char>(len >> 8) +
+                       static_cast<char>(~len & 0xFF) + static_cast<char>((~len >> 8) & 0xFF) + rows +
+                       BigEndian32((b << 16) | a);
+    std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr);
+    for (int i = 0; i < emptyDataChunksFirst; ++i)
+        png += PngChunk("IDAT", "");
+    return png + PngChunk("IDAT", zlib) + PngChunk("IEND", "");
 }
 
 }  // namespace
@@ -43,7 +85,7 @@ TEST(ImageFile, DecodesToRgbaWithTheTopRowFirst)
     ASSERT_EQ(image.pixels.size(), 3u * 2u * 4u);
     const std::vector<uint8_t> expected = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
                                            0, 128, 200, 255, 10, 128, 200, 255, 20, 128, 200, 255};
-    EXPECT_EQ(image.pixels, expected);
+    EXPECT_EQ(std::vector<uint8_t>(image.pixels.begin(), image.pixels.end()), expected);
 }
 
 TEST(ImageFile, BadFilesFailWithOneLineNamingTheFile)
@@ -111,4 +153,49 @@ TEST(ImageFile, MemoryDecodeNamesTheSourceOnFailure)
     EXPECT_EQ(CountLines(err), 2) << err;
     EXPECT_NE(err.find("Assets/Textures/none.png"), std::string::npos);
     EXPECT_NE(err.find("Assets/Textures/abc.png"), std::string::npos);
+}
+
+// A PNG whose first data chunk is empty decodes like any other (no null buffer reaches memcpy:
+// the sanitizer build stops on that).
+TEST(ImageFile, EmptyDataChunksDecode)
+{
+    const std::string rows = std::string("\x00\x10\x20\x30\xff\x00\x40\x50\x60\x80", 10);  // 1 x 2
+    for (int empty : {0, 1, 3}) {
+        SCOPED_TRACE(empty);
+        const std::string png = Png(1, 2, rows, empty);
+        ImageRGBA8 image;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(DecodeImageMemory(png.data(), png.size(), "Assets/Textures/two.png", image));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(image.width, 1);
+        EXPECT_EQ(image.height, 2);
+        EXPECT_EQ(std::vector<uint8_t>(image.pixels.begin(), image.pixels.end()),
+                  (std::vector<uint8_t>{0x10, 0x20, 0x30, 0xff, 0x40, 0x50, 0x60, 0x80}));
+    }
+}
+
+// An image larger than the limit is refused from its header, with one line giving its size; the
+// pixels the image held before are let go.
+TEST(ImageFile, ImagesBeyondThePixelLimitAreRefusedBeforeDecoding)
+{
+    struct Case {
+        uint32_t width, height;
+    };
+    const Case cases[] = {{16384, 16384}, {4097, 4096}, {16384, 1025}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ASSERT_GT(uint64_t{c.width} * c.height, kMaxImagePixels);
+        const std::string png = Png(c.width, c.height, std::string("\x00\x00\x00\x00\x00", 5));
+        ImageRGBA8 image;
+        image.width = 2;
+        image.height = 2;
+        image.pixels.assign(16, 9);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DecodeImageMemory(png.data(), png.size(), "Assets/Textures/zeros.png", image));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(image.Empty());
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_NE(err.find("Assets/Textures/zeros.png"), std::string::npos) << err;
+        EXPECT_NE(err.find(std::to_string(c.width) + " x " + std::to_string(c.height)), std::string::npos) << err;
+    }
 }

@@ -1,7 +1,10 @@
 // The headless environment every test program runs in: SDL's offscreen video driver on Mesa's
-// software GL, SDL's dummy audio and OpenAL Soft's null output, unless the caller set them. Also
-// the sanitizer settings of the test programs.
+// software GL, SDL's dummy audio and OpenAL Soft's null output, unless the caller set them; the
+// engine's loaders installed as Engine::Init installs them, for the tests that use its parts
+// without an engine. Also the sanitizer settings of the test programs.
 #include <cstdlib>
+
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -12,18 +15,16 @@ struct HeadlessEnvironment {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        InstallLoaders();
     }
 };
 HeadlessEnvironment s_environment;
 
 }  // namespace
 
-// Read by the sanitizer runtimes of a TW_SANITIZE build before main; unused otherwise.
+// Read by the sanitizer runtimes of a TW_SANITIZE build before main; unused otherwise. The
+// AddressSanitizer settings are those of every program (engine/platform/SanitizerOptions.cpp).
 extern "C" {
-__attribute__((used)) const char* __asan_default_options()
-{
-    return "detect_leaks=1:abort_on_error=0";
-}
 __attribute__((used)) const char* __ubsan_default_options()
 {
     return "print_stacktrace=1:halt_on_error=1";

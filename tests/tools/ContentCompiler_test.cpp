@@ -21,6 +21,8 @@
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/animation/Animation3DSystem.h"
@@ -44,7 +46,7 @@ std::vector<GameObject*> ChildObjects(const GameObject* o)
 {
     std::vector<GameObject*> out;
     for (int32_t i : o->GetTransform()->m_children)
-        out.push_back(GetSceneMgr()->ObjectAtIndex(TransformSystem::Instance()->GetByIndex(i)->m_owner));
+        out.push_back(GetSceneMgr()->ObjectAtIndex(TransformSystem::Instance()->Get(i)->m_owner));
     return out;
 }
 
@@ -179,13 +181,13 @@ object "Second Root"
     EXPECT_EQ(a->GetClipName(), "  spaced name.wav ");
     EXPECT_TRUE(a->IsLoop());
 
-    const SceneRenderSettings& r = SceneReader::RenderSettings();
+    const SceneRenderSettings& r = LastSceneRenderSettings();
     ASSERT_TRUE(r.present);
     EXPECT_EQ(r.ambientLight, (Color{0.25f, 0.25f, 0.3f, 1.0f}));
     EXPECT_FLOAT_EQ(r.shadowDistance, 300.0f);
     EXPECT_EQ(r.skymapTexture, "sky.dds");
     EXPECT_EQ(r.skyLightTexture, "");
-    const SceneWaterSettings& w = SceneReader::WaterSettings();
+    const SceneWaterSettings& w = LastSceneWaterSettings();
     ASSERT_TRUE(w.present);
     EXPECT_FLOAT_EQ(w.waves[0].height, 0.5f);
     EXPECT_FLOAT_EQ(w.waves[1].height, 0.25f);
@@ -206,7 +208,12 @@ TEST_F(ContentCompilerTest, CompiledPrefabIsAPlainObjectStream)
         << err;
     const std::string text = ReadAll(out);
     EXPECT_EQ(text, "GO 0 Buoy\n0 0 0 1 1 1 1 0 0 0\nCOM " + std::to_string(HashName("Audio")) + " 1\n" +
-                        std::to_string(HashName("Volume")) + " 0.8\nGO 1 Buoy Lamp\n0 2.5 0 1 1 1 1 0 0 0\n");
+                        std::to_string(HashName("Volume")) + " 0.8\nGO 1 Buoy Lamp\n0 2.5 0 1 1 1 1 0 0 0\nEND\n");
+    // Ends in the end marker: the whole file passes the reader's completeness check.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(CheckObjectStreamFile(text, "Buoy.pf", "prefab"));
+    EXPECT_FALSE(CheckObjectStreamFile(text.substr(0, text.size() - 4), "Buoy.pf", "prefab"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("Buoy.pf: ends early"), 0u);
     GameObject* root = SceneReader::ReadObjectsText(text, "Buoy.pf");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(NamesOf(ChildObjects(root)), (std::vector<std::string>{"Buoy Lamp"}));
@@ -290,7 +297,7 @@ TEST_F(ContentCompilerTest, TheGamesContentReadsCleanly)
     EXPECT_NE(scene.FindObject("Listener"), nullptr);
     EXPECT_NE(scene.FindObject("Game Manager")->GetEvent<Event>(), nullptr);
     EXPECT_NE(scene.FindObject("Pier Lamp"), nullptr);
-    EXPECT_TRUE(SceneReader::RenderSettings().present);
+    EXPECT_TRUE(LastSceneRenderSettings().present);
 
     for (const auto& f : fs::directory_iterator(run / "Assets" / "Prefabs")) {
         SCOPED_TRACE(f.path().string());

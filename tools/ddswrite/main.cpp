@@ -83,7 +83,7 @@ int main(int argc, char** argv)
                              source.height);
                 return 1;
             }
-            source.faces.push_back(std::move(image.pixels));
+            source.faces.emplace_back(image.pixels.begin(), image.pixels.end());
         }
     } else {
         return Usage();

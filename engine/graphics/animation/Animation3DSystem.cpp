@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/graphics/models/ModelCache.h"
 
 namespace {
-
-void RowRemove(void* system, int32_t index) { static_cast<Animation3DSystem*>(system)->Remove(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<Animation3DSystem*>(system)->Get(index); }
-void RowInit(void* system) { static_cast<Animation3DSystem*>(system)->Init(); }
-void RowNothing(void*) {}
-void RowClear(void* system) { static_cast<Animation3DSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<Animation3DSystem*>(system)->SetPaused(paused); }
 
 void SelectHook(const std::string& name)
 {
@@ -27,19 +19,15 @@ void SelectHook(const std::string& name)
 Animation3DSystem::Animation3DSystem()
 {
     m_pending.reserve(kPoolReserve);
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowInit, &RowNothing, &RowNothing, &RowClear, &RowSetPaused,
-                      kTypeAnimation3D);
-    SceneMgr::SetPendingBinder(&Animation3DSystem::BindPendingOfInstance);
+    RegisterSystemRow(this, kTypeAnimation3D);
     ModelCache::SetSelectHook(&SelectHook);
 }
 
 Animation3DSystem::~Animation3DSystem()
 {
-    ClearSystemOps(kTypeAnimation3D, this);
-    if (Instance() == this) {
-        SceneMgr::SetPendingBinder(nullptr);
+    ClearSystemRow(kTypeAnimation3D, this);
+    if (Instance() == this)
         ModelCache::SetSelectHook(nullptr);
-    }
 }
 
 Animation3D* Animation3DSystem::AddComponent(int32_t owner)
@@ -108,8 +96,6 @@ void Animation3DSystem::Remove(int32_t index)
 
 void Animation3DSystem::Init()
 {
-    // Prefab instantiations bind what they created, like scene loads.
-    PrefabMgr::Instance().Init(&Animation3DSystem::BindPendingOfInstance);
     m_collecting = true;
     m_justLoaded = false;
     m_sharedInstances = false;

@@ -2,9 +2,9 @@
 // The animation system (system-table row 2): the pool of Animation3D components, the list of
 // components still to be bound, and the shared animation instances ("InstanceId").
 //
-// The system installs its BindPending as the scene manager's pending binder (run after a scene
-// file is read); the prefab registry runs BindPendingOfInstance after every instantiation. Update
-// runs once per running frame after the transform update and does nothing while paused.
+// BindPendingOfInstance is a post-load step of the scene manager (after a scene file is read) and
+// of the prefab registry (after every instantiation); the engine's start-up adds it to both.
+// Update runs once per running frame after the transform update and does nothing while paused.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -236,11 +236,6 @@ ShaderSet ForwardOnlySet(const char* vs, int32_t instanceSize, int32_t bufferSiz
     return s;
 }
 
-const bool g_registered = [] {
-    GraphicsMgr::SetShaderLoader(static_cast<void (*)(GraphicsMgr&)>(&LoadBuiltInShaders));
-    return true;
-}();
-
 }  // namespace
 
 int32_t BuildColourVertices(const MeshVertexSource& part, std::vector<uint8_t>& staging, int32_t& stride)

@@ -7,8 +7,8 @@
 // source does not compile writes the compiler's text, each on stderr with the file's name; its
 // table entry is still made (without a program) and start-up goes on.
 //
-// The GraphicsMgr runs LoadBuiltInShaders from Init (registered at program start through
-// GraphicsMgr::SetShaderLoader).
+// The GraphicsMgr runs LoadBuiltInShaders from Init (installed as its shader loader by the engine's
+// start-up, InstallLoaders).
 #include <cstdint>
 #include <string>
 #include <vector>

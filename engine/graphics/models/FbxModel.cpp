@@ -13,7 +13,6 @@
 
 namespace {
 
-[[maybe_unused]] const bool g_importerInstalled = (ModelCache::SetFbxImporter(&LoadFbxModel), true);
 
 // Takes longer than this many frames are cut here, which keeps every frame number an int32.
 constexpr int32_t kMaxTakeFrames = 1 << 24;

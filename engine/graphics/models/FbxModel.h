@@ -1,6 +1,6 @@
 #pragma once
-// The FBX model import. The model cache calls LoadFbxModel (installed as its FBX importer at
-// program start) with the full path and an empty model named after the requested file. The
+// The FBX model import. The model cache calls LoadFbxModel (installed as its FBX importer by the
+// engine's start-up, InstallLoaders) with the full path and an empty model named after the requested file. The
 // import takes one of four paths from the file's content:
 //
 //   static single mesh   no takes, at most one mesh node      one part: the first mesh node

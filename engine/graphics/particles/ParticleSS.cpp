@@ -3,30 +3,14 @@
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/graphics/device/PipelineStates.h"
 
-namespace {
-
-void RowRemove(void* system, int32_t index) { static_cast<ParticleSS*>(system)->Remove(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<ParticleSS*>(system)->Get(index); }
-void RowNothing(void*) {}
-void RowClear(void* system) { static_cast<ParticleSS*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<ParticleSS*>(system)->SetPaused(paused); }
-
-}  // namespace
-
 ParticleSS::ParticleSS()
 {
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowNothing, &RowNothing, &RowNothing, &RowClear, &RowSetPaused,
-                      kTypeParticleSystem);
+    RegisterSystemRow(this, kTypeParticleSystem);
 }
 
 ParticleSS::~ParticleSS()
 {
-    ClearSystemOps(kTypeParticleSystem, this);
-}
-
-ParticleSS* GetParticleSS()
-{
-    return static_cast<ParticleSS*>(GetSystemTable()[kTypeParticleSystem].system);
+    ClearSystemRow(kTypeParticleSystem, this);
 }
 
 ParticleSystem* ParticleSS::AddComponent(int32_t owner)

@@ -29,5 +29,3 @@ public:
     void UpdateAndDraw(float dt);
 };
 
-// The particle system held in the system table's row 7; null when there is none.
-ParticleSS* GetParticleSS();

@@ -8,31 +8,18 @@
 
 namespace {
 
-void RowRemove(void* system, int32_t index) { static_cast<CameraSystem*>(system)->Remove(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<CameraSystem*>(system)->GetByIndex(index); }
-void RowInit(void* system) { static_cast<CameraSystem*>(system)->Init(); }
-void RowNothing(void*) {}
-void RowClear(void* system) { static_cast<CameraSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<CameraSystem*>(system)->SetPaused(paused); }
-
 constexpr uint32_t kCameraTypeId = HashName(Camera::kTypeName);
 
 }  // namespace
 
 CameraSystem::CameraSystem()
 {
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowInit, &RowNothing, &RowNothing, &RowClear, &RowSetPaused,
-                      kTypeCamera);
+    RegisterSystemRow(this, kTypeCamera);
 }
 
 CameraSystem::~CameraSystem()
 {
-    ClearSystemOps(kTypeCamera, this);
-}
-
-CameraSystem* GetCameraSystem()
-{
-    return static_cast<CameraSystem*>(GetSystemTable()[kTypeCamera].system);
+    ClearSystemRow(kTypeCamera, this);
 }
 
 Camera* CameraSystem::AddComponent(int32_t owner)

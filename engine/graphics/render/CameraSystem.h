@@ -50,7 +50,7 @@ public:
     // exclude; -1 when there is none.
     void SelectOtherCamera(int32_t exclude);
     // The record at a pool index, null outside the pool.
-    Camera* GetByIndex(int32_t index) { return GetRecord(index); }
+    Camera* Get(int32_t index) { return GetRecord(index); }
 
     // Per frame, after transforms: every in-use and Active camera's Update in pool order, then the
     // current camera is settled and its Transform copied into the view state.
@@ -79,5 +79,3 @@ private:
     int32_t m_current = -1;
 };
 
-// The camera system held in the system table's row 1; null when there is none.
-CameraSystem* GetCameraSystem();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/graphics/device/GraphicsResources.h"
@@ -10,13 +10,6 @@
 #include "engine/graphics/device/Textures.h"
 
 namespace {
-
-void RowRemove(void* system, int32_t index) { static_cast<LightSystem*>(system)->Remove(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<LightSystem*>(system)->GetByIndex(index); }
-void RowNothing(void*) {}
-void RowStart(void* system) { static_cast<LightSystem*>(system)->Start(); }
-void RowClear(void* system) { static_cast<LightSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<LightSystem*>(system)->SetPaused(paused); }
 
 constexpr uint32_t kLightTypeId = HashName(Light::kTypeName);
 
@@ -58,18 +51,12 @@ SkyLight SkyLight::LevelStart()
 
 LightSystem::LightSystem()
 {
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowNothing, &RowNothing, &RowStart, &RowClear, &RowSetPaused,
-                      kTypeLight);
+    RegisterSystemRow(this, kTypeLight);
 }
 
 LightSystem::~LightSystem()
 {
-    ClearSystemOps(kTypeLight, this);
-}
-
-LightSystem* GetLightSystem()
-{
-    return static_cast<LightSystem*>(GetSystemTable()[kTypeLight].system);
+    ClearSystemRow(kTypeLight, this);
 }
 
 Light* LightSystem::AddComponent(int32_t owner)

@@ -50,7 +50,7 @@ public:
     // white, directional, intensity 1, range 5, cone 45 degrees, no shadows.
     Light* AddComponent(int32_t owner = -1);
     // The record at a pool index, null outside the pool.
-    Light* GetByIndex(int32_t index) { return GetRecord(index); }
+    Light* Get(int32_t index) { return GetRecord(index); }
 
     // Per frame: the sky light's constants (and its scroll unless paused), then every in-use and
     // Active light to the light lists in pool order. A light whose owner has no Transform adds
@@ -83,5 +83,3 @@ private:
     SkyLight m_sky;
 };
 
-// The light system held in the system table's row 6; null when there is none.
-LightSystem* GetLightSystem();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/render/CameraSystem.h"
 #include "engine/graphics/render/DrawQueues.h"
@@ -12,13 +12,6 @@
 #include "engine/graphics/device/Textures.h"
 
 namespace {
-
-void RowRemove(void* system, int32_t index) { static_cast<RenderSystem*>(system)->Remove(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<RenderSystem*>(system)->Get(index); }
-void RowNothing(void*) {}
-void RowStart(void* system) { static_cast<RenderSystem*>(system)->Start(); }
-void RowClear(void* system) { static_cast<RenderSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<RenderSystem*>(system)->SetPaused(paused); }
 
 constexpr uint32_t kRendererTypeId = HashName(Renderer::kTypeName);
 
@@ -34,13 +27,12 @@ bool TransparentFartherFirst(const TransparentEntry& a, const TransparentEntry& 
 RenderSystem::RenderSystem()
 {
     m_transparent.reserve(kPoolReserve);
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowNothing, &RowNothing, &RowStart, &RowClear, &RowSetPaused,
-                      kTypeRenderer);
+    RegisterSystemRow(this, kTypeRenderer);
 }
 
 RenderSystem::~RenderSystem()
 {
-    ClearSystemOps(kTypeRenderer, this);
+    ClearSystemRow(kTypeRenderer, this);
 }
 
 Renderer* RenderSystem::AddComponent(int32_t owner)

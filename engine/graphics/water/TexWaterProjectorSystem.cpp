@@ -14,13 +14,6 @@
 
 namespace {
 
-void RowRemove(void* system, int32_t index) { static_cast<TexWaterProjectorSystem*>(system)->Remove(index); }
-Component* RowGet(void* system, int32_t index) { return static_cast<TexWaterProjectorSystem*>(system)->Get(index); }
-void RowNothing(void*) {}
-void RowStart(void* system) { static_cast<TexWaterProjectorSystem*>(system)->Start(); }
-void RowClear(void* system) { static_cast<TexWaterProjectorSystem*>(system)->Clear(); }
-void RowSetPaused(void* system, bool paused) { static_cast<TexWaterProjectorSystem*>(system)->SetPaused(paused); }
-
 constexpr uint32_t kProjectorTypeId = HashName(TexWaterProjector::kTypeName);
 
 float SortDistance(float d) { return std::isnan(d) ? INFINITY : d; }
@@ -49,13 +42,12 @@ bool DrawRecordFartherFirst(const WaterProjectorDrawRecord& a, const WaterProjec
 TexWaterProjectorSystem::TexWaterProjectorSystem()
 {
     m_drawList.reserve(kPoolReserve);
-    RegisterSystemOps(this, &RowRemove, &RowGet, &RowNothing, &RowNothing, &RowStart, &RowClear, &RowSetPaused,
-                      kTypeTexWaterProjector);
+    RegisterSystemRow(this, kTypeTexWaterProjector);
 }
 
 TexWaterProjectorSystem::~TexWaterProjectorSystem()
 {
-    ClearSystemOps(kTypeTexWaterProjector, this);
+    ClearSystemRow(kTypeTexWaterProjector, this);
 }
 
 TexWaterProjector* TexWaterProjectorSystem::AddComponent(int32_t owner)
@@ -88,7 +80,7 @@ void TexWaterProjectorSystem::Render()
 {
     GraphicsMgr& gfx = GraphicsMgr::Instance();
     static const CameraView kDefaultView;
-    const CameraSystem* cameras = GetCameraSystem();
+    const CameraSystem* cameras = CameraSystem::Instance();
     const CameraView& view = cameras ? cameras->View() : kDefaultView;
     const Vector3& eye = view.position;
 

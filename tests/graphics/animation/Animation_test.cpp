@@ -25,6 +25,7 @@
 #include "engine/graphics/models/ModelCache.h"
 #include "engine/graphics/render/RenderSystem.h"
 #include "engine/graphics/render/Renderer.h"
+#include "engine/runtime/FrameSteps.h"
 #include "graphics/models/ModelFixtures.h"
 #include "support/EngineHarness.h"
 
@@ -149,6 +150,8 @@ protected:
         ComponentTypeRegistry::RegisterAllProperties();
         SetSceneMgr(&scene);
         animations.Init();  // engine start: components created from now on wait to be bound
+        // Prefab instances are bound as the engine's start-up arranges it.
+        PrefabMgr::Instance().PostLoad().Add(&Animation3DSystem::BindPendingOfInstance);
     }
     void TearDown() override
     {
@@ -157,6 +160,7 @@ protected:
         animations.Clear();
         transforms.Clear();
         db.Clear();
+        PrefabMgr::Instance().PostLoad().Remove(&Animation3DSystem::BindPendingOfInstance);
         SetSceneMgr(nullptr);
     }
 
@@ -233,13 +237,13 @@ protected:
                 a.ReadProperty(i, text, ss);
     }
 
-    // The running frame's steps for these systems: the scene, world matrices, then animation.
+    // The running frame's steps for these systems (the scene, world matrices, then animation), as
+    // the engine runs them; then the world matrices again, as the next frame would see them.
     void Frame(float dt)
     {
-        scene.PreUpdate();
-        transforms.Update();
-        animations.Update(dt);
-        scene.PostUpdate();
+        const FrameSystems systems{.scene = &scene, .transforms = &transforms, .animations = &animations};
+        RunUpdateSteps(systems, dt);
+        RunEndOfFrame(systems);
         transforms.Update();
     }
 
@@ -252,7 +256,7 @@ protected:
 
 TEST_F(AnimationTest, RowTwoAndPublishedPropertiesWithTheirDefaults)
 {
-    const SystemOps& row = GetSystemTable()[kTypeAnimation3D];
+    const SystemOps& row = SystemRow(kTypeAnimation3D);
     EXPECT_EQ(row.system, &animations);
     EXPECT_EQ(Animation3D::kTypeIndex, 2);
     GameObject* o = Object("Owner");
@@ -626,7 +630,7 @@ TEST_F(SkinnedTest, ABoneDestroyedMidPlayIsSkippedAndItsSlotIsNotPosed)
 TEST_F(SkinnedTest, RemovingTheComponentDetachesTheRenderer)
 {
     ASSERT_NE(renderer->m_material.secondBoneMatrices, nullptr);
-    const SystemOps& row = GetSystemTable()[kTypeAnimation3D];
+    const SystemOps& row = SystemRow(kTypeAnimation3D);
     row.Remove(row.system, anim->m_index);
     EXPECT_EQ(renderer->m_material.boneCount, 0);
     EXPECT_EQ(renderer->m_material.boneMatrices, nullptr);
@@ -747,7 +751,7 @@ TEST_F(AnimationTest, SharedInstanceIdsAreBoundedAndLeftOnRemoval)
     EXPECT_EQ(animations.InstanceCount(), 4);
     EXPECT_EQ(animations.InstanceAt(3)->flags, 0u);  // emptied, so freed
     a->SetInstanceId(1);
-    const SystemOps& row = GetSystemTable()[kTypeAnimation3D];
+    const SystemOps& row = SystemRow(kTypeAnimation3D);
     row.Remove(row.system, a->m_index);
     EXPECT_TRUE(animations.InstanceAt(1)->objects.empty());
     EXPECT_TRUE(animations.PendingList().empty());
@@ -815,7 +819,7 @@ TEST(AnimationInEngine, RunsInTheFrameWaitsWhilePausedAndGoesWithTheLevel)
     EngineHarness harness;
     ASSERT_TRUE(harness.Ok());
     Engine& e = harness.engine();
-    EXPECT_EQ(GetSystemTable()[kTypeAnimation3D].system, &e.Animations());
+    EXPECT_EQ(SystemRow(kTypeAnimation3D).system, &e.Animations());
     EXPECT_EQ(Animation3DDatabase::Instance(), &e.AnimationData());
     harness.Step();  // level start
 

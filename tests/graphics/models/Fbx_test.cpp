@@ -578,7 +578,17 @@ TEST(FbxImport, UnreadableFilesAreRefusedWithOneLineNamingTheFile)
     const char magic[] = "Kaydara FBX Binary  ";
     std::copy(magic, magic + sizeof magic, binaryHead.begin());
 
+    // Well-formed files that the FBX library underneath cannot take: two bones of one name (it
+    // frees memory twice) and a skin naming a vertex past its mesh (its assertion fails).
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = whole;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
     const std::vector<std::string> files = {
+        dir.Write("two_bones_one_name.fbx", replaced("\"Model::Bone2\", \"LimbNode\"", "\"Model::Bone1\", \"LimbNode\"")),
+        dir.Write("skin_past_the_mesh.fbx", replaced("a: 0,1,2,3,8,9,", "a: 0,1,2,3,8,9999,")),
         dir.Write("half.fbx", whole.substr(0, whole.size() / 2)),
         dir.Write("head.fbx", whole.substr(0, 300)),
         dir.Write("no_connections.fbx", whole.substr(0, whole.find("\nConnections:"))),
@@ -599,6 +609,8 @@ TEST(FbxImport, UnreadableFilesAreRefusedWithOneLineNamingTheFile)
         EXPECT_NE(err.find(f), std::string::npos) << err;
     }
     EXPECT_EQ(db.Count(), 0);
+    // The reader still works after them.
+    EXPECT_TRUE(Load("skinned_tentacle.fbx").ok);
 
     // Through the model cache: nothing is cached and the game goes on.
     ModelCache cache(dir.Path());

@@ -400,7 +400,7 @@ TEST_F(ParticleScene, RemoveAndClearFreeTheParticles)
     ParticleSystem* a = Add();
     const int32_t index = a->m_index;
     const int32_t generation = a->m_generation;
-    GetSystemTable()[kTypeParticleSystem].Remove(&particles, index);
+    SystemRow(kTypeParticleSystem).Remove(&particles, index);
     EXPECT_EQ(a->Particles(), nullptr);
     EXPECT_FALSE(a->m_inUse);
     ParticleSystem* b = particles.AddComponent(-1);
@@ -408,7 +408,7 @@ TEST_F(ParticleScene, RemoveAndClearFreeTheParticles)
     EXPECT_EQ(b->m_generation, generation + 1);
     EXPECT_EQ(b->GetMaxParticles(), 30u);
     EXPECT_NE(b->Particles(), nullptr);
-    EXPECT_EQ(GetSystemTable()[kTypeParticleSystem].Get(&particles, 9999), nullptr);
+    EXPECT_EQ(SystemRow(kTypeParticleSystem).Get(&particles, 9999), nullptr);
     particles.Clear();
     EXPECT_EQ(particles.PoolSize(), 0);
 }
@@ -476,7 +476,7 @@ TEST_F(ParticleDrawing, ABurstLargerThanTheInstanceBufferDrawsInLoads)
                 loads.push_back(call);
         EXPECT_EQ(loads, c.loads) << c.bufferInstances;
         EXPECT_EQ(gfx().instanceCount, 0);
-        GetSystemTable()[kTypeParticleSystem].Remove(&particles, p->m_index);
+        SystemRow(kTypeParticleSystem).Remove(&particles, p->m_index);
     }
     gfx().particleVertexShader = loaded;
 }
@@ -492,7 +492,7 @@ TEST_F(ParticleDrawing, PauseFreezesAndHidesTheParticles)
         before.push_back(p->Particles()[i].position);
     const float lifeBefore = p->Particles()[0].life;
 
-    GetSystemTable()[kTypeParticleSystem].SetPaused(&particles, true);
+    SystemRow(kTypeParticleSystem).SetPaused(&particles, true);
     log.Take();
     for (int frame = 0; frame < 5; ++frame)
         particles.UpdateAndDraw(0.1f);
@@ -501,7 +501,7 @@ TEST_F(ParticleDrawing, PauseFreezesAndHidesTheParticles)
     for (uint32_t i = 0; i < p->Count(); ++i)
         EXPECT_EQ(p->Particles()[i].position, before[i]);
 
-    GetSystemTable()[kTypeParticleSystem].SetPaused(&particles, false);
+    SystemRow(kTypeParticleSystem).SetPaused(&particles, false);
     particles.UpdateAndDraw(0.1f);
     EXPECT_EQ(log.Only("quad"), std::vector<std::string>{"quad 4 x12"});
     EXPECT_NE(p->Particles()[0].position, before[0]);
@@ -672,7 +672,7 @@ TEST_F(ParticlesOnGL, QuadFacesTheCameraAndShowsItsColour)
             for (const auto& [dx, dy] : {std::pair{42, 42}, {-42, 42}, {42, -42}, {-42, -42}})
                 EXPECT_TRUE(gltest::Near(Pixel(cx + dx, cy + dy), black, 3)) << dx << " " << dy;
         }
-        GetSystemTable()[kTypeParticleSystem].Remove(&particles, p->m_index);
+        SystemRow(kTypeParticleSystem).Remove(&particles, p->m_index);
         o->Destroy();
         scene.PostUpdate();
     }

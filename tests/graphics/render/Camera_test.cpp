@@ -203,7 +203,7 @@ TEST_F(CameraTest, AnUnusableCurrentCameraIsReplacedByTheHighestUsableOne)
     // Removed: at once the highest index still in use, active or not.
     c->SetActive(false);
     cameras.SetCurrentCameraIndex(b->m_index);
-    GetSystemTable()[kTypeCamera].Remove(&cameras, b->m_index);
+    SystemRow(kTypeCamera).Remove(&cameras, b->m_index);
     EXPECT_EQ(cameras.GetCurrentCameraIndex(), c->m_index);
     Frame();
     EXPECT_EQ(cameras.GetCurrentCameraIndex(), -1) << "no camera is both in use and active";

@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/render/Camera.h"
 #include "engine/graphics/render/DrawQueues.h"
@@ -165,7 +166,7 @@ TEST_F(LightSystemTest, AFreedIndexComesBackWithTheDefaultsAndANewGeneration)
     EXPECT_EQ(again->m_intensity, 1.0f);
     EXPECT_FALSE(again->m_castShadows);
     EXPECT_TRUE(again->IsUpdatable());
-    EXPECT_EQ(lights.GetByIndex(lights.PoolSize()), nullptr);
+    EXPECT_EQ(lights.Get(lights.PoolSize()), nullptr);
 }
 
 // More lights than the frame holds: the first of each kind in pool order are uploaded, the rest
@@ -348,7 +349,7 @@ TEST_F(LightSystemTest, SkyLightSettingsScrollAndPause)
     EXPECT_EQ(frame().skyLightColour, (Color{0.2f, 0.3f, 0.4f, 1.0f}));
 
     // Paused: the offsets stand still, the tint still reaches the constants.
-    GetSystemTable()[kTypeLight].SetPaused(&lights, true);
+    SystemRow(kTypeLight).SetPaused(&lights, true);
     lights.SetSkyLightColour(Color{1, 0, 0, 1});
     lights.Update(0.5f);
     EXPECT_EQ(sky.offsetU, previousU);
@@ -363,7 +364,7 @@ TEST_F(LightSystemTest, SkyLightSettingsScrollAndPause)
     EXPECT_EQ(sky.offsetU, 0.0f);
 
     // The next level start forgets the sky light.
-    GetSystemTable()[kTypeLight].Start(&lights);
+    SystemRow(kTypeLight).Start(&lights);
     EXPECT_EQ(sky.textureId, -1);
     EXPECT_EQ(log.Only("tex 5").back(), "tex 5 0");
 }

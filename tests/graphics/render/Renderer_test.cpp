@@ -14,6 +14,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/graphics/render/OverlayPass.h"
 #include "engine/graphics/device/PipelineStates.h"
 #include "support/EngineHarness.h"
@@ -183,7 +184,7 @@ TEST_F(RenderSystemTest, ARemovedIndexIsReusedWithANewGeneration)
     first->m_mesh = Part(model, "Box", 3);
     ASSERT_EQ(first->m_mesh, box);
     EXPECT_EQ(rows().GetPart(box)->count, 2);
-    GetSystemTable()[kTypeRenderer].Remove(&renderers, index);
+    SystemRow(kTypeRenderer).Remove(&renderers, index);
     EXPECT_EQ(rows().GetPart(box)->count, 1) << "removal released the renderer's holder";
     EXPECT_FALSE(old.IsValid() && old.Get()->m_inUse);
 
@@ -192,7 +193,7 @@ TEST_F(RenderSystemTest, ARemovedIndexIsReusedWithANewGeneration)
     EXPECT_FALSE(old.IsValid());
     EXPECT_TRUE(CompHandle<Renderer>::FromComponent(second).IsValid());
     EXPECT_FALSE(second->m_mesh.IsValid());
-    EXPECT_EQ(GetSystemTable()[kTypeRenderer].Get(&renderers, renderers.PoolSize()), nullptr);
+    EXPECT_EQ(SystemRow(kTypeRenderer).Get(&renderers, renderers.PoolSize()), nullptr);
 }
 
 TEST_F(RenderSystemTest, SubmissionQueuesEachVisibleRendererByRenderStyle)
