@@ -24,7 +24,7 @@ void WaypointMoving::Start()
     };
     std::vector<Child> children;
     for (const int32_t index : own->m_children) {
-        Transform* child = transforms->GetByIndex(index);
+        Transform* child = transforms->Get(index);
         const GameObject* object = child ? child->GetGameObject() : nullptr;
         if (object)
             children.push_back({child, &object->GetName()});

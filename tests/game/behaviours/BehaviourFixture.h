@@ -1,34 +1,22 @@
 #pragma once
-// The headless engine in a running level that no scene file fills: a test builds its objects by
-// hand (or through the component registry, as a scene would) and steps whole engine frames at a
-// fixed dt, so the behaviours meet the real transform, rigid-body and collision systems in the
-// frame's own order.
+// A running level with no objects of its own, for tests that build their objects by hand (or
+// through the component registry, as a scene would) and step whole engine frames, so the
+// behaviours meet the real transform, rigid-body and collision systems in the frame's own order.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "BehaviourScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Maths.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision3D.h"
 #include "engine/physics/RigidBody.h"
-#include "support/EngineHarness.h"
 
-class BehaviourFixture : public ::testing::Test {
+class BehaviourFixture : public BehaviourScene {
 protected:
-    // 1/16 s: sums of it are exact, so a test can name the frame a timed change lands in.
-    static constexpr float kDt = 0.0625f;
-
-    BehaviourFixture() : m_previousLoader(SceneMgr::GetSceneLoader())
-    {
-        SceneMgr::SetSceneLoader([](const std::string&) { return true; });
-        if (harness.Ok())
-            harness.LoadScene("Assets\\Scenes\\Empty.scn");
-    }
-    ~BehaviourFixture() override { SceneMgr::SetSceneLoader(m_previousLoader); }
-
-    void SetUp() override { ASSERT_TRUE(harness.Ok()); }
+    void SetUp() override { Load("# The test builds its objects itself.\n"); }
 
     Engine& engine() { return harness.engine(); }
 
@@ -77,8 +65,6 @@ protected:
         engine().Transforms().Update();
     }
 
-    void Step(int frames = 1, float dt = kDt) { harness.Step(frames, dt); }
-
     static Vector3 WorldPosition(GameObject* o) { return o->GetTransform()->GetWorldPosition(); }
     // The world forward axis as the last frame left it.
     static Vector3 WorldForward(const GameObject* o)
@@ -87,11 +73,6 @@ protected:
         return m.TransformVector({0.0f, 0.0f, 1.0f}).Normalized();
     }
 
-private:
-    SceneMgr::SceneLoader m_previousLoader;
-
-protected:
-    EngineHarness harness;
 };
 
 inline void ExpectNear(const Vector3& v, const Vector3& w, float tol = 1e-4f, const std::string& what = "")

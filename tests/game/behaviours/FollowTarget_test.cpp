@@ -63,7 +63,7 @@ TEST_F(FollowTargetTest, OneFrameSetsTheChaseVelocityInWorldAxes)
             const Vector3 before = WorldPosition(chaser);
             Step();
             if (c.expected.LengthSquared() > 0.0f && c.useLimit)
-                ExpectNear(WorldPosition(chaser) - before, c.expected * kDt, 1e-4f, name);
+                ExpectNear(WorldPosition(chaser) - before, c.expected * kStepDt, 1e-4f, name);
             Clear();
         }
 }
@@ -77,7 +77,7 @@ TEST_F(FollowTargetTest, TheChaseStopsWithinTheLimitOrLandsOnTheTarget)
         const Vector3 stop = WorldPosition(chaser);
         EXPECT_NEAR(stop.x, 0.0f, 1e-4f) << yaw;
         EXPECT_LE(20.0f - stop.z, 5.0f) << yaw;
-        EXPECT_GT(20.0f - stop.z, 5.0f - 10.0f * kDt) << yaw;
+        EXPECT_GT(20.0f - stop.z, 5.0f - 10.0f * kStepDt) << yaw;
         ExpectNear(body->GetRelativeVelocity(), {}, 1e-6f);
         Step(10);
         ExpectNear(WorldPosition(chaser), stop, 1e-6f);

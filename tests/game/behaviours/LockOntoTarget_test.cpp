@@ -122,28 +122,28 @@ TEST_F(LockOntoTargetTest, TheLockLingersForTheHoldTimeAndGoesWithTheTarget)
     lock->m_turnSpeedY = 0.1f;
     lock->SetTarget(ObjectHandle(MakeTarget({0, 0, 10})));
     constexpr float dt = 0.03f;
-    Step(1, dt);
+    harness.Step(1, dt);
     ASSERT_TRUE(lock->m_locked);
 
     // Out of reach from now on: the lock holds while less than 0.2 s have passed since the last
     // aimed frame, and clears in the first frame after.
     target->GetTransform()->SetPosition({10, 0, 0});
     for (int frame = 1; frame <= 6; ++frame) {
-        Step(1, dt);
+        harness.Step(1, dt);
         EXPECT_TRUE(lock->m_locked) << "frame " << frame;
     }
-    Step(1, dt);
+    harness.Step(1, dt);
     EXPECT_FALSE(lock->m_locked);
 
     // Aimed again, then the target is gone: the lock clears in the next frame.
     target->GetTransform()->SetPosition({0, 0, 10});
     lock->SetRotateYAxis(false);
-    Step(1, dt);
+    harness.Step(1, dt);
     ASSERT_TRUE(lock->m_locked);
     const ObjectHandle gone(target);
     engine().Scene().DestroyObject(target->m_index);
-    Step(1, dt);  // the object goes at the end of this frame
-    Step(1, dt);
+    harness.Step(1, dt);  // the object goes at the end of this frame
+    harness.Step(1, dt);
     EXPECT_FALSE(lock->m_locked);
 
     // A handle that no longer resolves is not taken.

@@ -45,7 +45,7 @@ TEST_F(MountOnCollideTest, PlimRidesWhileItTouchesAndKeepsItsWorldMotion)
         Step();
         const std::string what = "frame " + std::to_string(frame);
         // A straight line at the body's speed, whatever the parent.
-        ExpectNear(WorldPosition(plim), start + Vector3{4, 0, 0} * (kDt * frame), 1e-4f, what);
+        ExpectNear(WorldPosition(plim), start + Vector3{4, 0, 0} * (kStepDt * frame), 1e-4f, what);
         ExpectNear(body->GetRelativeVelocity(), {4, 0, 0}, 1e-4f, what);
         if (ParentOf(plim) == platform->GetTransform())
             ++mountedFrames;
