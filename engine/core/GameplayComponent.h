@@ -25,8 +25,8 @@
 //   WaterProjectors(), Sky(), Overlay(), Graphics(). The ones that live with the engine (or with the
 //   systems a test builds) are pointers, null when there is none; Input, Prefabs, Timer and
 //   Graphics exist for the whole run and are references. The services above the engine core are
-//   templates only so that this header names no class above it: the caller includes the service it
-//   uses (game/Gameplay.h brings them all).
+//   templates only so that this header includes nothing above the core: the caller includes the
+//   service it uses (game/Gameplay.h brings them all).
 #include <cstdint>
 #include <string>
 #include <string_view>

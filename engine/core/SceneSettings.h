@@ -43,6 +43,20 @@ const std::vector<SceneSettingsSection>& SceneSettingsSections();
 // The section of that name in the list, or null.
 const SceneSettingsSection* FindSceneSettingsSection(std::string_view name);
 
+// The record a section reads into, one for each record type: a section's reset gives it its
+// defaults, and the code that uses it reads what the last scene gave.
+template <class R>
+R& SceneSettingsRecord()
+{
+    static R record;
+    return record;
+}
+template <class R>
+void ResetSceneSettingsRecord()
+{
+    SceneSettingsRecord<R>() = R{};
+}
+
 // Every section's reset.
 void ResetSceneSettings();
 // Every listed section that the document holds, read in list order.
@@ -79,35 +93,24 @@ public:
     // Pair or quad: numbers in order, then the text is emptied.
     bool Pair(std::string_view key) { return Numbers(key, m_s.pair, 2); }
     bool Quad(std::string_view key) { return Numbers(key, m_s.quad, 4); }
-    bool Float(std::string_view key)
-    {
-        const SettingsEntry* e = m_section.FindEntry(key);
-        if (!e)
-            return false;
-        ParseSettingsFloat(e->value, m_s.number);
-        return true;
-    }
-    bool Unsigned(std::string_view key)
-    {
-        const SettingsEntry* e = m_section.FindEntry(key);
-        if (!e)
-            return false;
-        ParseSettingsUnsigned(e->value, m_s.unsignedValue);
-        return true;
-    }
-    bool Byte(std::string_view key)
-    {
-        const SettingsEntry* e = m_section.FindEntry(key);
-        if (!e)
-            return false;
-        ParseSettingsBool(e->value, m_s.byteValue);
-        return true;
-    }
+    // Scalars: the value when it parses; else the scratch keeps what it held.
+    bool Float(std::string_view key) { return Scalar(key, &ParseSettingsFloat, m_s.number); }
+    bool Unsigned(std::string_view key) { return Scalar(key, &ParseSettingsUnsigned, m_s.unsignedValue); }
+    bool Byte(std::string_view key) { return Scalar(key, &ParseSettingsBool, m_s.byteValue); }
 
     Vector2 P() const { return {m_s.pair[0], m_s.pair[1]}; }
     Color Q() const { return {m_s.quad[0], m_s.quad[1], m_s.quad[2], m_s.quad[3]}; }
 
 private:
+    template <class V>
+    bool Scalar(std::string_view key, bool (*parse)(std::string_view, V&), V& dst)
+    {
+        const SettingsEntry* e = m_section.FindEntry(key);
+        if (!e)
+            return false;
+        parse(e->value, dst);
+        return true;
+    }
     bool Numbers(std::string_view key, float* dst, int n)
     {
         const SettingsEntry* e = m_section.FindEntry(key);

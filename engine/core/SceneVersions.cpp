@@ -89,20 +89,23 @@ void ReadPositionalSettings(std::istream& in, int32_t version, std::string_view 
 
 PositionalBlockReader::PositionalBlockReader(std::istream& in, std::string_view source) : m_in(in), m_report(source) {}
 
-bool PositionalBlockReader::Float(float& out, const char* what)
+template <class T>
+bool PositionalBlockReader::Number(T& out, const char* what, bool (*parse)(std::string_view, T&))
 {
     if (m_failed)
         return false;
     const std::streampos pos = m_in.tellg();
     std::string w;
-    float v = 0.0f;
-    if (!StreamWord(m_in, w) || !ParseFloatWord(w, v)) {
+    T v{};
+    if (!StreamWord(m_in, w) || !parse(w, v)) {
         Fail(pos, w, what);
         return false;
     }
     out = v;
     return true;
 }
+
+bool PositionalBlockReader::Float(float& out, const char* what) { return Number(out, what, &ParseFloatWord); }
 
 void PositionalBlockReader::Floats(float* out, int n, const char* what)
 {
@@ -110,20 +113,7 @@ void PositionalBlockReader::Floats(float* out, int n, const char* what)
     }
 }
 
-bool PositionalBlockReader::Int(int32_t& out, const char* what)
-{
-    if (m_failed)
-        return false;
-    const std::streampos pos = m_in.tellg();
-    std::string w;
-    int32_t v = 0;
-    if (!StreamWord(m_in, w) || !ParseInt32Word(w, v)) {
-        Fail(pos, w, what);
-        return false;
-    }
-    out = v;
-    return true;
-}
+bool PositionalBlockReader::Int(int32_t& out, const char* what) { return Number(out, what, &ParseInt32Word); }
 
 bool PositionalBlockReader::Name(std::string& out)
 {

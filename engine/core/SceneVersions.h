@@ -35,6 +35,8 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
+    template <class T>
+    bool Number(T& out, const char* what, bool (*parse)(std::string_view, T&));
     void Fail(std::streampos pos, const std::string& w, const char* what);
 
     std::istream& m_in;

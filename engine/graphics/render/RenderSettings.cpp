@@ -6,14 +6,6 @@
 
 namespace {
 
-SceneRenderSettings& Record()
-{
-    static SceneRenderSettings record;
-    return record;
-}
-
-void ResetRecord() { Record() = SceneRenderSettings{}; }
-
 constexpr SettingsKey kRenderKeys[] = {
     {"AmbientLight", SettingsKeyKind::Quad},       {"DepthColor", SettingsKeyKind::Quad},
     {"SpecularIntensity", SettingsKeyKind::Float}, {"SpecularExponent", SettingsKeyKind::Float},
@@ -38,7 +30,7 @@ float ClampShadowDistance(float d)
 
 void ReadRenderSection(const SettingsSection& section)
 {
-    SceneRenderSettings& r = Record();
+    SceneRenderSettings& r = SceneSettingsRecord<SceneRenderSettings>();
     SettingsScratch s;
     SettingsSectionReader b(section, s);
     r.present = true;
@@ -77,7 +69,7 @@ void ReadRenderSection(const SettingsSection& section)
 // scroll and colour.
 void ReadRenderBlock(PositionalBlockReader& b, int32_t version)
 {
-    SceneRenderSettings& r = Record();
+    SceneRenderSettings& r = SceneSettingsRecord<SceneRenderSettings>();
     r.present = true;
     float c[3] = {0.0f, 0.0f, 0.0f};
     b.Floats(c, 3, "ambient light");
@@ -110,9 +102,10 @@ void ReadRenderBlock(PositionalBlockReader& b, int32_t version)
 
 }  // namespace
 
-const SceneRenderSettings& LastSceneRenderSettings() { return Record(); }
+const SceneRenderSettings& LastSceneRenderSettings() { return SceneSettingsRecord<SceneRenderSettings>(); }
 
 SceneSettingsSection RenderSettingsSection()
 {
-    return SceneSettingsSection{"RenderSettings", kRenderKeys, &ResetRecord, &ReadRenderSection, &ReadRenderBlock};
+    return SceneSettingsSection{"RenderSettings", kRenderKeys, &ResetSceneSettingsRecord<SceneRenderSettings>, &ReadRenderSection,
+                                &ReadRenderBlock};
 }

@@ -2,14 +2,6 @@
 
 namespace {
 
-SceneWaterSettings& Record()
-{
-    static SceneWaterSettings record;
-    return record;
-}
-
-void ResetRecord() { Record() = SceneWaterSettings{}; }
-
 constexpr SettingsKey kWaterKeys[] = {
     {"WaveHeight_1", SettingsKeyKind::Float},     {"WaveFreq_1", SettingsKeyKind::Pair},
     {"WaveVel_1", SettingsKeyKind::Pair},         {"WaveHeight_2", SettingsKeyKind::Float},
@@ -31,7 +23,7 @@ constexpr SettingsKey kWaterKeys[] = {
 
 void ReadWaterSection(const SettingsSection& section)
 {
-    SceneWaterSettings& w = Record();
+    SceneWaterSettings& w = SceneSettingsRecord<SceneWaterSettings>();
     SettingsScratch s;
     SettingsSectionReader b(section, s);
     w.present = true;
@@ -99,9 +91,10 @@ void ReadWaterSection(const SettingsSection& section)
 
 }  // namespace
 
-const SceneWaterSettings& LastSceneWaterSettings() { return Record(); }
+const SceneWaterSettings& LastSceneWaterSettings() { return SceneSettingsRecord<SceneWaterSettings>(); }
 
 SceneSettingsSection WaterSettingsSection()
 {
-    return SceneSettingsSection{"WaterSettings", kWaterKeys, &ResetRecord, &ReadWaterSection, nullptr};
+    return SceneSettingsSection{"WaterSettings", kWaterKeys, &ResetSceneSettingsRecord<SceneWaterSettings>, &ReadWaterSection,
+                                nullptr};
 }
