@@ -20,8 +20,9 @@ Turn StepToward(float lateral, float forward, float speed, float dt, float sign)
 {
     float angle = speed;
     if (forward > 0.0f) {
-        const bool ahead = std::fabs(lateral) <= kMathEpsilon && std::fabs(forward) <= kMathEpsilon;
-        angle = ahead ? 0.0f : sign * std::atan2(lateral, forward);
+        // An aim point at the object itself needs no turn.
+        const bool onTheObject = std::fabs(lateral) <= kMathEpsilon && std::fabs(forward) <= kMathEpsilon;
+        angle = onTheObject ? 0.0f : sign * std::atan2(lateral, forward);
     }
     const float step = speed * dt;
     if (std::fabs(angle) >= step)

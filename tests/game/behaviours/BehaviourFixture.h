@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision3D.h"
 #include "engine/physics/RigidBody.h"
+#include "support/Colliders.h"
 
 class BehaviourFixture : public BehaviourScene {
 protected:
@@ -43,18 +44,11 @@ protected:
     }
     Collision3D* AddSphere(GameObject* o, float radius, int32_t layer = 0)
     {
-        Collision3D* c = o->AddEngineComponent<Collision3D>();
-        c->SetType(kColliderSphere);
-        c->SetDimensions(radius, radius, radius);
-        c->SetMaskLayer(layer);
-        return c;
+        return AddSphereCollider(o, radius, layer);
     }
     Collision3D* AddBox(GameObject* o, const Vector3& half, int32_t layer = 0)
     {
-        Collision3D* c = o->AddEngineComponent<Collision3D>();
-        c->SetBox(half, {});
-        c->SetMaskLayer(layer);
-        return c;
+        return AddBoxCollider(o, half, layer);
     }
 
     // Moves an object between frames, its world matrix refreshed so that the next frame's

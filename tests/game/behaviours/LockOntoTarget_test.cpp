@@ -32,8 +32,8 @@ protected:
 // The world forward axis of an object turned by yawDeg, then by yaw and pitch in its own frame.
 Vector3 ForwardAfter(float yawDeg, float yaw, float pitch)
 {
-    const Quaternion q = Quaternion::FromEuler(0.0f, yawDeg * kDegToRad, 0.0f) * Quaternion::FromEuler(0.0f, yaw, 0.0f) *
-                         Quaternion::FromEuler(pitch, 0.0f, 0.0f);
+    const Quaternion q = Quaternion::FromEuler(0.0f, yawDeg * kDegToRad, 0.0f) *
+                         Quaternion::FromEuler(0.0f, yaw, 0.0f) * Quaternion::FromEuler(pitch, 0.0f, 0.0f);
     return q.ForwardAxis();
 }
 
@@ -107,7 +107,8 @@ TEST_F(LockOntoTargetTest, ALimitRefusesTheWholeStepThatWouldPassIt)
         Step(10);
         const char* axis = pitchAxis ? "pitch" : "yaw";
         EXPECT_FLOAT_EQ(pitchAxis ? lock->TotalPitch() : lock->TotalYaw(), pitchAxis ? -0.75f : 0.75f) << axis;
-        ExpectNear(WorldForward(turret), pitchAxis ? ForwardAfter(0, 0, -0.75f) : ForwardAfter(0, 0.75f, 0), 1e-5f, axis);
+        const Vector3 forward = pitchAxis ? ForwardAfter(0, 0, -0.75f) : ForwardAfter(0, 0.75f, 0);
+        ExpectNear(WorldForward(turret), forward, 1e-5f, axis);
         EXPECT_FALSE(lock->m_locked) << axis;
         engine().Scene().DestroyObject(turret->m_index);
         engine().Scene().DestroyObject(target->m_index);
