@@ -209,7 +209,7 @@ TEST(GUIOnScreenChild, Body)
     ASSERT_TRUE(gfx.device->Backend()->ReadPixels(gfx.device->BackBuffer(), 0, 0, width, height, buffer.rgba));
     ImageRGBA8 shot;
     ASSERT_TRUE(window.Capture(shot)) << "the window cannot be read back";
-    Picture screen{"the screen", shot.width, shot.height, std::vector<uint8_t>(shot.pixels.begin(), shot.pixels.end())};
+    Picture screen{"the screen", shot.width, shot.height, {shot.pixels.begin(), shot.pixels.end()}};
     ASSERT_EQ(screen.width, width);
     ASSERT_EQ(screen.height, height);
 
