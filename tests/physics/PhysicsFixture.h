@@ -20,6 +20,7 @@
 #include "engine/physics/RigidBodySystem.h"
 #include "engine/runtime/FrameSteps.h"
 #include "support/AttachLogic.h"
+#include "support/Colliders.h"
 
 inline std::vector<std::string>& CollisionLog()
 {
@@ -89,18 +90,11 @@ protected:
     }
     Collision3D* AddSphere(GameObject* o, float radius, int32_t layer = 0)
     {
-        Collision3D* c = o->AddEngineComponent<Collision3D>();
-        c->SetType(kColliderSphere);
-        c->SetDimensions(radius, radius, radius);
-        c->SetMaskLayer(layer);
-        return c;
+        return AddSphereCollider(o, radius, layer);
     }
     Collision3D* AddBox(GameObject* o, const Vector3& half, int32_t layer = 0)
     {
-        Collision3D* c = o->AddEngineComponent<Collision3D>();
-        c->SetBox(half, {});
-        c->SetMaskLayer(layer);
-        return c;
+        return AddBoxCollider(o, half, layer);
     }
     RigidBody* AddBody(GameObject* o, const Vector3& velocity = {}, bool gravity = false)
     {

@@ -1,0 +1,3 @@
+#include "game/behaviours/TargetPosition.h"
+
+TW_REGISTER_COMPONENT(TargetPosition);

@@ -1,0 +1,77 @@
+#include "game/behaviours/WaypointMoving.h"
+
+#include <algorithm>
+
+void WaypointMoving::RegisterProperties()
+{
+    AddProperty<&WaypointMoving::m_startToEndInterval>("StartToEndInterval");
+    AddProperty<&WaypointMoving::m_restInterval>("RestInterval");
+    AddProperty<&WaypointMoving::m_baseWaypointName>("BaseWaypointName");
+}
+
+TW_REGISTER_COMPONENT(WaypointMoving);
+
+void WaypointMoving::Start()
+{
+    m_waypoints.clear();
+    Transform* own = GetTransform();
+    TransformSystem* transforms = Transforms();
+    if (!own || !transforms)
+        return;
+    struct Child {
+        Transform* transform;
+        const std::string* name;
+    };
+    std::vector<Child> children;
+    for (const int32_t index : own->m_children) {
+        Transform* child = transforms->Get(index);
+        const GameObject* object = child ? child->GetGameObject() : nullptr;
+        if (object)
+            children.push_back({child, &object->GetName()});
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Child& a, const Child& b) { return *a.name < *b.name; });
+    for (const Child& child : children) {
+        if (!child.name->starts_with(m_baseWaypointName))
+            continue;
+        const Vector3 world = child.transform->GetWorldPosition();
+        m_waypoints.push_back(world);
+        child.transform->SetParent(nullptr);
+        child.transform->SetPosition(world);
+    }
+    if (m_waypoints.empty()) {
+        ReportMissing("no child whose name begins with \"" + m_baseWaypointName + "\"");
+        return;
+    }
+    // The first leg heads for the second waypoint; a single one is both ends of every leg.
+    m_index %= m_waypoints.size();
+}
+
+void WaypointMoving::Update(float dt)
+{
+    const std::size_t n = m_waypoints.size();
+    if (n == 0)
+        return;
+    m_elapsed += dt;
+    const Vector3& target = m_waypoints[m_index];
+    const Vector3& previous = m_waypoints[(m_index + n - 1) % n];
+    RigidBody* body = GetComponent<RigidBody>();
+    if (!m_resting) {
+        if (m_elapsed >= m_startToEndInterval) {
+            m_elapsed = 0.0f;
+            m_resting = true;
+            m_index = (m_index + 1) % n;
+        } else if (!body) {
+            if (Transform* own = GetTransform())
+                own->SetWorldPosition(previous + (target - previous) * (m_elapsed / m_startToEndInterval));
+        }
+        return;
+    }
+    if (m_elapsed >= m_restInterval) {
+        m_elapsed = 0.0f;
+        // A leg of no duration has no velocity to give.
+        if (body && m_startToEndInterval > 0.0f)
+            body->SetRelativeVelocity((target - previous) * (1.0f / m_startToEndInterval));
+        m_resting = false;
+    }
+}

@@ -1,0 +1,53 @@
+// What scene and prefab files see of the behaviours: each registered under its class name, with
+// its published properties in order after the base's Active and Pausable, and their defaults.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BehaviourFixture.h"
+#include "engine/core/HashName.h"
+
+namespace {
+
+class BehaviourRegistrationTest : public BehaviourFixture {};
+
+using Defaults = std::vector<std::pair<std::string, std::string>>;
+
+TEST_F(BehaviourRegistrationTest, EachClassPublishesItsPropertiesInOrderWithTheirDefaults)
+{
+    const std::pair<const char*, Defaults> classes[] = {
+        {"LockOntoTarget",
+         {{"RotateXAxis", "1"}, {"TurnSpeedXAxis", "1"}, {"RotateYAxis", "1"}, {"TurnSpeedYAxis", "1"},
+          {"TurnObj", ""}, {"Offset", "0 0 0"}, {"ClampXAxis", "0"}, {"ClampYAxis", "0"},
+          {"ClampXAxisAmt", "1"}, {"ClampYAxisAmt", "1"}}},
+        {"LookAtPosition", {{"UpVector", "0 1 0"}, {"DirVector", "0 0 0"}}},
+        {"LookAtTarget", {{"UpVector", "0 1 0"}}},
+        {"FollowTarget", {{"Speed", "10"}, {"UseChaseLimit", "1"}, {"ChaseLimit", "5"}}},
+        {"TargetPosition", {}},
+        {"WaypointMoving", {{"StartToEndInterval", "1"}, {"RestInterval", "0.5"}, {"BaseWaypointName", "point"}}},
+        {"GateOpenTrigger", {{"EndAngle", "90"}, {"RotationTime", "1"}, {"UpVector", "0 1 0"}}},
+        {"MountOnCollide", {{"HitLayer", "0"}}},
+        {"KidnapFollower", {{"InvulDuration", "2"}}},
+        {"MountToTile", {}},
+    };
+    std::stringstream scratch;
+    for (const auto& [type, expected] : classes) {
+        GameObject* o = Make(type);
+        Component* c = o->AddComponent(HashName(type));
+        ASSERT_NE(c, nullptr) << type;
+        EXPECT_STREQ(c->TypeName(), type);
+        Defaults published;
+        for (int i = 2; i < c->PropertyCount(); ++i) {
+            std::string text;
+            c->WriteProperty(i, text, scratch);
+            published.emplace_back(c->PropertyName(i), text);
+        }
+        EXPECT_EQ(std::string(c->PropertyName(0)) + " " + c->PropertyName(1), "Active Pausable") << type;
+        EXPECT_EQ(published, expected) << type;
+    }
+}
+
+}  // namespace
