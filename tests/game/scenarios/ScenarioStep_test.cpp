@@ -211,26 +211,36 @@ object "Done"
                        }));
 }
 
-// A test observer that removes a step's component while the event is dispatched.
+// A test observer that, while the named event is dispatched, removes one step's component and
+// arms another step.
 struct Remover {
     std::string name;
     const char* victim = nullptr;
+    const char* armed = nullptr;
     void OnEvent(const EventType& event)
     {
         const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
-        if (data && data->GetName() == name)
-            if (GameObject* object = FindGameObject(victim))
-                object->RemoveComponent<TimerScenario>();
+        if (!data || data->GetName() != name)
+            return;
+        if (GameObject* object = FindGameObject(victim))
+            object->RemoveComponent<TimerScenario>();
+        if (GameObject* object = FindGameObject(armed))
+            object->GetComponent<TimerScenario>()->SetIsTriggered(true);
     }
 };
 
-TEST_F(ScenarioStepTest, AStepRemovedWhileItsEventIsDispatchedIsNotCalled)
+TEST_F(ScenarioStepTest, AStepRemovedOrArmedWhileItsEventIsDispatchedIsNotTriggered)
 {
     Load(R"(
 object "Victim"
     component TimerScenario
         ScenarioTriggerId = Go
         ScenarioStringId = Victim
+object "Armed"
+    component TimerScenario
+        Duration = 10
+        ScenarioTriggerId = Go
+        ScenarioStringId = Armed
 object "Survivor"
     component TimerScenario
         Duration = 10
@@ -242,24 +252,26 @@ object "Waiting"
         ScenarioStringId = Waiting
 )");
     // Registered before the steps start, so it is called before their observers of the key.
-    Remover remover{"Go", "Victim"};
+    Remover remover{"Go", "Victim", "Armed"};
     const MethodCallback<Remover> callback(&remover, &Remover::OnEvent);
     ASSERT_TRUE(harness.engine().Events().AddObserver(LevelEventType::MakeKey(LEVEL_EVENT_END), callback));
     RunTo(0);
     const uint32_t waiting = GlobalObservers();
 
-    // The victim's observer is still in the list when its turn comes, but calls nothing.
+    // The victim's observer is still in the list when its turn comes, but calls nothing; the step
+    // armed before its turn counts without a start.
     Say(LEVEL_EVENT_END, "Go");
     RunTo(kEventDelay + 1);
     EXPECT_EQ(FindGameObject("Victim")->GetComponent<TimerScenario>(), nullptr);
     EXPECT_EQ(Trace(), (std::vector<std::string>{Line(kEventDelay, END, "Go"), Line(kEventDelay + 1, START, "Survivor")}));
-    EXPECT_EQ(GlobalObservers(), waiting - 2) << "the victim took its observer back, the survivor stopped waiting";
+    EXPECT_EQ(GlobalObservers(), waiting - 3) << "the victim took its observer back, the others stopped waiting";
+    EXPECT_FLOAT_EQ(Step<TimerScenario>("Armed")->m_timer, 2 * kStepDt);
 
     // Destroyed while waiting: its observer goes with it. One destroyed after its trigger has none.
     harness.engine().Scene().DestroyObject(FindGameObject("Waiting")->GetIndex());
     harness.engine().Scene().DestroyObject(FindGameObject("Survivor")->GetIndex());
     RunTo(kEventDelay + 2);
-    EXPECT_EQ(GlobalObservers(), waiting - 3);
+    EXPECT_EQ(GlobalObservers(), waiting - 4);
     Say(LEVEL_EVENT_END, "Never");
     RunTo(kEventDelay + 6);
     EXPECT_EQ(Trace().size(), 3u);
