@@ -11,23 +11,20 @@ public:
     // The handler of the count observer.
     void OnCountEvent(const EventType& event);
 
-    const char* GetEventNameId() const { return m_eventNameId.c_str(); }
-    void SetEventNameId(const char* name);
     // "LEVEL_EVENT_START", "LEVEL_EVENT_UPDATE" or "LEVEL_EVENT_END"; any other text keeps the kind.
     const char* GetEventType() const { return EventKindName(m_eventId); }
     void SetEventType(const char* kind);
     int32_t EventId() const { return m_eventId; }
 
+    std::string m_eventNameId;         // the name of the events counted
     int32_t m_eventNumberTarget = 0;   // compared unsigned: a negative target is never reached
     int32_t m_eventNumberCounter = 0;  // never reset by the component
 
 protected:
     ScenarioPolicy Policy() const override { return {.ignoresWhileInactive = true}; }
-    void ListenArmed() override;
-    void StopListeningArmed() override;
+    Handler ArmedHandler() const override { return Bind(&EventCounterScenario::OnCountEvent); }
+    int32_t ArmedEventId() const override { return m_eventId; }
 
 private:
-    std::string m_eventNameId;
     int32_t m_eventId = LEVEL_EVENT_END;
-    StepObserver m_count{&EventCounterScenario::OnCountEvent};
 };

@@ -3,18 +3,12 @@
 void LevelEventScenario::RegisterProperties()
 {
     AddProperties(&ScenarioStep::IsTriggeredProperty);
-    AddProperty<&LevelEventScenario::GetEventNameId, &LevelEventScenario::SetEventNameId>("EventNameId");
+    AddProperty<&LevelEventScenario::m_eventNameId>("EventNameId");
     AddProperty<&LevelEventScenario::GetEventType, &LevelEventScenario::SetEventType>("EventType");
     AddProperties(&ScenarioStep::IdProperties);
 }
 
 TW_REGISTER_COMPONENT(LevelEventScenario);
-
-void LevelEventScenario::SetEventNameId(const char* name)
-{
-    if (name)
-        m_eventNameId = name;
-}
 
 void LevelEventScenario::SetEventType(const char* kind)
 {

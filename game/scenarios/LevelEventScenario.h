@@ -9,19 +9,18 @@ class LevelEventScenario : public GameComponent<LevelEventScenario, "LevelEventS
 public:
     static void RegisterProperties();
 
-    const char* GetEventNameId() const { return m_eventNameId.c_str(); }
-    void SetEventNameId(const char* name);
     // "LEVEL_START", "LEVEL_END", "LEVEL_EVENT_START", "LEVEL_EVENT_UPDATE" or "LEVEL_EVENT_END";
     // any other text keeps the kind.
     const char* GetEventType() const { return EventKindName(m_eventId); }
     void SetEventType(const char* kind);
     int32_t EventId() const { return m_eventId; }
 
+    std::string m_eventNameId;  // the name of the relayed event
+
 protected:
     ScenarioPolicy Policy() const override { return {.ignoresWhileInactive = true}; }
     void OnTriggered() override;
 
 private:
-    std::string m_eventNameId;
     int32_t m_eventId = LEVEL_EVENT_END;
 };

@@ -10,10 +10,9 @@ void RandomiseScenario::RegisterProperties()
     AddProperty<&RandomiseScenario::GetActivationPercentage, &RandomiseScenario::SetActivationPercentage>(
         "ActivationPercentage");
     AddProperties(&ScenarioStep::IdProperties);
-    AddProperty<&RandomiseScenario::GetEventCompleteId, &RandomiseScenario::SetEventCompleteId>("EventCompleteId");
-    AddProperty<&RandomiseScenario::GetRandomisedTrueId, &RandomiseScenario::SetRandomisedTrueId>("RandomisedTrueId");
-    AddProperty<&RandomiseScenario::GetRandomisedFalseId, &RandomiseScenario::SetRandomisedFalseId>(
-        "RandomisedFalseId");
+    AddProperty<&RandomiseScenario::m_eventCompleteId>("EventCompleteId");
+    AddProperty<&RandomiseScenario::m_randomisedTrueId>("RandomisedTrueId");
+    AddProperty<&RandomiseScenario::m_randomisedFalseId>("RandomisedFalseId");
 }
 
 TW_REGISTER_COMPONENT(RandomiseScenario);
@@ -21,24 +20,6 @@ TW_REGISTER_COMPONENT(RandomiseScenario);
 void RandomiseScenario::SetActivationPercentage(float percent)
 {
     m_activationPercentage = std::clamp(percent, 0.0f, 100.0f);
-}
-
-void RandomiseScenario::SetEventCompleteId(const char* id)
-{
-    if (id)
-        m_eventCompleteId = id;
-}
-
-void RandomiseScenario::SetRandomisedTrueId(const char* id)
-{
-    if (id)
-        m_randomisedTrueId = id;
-}
-
-void RandomiseScenario::SetRandomisedFalseId(const char* id)
-{
-    if (id)
-        m_randomisedFalseId = id;
 }
 
 bool RandomiseScenario::IsTrueBranch(int r, float percent)
@@ -56,23 +37,11 @@ void RandomiseScenario::StartArmed()
         ListenArmed();
 }
 
-void RandomiseScenario::ListenArmed()
-{
-    ScenarioStep::ListenArmed();
-    m_complete.Listen(*this, LEVEL_EVENT_END);
-}
-
-void RandomiseScenario::StopListeningArmed()
-{
-    m_complete.Stop(*this);
-    ScenarioStep::StopListeningArmed();
-}
-
 // The observer stays: later completions are ignored while the Active flag is clear, and a step
 // made Active again draws again.
 void RandomiseScenario::OnCompleteEvent(const EventType& event)
 {
-    if (!IsActive() || !m_complete.IsListening() || !HasName(event, m_eventCompleteId))
+    if (!IsActive() || !IsArmedListening() || !HasName(event, m_eventCompleteId))
         return;
     Draw();
 }

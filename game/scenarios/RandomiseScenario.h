@@ -16,29 +16,21 @@ public:
     float GetActivationPercentage() const { return m_activationPercentage; }
     // Kept within 0 to 100.
     void SetActivationPercentage(float percent);
-    const char* GetEventCompleteId() const { return m_eventCompleteId.c_str(); }
-    void SetEventCompleteId(const char* id);
-    const char* GetRandomisedTrueId() const { return m_randomisedTrueId.c_str(); }
-    void SetRandomisedTrueId(const char* id);
-    const char* GetRandomisedFalseId() const { return m_randomisedFalseId.c_str(); }
-    void SetRandomisedFalseId(const char* id);
-
     // Whether a generator value r selects the true branch: (r mod 10000) / 100, a roll from 0.00
     // to 99.99, not above the percentage.
     static bool IsTrueBranch(int r, float percent);
 
+    std::string m_eventCompleteId;    // the LEVEL_EVENT_END that makes it draw
+    std::string m_randomisedTrueId;   // the end event of the true branch
+    std::string m_randomisedFalseId;  // and of the false one
+
 protected:
     ScenarioPolicy Policy() const override { return {.ignoresWhileInactive = true, .namesLevelStart = true}; }
     void StartArmed() override;
-    void ListenArmed() override;
-    void StopListeningArmed() override;
+    Handler ArmedHandler() const override { return Bind(&RandomiseScenario::OnCompleteEvent); }
 
 private:
     void Draw();
 
     float m_activationPercentage = 0.0f;
-    std::string m_eventCompleteId;
-    std::string m_randomisedTrueId;
-    std::string m_randomisedFalseId;
-    StepObserver m_complete{&RandomiseScenario::OnCompleteEvent};
 };

@@ -26,14 +26,15 @@ void ScenarioStep::EndIdProperty(PropertyAdder& add)
     add.Add<&ScenarioStep::GetScenarioEndId, &ScenarioStep::SetScenarioEndId>("ScenarioEndId");
 }
 
-bool ScenarioStep::StepObserver::Listen(const ScenarioStep& step, const EventKey& key)
+bool ScenarioStep::StepObserver::Listen(const ScenarioStep& step, const EventKey& key, Handler handler)
 {
     if (m_listening) {
-        if (m_key == key)
+        if (m_key == key && m_handler == handler)
             return true;
         Stop(step);
     }
     m_key = key;
+    m_handler = handler;
     m_listening = step.ObserveGlobalEvent(key, m_handler);
     return m_listening;
 }
@@ -62,12 +63,15 @@ void ScenarioStep::OnDestroy()
 void ScenarioStep::ListenArmed()
 {
     if (Policy().endId)
-        m_end.Listen(*this, LEVEL_EVENT_END);
+        m_end.Listen(*this, LevelEventType::MakeKey(LEVEL_EVENT_END), &ScenarioStep::OnEndEvent);
+    if (const Handler handler = ArmedHandler())
+        m_armed.Listen(*this, LevelEventType::MakeKey(ArmedEventId()), handler);
 }
 
 void ScenarioStep::StopListeningArmed()
 {
     m_end.Stop(*this);
+    m_armed.Stop(*this);
 }
 
 bool ScenarioStep::TriggerMatches(const EventType& event, const ScenarioPolicy& policy) const

@@ -8,7 +8,8 @@
 // - Waiting: from its Start, a step observes LEVEL_START when ScenarioTriggerId is empty, else
 //   LEVEL_EVENT_END; the end event must carry ScenarioTriggerId as its name, exactly.
 // - Triggered: it queues LEVEL_EVENT_START named ScenarioStringId, stops waiting, takes up its
-//   armed observers (ListenArmed), runs its action (OnTriggered) and sets IsTriggered.
+//   armed observers (ListenArmed: the end observer of the endId form, and the one a class names
+//   with ArmedHandler), runs its action (OnTriggered) and sets IsTriggered.
 // - Ended (End): it queues LEVEL_EVENT_END named ScenarioStringId and clears its Active flag,
 //   which stops its updates. Made Active again, a step carries on from where it stood.
 // - Armed from the scene (IsTriggered set before Start): it never waits and announces no start;
@@ -86,35 +87,43 @@ public:
 protected:
     using Handler = void (ScenarioStep::*)(const EventType& event);
 
-    // One global observer of the step, bound to one of its member functions; it knows the key it is
-    // registered under, so it is taken back from there whatever the step's properties say now.
+    // One global observer of the step, bound to one of its member functions; it knows the key and
+    // function it is registered with, so it is taken back from there whatever the step's properties
+    // say now.
     class StepObserver {
     public:
-        template <class C>
-        explicit StepObserver(void (C::*handler)(const EventType&)) : m_handler(static_cast<Handler>(handler))
-        {
-        }
-        // Registers under key (moving from another key it is registered under); false when the
-        // event system refuses it.
-        bool Listen(const ScenarioStep& step, const EventKey& key);
-        bool Listen(const ScenarioStep& step, int32_t levelEventId) { return Listen(step, LevelEventType::MakeKey(levelEventId)); }
+        // Registers under key (moving from another key or function it is registered with); false
+        // when the event system refuses it.
+        bool Listen(const ScenarioStep& step, const EventKey& key, Handler handler);
         void Stop(const ScenarioStep& step);
         bool IsListening() const { return m_listening; }
 
     private:
-        Handler m_handler;
+        Handler m_handler = nullptr;
         EventKey m_key;
         bool m_listening = false;
     };
+    // A member function of a step class as a Handler.
+    template <class C>
+    static Handler Bind(void (C::*handler)(const EventType&))
+    {
+        return static_cast<Handler>(handler);
+    }
 
     virtual ScenarioPolicy Policy() const { return {}; }
+    // A class whose triggered step hears one more kind of level event names its handler here, and
+    // the event id when it is not LEVEL_EVENT_END; IsArmedListening tells the handler whether that
+    // observer is still registered.
+    virtual Handler ArmedHandler() const { return nullptr; }
+    virtual int32_t ArmedEventId() const { return LEVEL_EVENT_END; }
+    bool IsArmedListening() const { return m_armed.IsListening(); }
     // The class's action, on a matching trigger (after LEVEL_EVENT_START is queued and the armed
     // observers are taken up, before IsTriggered is set).
     virtual void OnTriggered() {}
     // Start of a step armed in the scene.
     virtual void StartArmed() { ListenArmed(); }
-    // The observers a triggered step holds, and their removal. A class with observers of its own
-    // overrides both and calls the base's too.
+    // The observers a triggered step holds, and their removal. A class with further observers of
+    // its own overrides both and calls the base's too.
     virtual void ListenArmed();
     virtual void StopListeningArmed();
 
@@ -143,8 +152,9 @@ protected:
 private:
     EventKey TriggerKey() const { return LevelEventType::MakeKey(m_triggerId.empty() ? LEVEL_START : LEVEL_EVENT_END); }
     bool TriggerMatches(const EventType& event, const ScenarioPolicy& policy) const;
-    void ListenForTrigger() { m_trigger.Listen(*this, TriggerKey()); }
+    void ListenForTrigger() { m_trigger.Listen(*this, TriggerKey(), &ScenarioStep::OnTriggerEvent); }
 
-    StepObserver m_trigger{&ScenarioStep::OnTriggerEvent};
-    StepObserver m_end{&ScenarioStep::OnEndEvent};
+    StepObserver m_trigger;
+    StepObserver m_end;
+    StepObserver m_armed;
 };

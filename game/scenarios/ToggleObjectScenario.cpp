@@ -13,39 +13,15 @@ void ToggleObjectScenario::RegisterProperties()
     AddProperty<&ToggleObjectScenario::m_shiftChildrenToRoot>("ShiftChildrenToRoot");
     AddProperty<&ToggleObjectScenario::m_hierarchyPosition>("HierarchyPosition");
     AddProperties(&ScenarioStep::IdProperties);
-    AddProperty<&ToggleObjectScenario::GetActivationId, &ToggleObjectScenario::SetActivationId>("ActivationId");
-    AddProperty<&ToggleObjectScenario::GetDeactivationId, &ToggleObjectScenario::SetDeactivationId>("DeactivationId");
+    AddProperty<&ToggleObjectScenario::m_activationId>("ActivationId");
+    AddProperty<&ToggleObjectScenario::m_deactivationId>("DeactivationId");
 }
 
 TW_REGISTER_COMPONENT(ToggleObjectScenario);
 
-void ToggleObjectScenario::SetActivationId(const char* id)
-{
-    if (id)
-        m_activationId = id;
-}
-
-void ToggleObjectScenario::SetDeactivationId(const char* id)
-{
-    if (id)
-        m_deactivationId = id;
-}
-
-void ToggleObjectScenario::ListenArmed()
-{
-    ScenarioStep::ListenArmed();
-    m_activation.Listen(*this, LEVEL_EVENT_END);
-}
-
-void ToggleObjectScenario::StopListeningArmed()
-{
-    m_activation.Stop(*this);
-    ScenarioStep::StopListeningArmed();
-}
-
 void ToggleObjectScenario::OnActivationEvent(const EventType& event)
 {
-    if (!IsActive() || !m_activation.IsListening())
+    if (!IsActive() || !IsArmedListening())
         return;
     const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
     if (!data || data->GetName().empty())
@@ -62,7 +38,7 @@ void ToggleObjectScenario::OnActivationEvent(const EventType& event)
 
 void ToggleObjectScenario::Finish()
 {
-    m_activation.Stop(*this);
+    StopListeningArmed();
     End();
 }
 

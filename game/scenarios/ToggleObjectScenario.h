@@ -26,11 +26,6 @@ public:
     // Performs the switch.
     void ToggleTarget();
 
-    const char* GetActivationId() const { return m_activationId.c_str(); }
-    void SetActivationId(const char* id);
-    const char* GetDeactivationId() const { return m_deactivationId.c_str(); }
-    void SetDeactivationId(const char* id);
-
     std::string m_targetObjectName;
     bool m_globalObject = false;
     bool m_activityState = false;
@@ -38,18 +33,15 @@ public:
     bool m_allChildren = false;  // with m_targetChildren: every descendant, not only direct children
     bool m_shiftChildrenToRoot = false;
     int32_t m_hierarchyPosition = -1;
+    std::string m_activationId;    // the LEVEL_EVENT_END that switches
+    std::string m_deactivationId;  // the one that ends without switching
 
 protected:
     ScenarioPolicy Policy() const override { return {.ignoresWhileInactive = true, .namesLevelStart = true}; }
-    void ListenArmed() override;
-    void StopListeningArmed() override;
+    Handler ArmedHandler() const override { return Bind(&ToggleObjectScenario::OnActivationEvent); }
 
 private:
     void Switch(GameObject& target) const;
     void ShiftChildrenToRoot(GameObject& target) const;
     void Finish();  // stops listening and ends
-
-    std::string m_activationId;
-    std::string m_deactivationId;
-    StepObserver m_activation{&ToggleObjectScenario::OnActivationEvent};
 };

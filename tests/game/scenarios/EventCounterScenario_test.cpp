@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr const char* START = "LEVEL_EVENT_START";
-constexpr const char* END = "LEVEL_EVENT_END";
-constexpr const char* UPDATE = "LEVEL_EVENT_UPDATE";
-
 using EventCounterScenarioTest = ScenarioFixture;
 
 TEST_F(EventCounterScenarioTest, ItEndsInTheDispatchOfTheThirdMatchingEventAndKeepsItsCount)
@@ -39,17 +35,17 @@ object "Count"
 
     const int d = kEventDelay;
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(d, END, "Hit"),
-                           Line(d, END, "Go"),
-                           Line(d, END, "Hit"),
-                           Line(d + 1, START, "Count"),
-                           Line(2 * d, UPDATE, "Hit"),
-                           Line(2 * d, END, "hit"),
-                           Line(2 * d, END, "Miss"),
-                           Line(2 * d, END, "Hit"),
-                           Line(3 * d, END, "Hit"),
-                           Line(3 * d, END, "Hit"),
-                           Line(3 * d + 1, END, "Count"),
+                           Line(d, kEnd, "Hit"),
+                           Line(d, kEnd, "Go"),
+                           Line(d, kEnd, "Hit"),
+                           Line(d + 1, kStart, "Count"),
+                           Line(2 * d, kUpdate, "Hit"),
+                           Line(2 * d, kEnd, "hit"),
+                           Line(2 * d, kEnd, "Miss"),
+                           Line(2 * d, kEnd, "Hit"),
+                           Line(3 * d, kEnd, "Hit"),
+                           Line(3 * d, kEnd, "Hit"),
+                           Line(3 * d + 1, kEnd, "Count"),
                        }));
     auto* counter = Step<EventCounterScenario>("Count");
     EXPECT_EQ(counter->m_eventNumberCounter, 3) << "kept for the pause menu";

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr const char* START = "LEVEL_EVENT_START";
-constexpr const char* END = "LEVEL_EVENT_END";
-
 using LevelEventScenarioTest = ScenarioFixture;
 
 TEST_F(LevelEventScenarioTest, ARelayPublishesItsStartItsEndAndTheRelayedEventTogether)
@@ -57,16 +54,16 @@ object "Unnamed branch"
     // not the random branch, which wants LEVEL_START named as its (empty) trigger name.
     const int go = kEventDelay;
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(go, END, "Go"),
-                           Line(go + 1, START, "B"),
-                           Line(go + 1, END, "B"),
-                           Line(go + 1, END, "C"),
-                           Line(go + 1, START, "Kick"),
-                           Line(go + 1, END, "Kick"),
+                           Line(go, kEnd, "Go"),
+                           Line(go + 1, kStart, "B"),
+                           Line(go + 1, kEnd, "B"),
+                           Line(go + 1, kEnd, "C"),
+                           Line(go + 1, kStart, "Kick"),
+                           Line(go + 1, kEnd, "Kick"),
                            Line(go + 1, "LEVEL_START", "Named"),
-                           Line(go + 2, START, "After B"),
-                           Line(go + 2, START, "After C"),
-                           Line(go + 2, START, "Unnamed timer"),
+                           Line(go + 2, kStart, "After B"),
+                           Line(go + 2, kStart, "After C"),
+                           Line(go + 2, kStart, "Unnamed timer"),
                        }));
     EXPECT_TRUE(Step<RandomiseScenario>("Unnamed branch")->IsWaiting());
     for (const char* relay : {"Fan", "Kick"}) {
@@ -98,11 +95,11 @@ object "Sleeper"
     RunTo(2 * kEventDelay + 2);
     const int second = 2 * kEventDelay + 1;
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(kEventDelay, END, "Wake"),
-                           Line(second, END, "Wake"),
-                           Line(second + 1, START, "Sleeper"),
-                           Line(second + 1, END, "Sleeper"),
-                           Line(second + 1, "LEVEL_EVENT_UPDATE", "Progress"),
+                           Line(kEventDelay, kEnd, "Wake"),
+                           Line(second, kEnd, "Wake"),
+                           Line(second + 1, kStart, "Sleeper"),
+                           Line(second + 1, kEnd, "Sleeper"),
+                           Line(second + 1, kUpdate, "Progress"),
                        }));
 }
 
@@ -121,7 +118,7 @@ TEST_F(LevelEventScenarioTest, TheKindIsReadOnlyFromAnExactKindName)
         {"", LEVEL_END},
         {"LEVEL_START", LEVEL_START},
         {"LEVEL_EVENT_START", LEVEL_EVENT_START},
-        {"LEVEL_EVENT_UPDATE", LEVEL_EVENT_UPDATE},
+        {kUpdate, LEVEL_EVENT_UPDATE},
         {"Level_Event_End", LEVEL_EVENT_UPDATE},
         {"LEVEL_EVENT_END", LEVEL_EVENT_END},
     };
@@ -131,9 +128,7 @@ TEST_F(LevelEventScenarioTest, TheKindIsReadOnlyFromAnExactKindName)
         EXPECT_EQ(WriteProperty(*relay, "EventType"), LevelEventIdName(c.id)) << c.text;
     }
     relay->SetEventType(nullptr);
-    relay->SetEventNameId(nullptr);
     EXPECT_EQ(relay->EventId(), LEVEL_EVENT_END);
-    EXPECT_STREQ(relay->GetEventNameId(), "");
 }
 
 }  // namespace

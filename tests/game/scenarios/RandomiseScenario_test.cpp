@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr const char* START = "LEVEL_EVENT_START";
-constexpr const char* END = "LEVEL_EVENT_END";
-
 // The C library generator seeded with 1 gives these first (mod 10000: 9383, 886, 2777).
 constexpr int kSeed1Draws[] = {1804289383, 846930886, 1681692777};
 
@@ -63,15 +60,15 @@ object "Coin"
 
     const int d = kEventDelay;
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(d, END, "Go"),
-                           Line(d, END, "Done"),
-                           Line(d + 1, START, "Coin"),
-                           Line(d + 1, END, "Tails"),  // 93.83 > 50; the branch comes before the end
-                           Line(d + 1, END, "Coin"),
-                           Line(2 * d + 1, END, "Done"),
-                           Line(3 * d + 1, END, "Done"),
-                           Line(3 * d + 2, END, "Heads"),  // 8.86
-                           Line(3 * d + 2, END, "Coin"),
+                           Line(d, kEnd, "Go"),
+                           Line(d, kEnd, "Done"),
+                           Line(d + 1, kStart, "Coin"),
+                           Line(d + 1, kEnd, "Tails"),  // 93.83 > 50; the branch comes before the end
+                           Line(d + 1, kEnd, "Coin"),
+                           Line(2 * d + 1, kEnd, "Done"),
+                           Line(3 * d + 1, kEnd, "Done"),
+                           Line(3 * d + 2, kEnd, "Heads"),  // 8.86
+                           Line(3 * d + 2, kEnd, "Coin"),
                        }));
     EXPECT_EQ(GameRand::Next(), kSeed1Draws[2]) << "two draws";
 }
@@ -109,17 +106,17 @@ object "Blank"
 
     const int d = kEventDelay;
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(d, END, "Now true"),  // drawn in its Start, frame 0
-                           Line(d, END, "Armed now"),
+                           Line(d, kEnd, "Now true"),  // drawn in its Start, frame 0
+                           Line(d, kEnd, "Armed now"),
                            Line(d, "LEVEL_START", "x"),
                            Line(d, "LEVEL_START", ""),
-                           Line(d, END, "Done"),
-                           Line(d + 1, START, "Blank"),
-                           Line(d + 1, END, "Later false"),
-                           Line(d + 1, END, "Armed waiting"),
-                           Line(2 * d, END, ""),
-                           Line(2 * d + 1, END, "Blank true"),
-                           Line(2 * d + 1, END, "Blank"),
+                           Line(d, kEnd, "Done"),
+                           Line(d + 1, kStart, "Blank"),
+                           Line(d + 1, kEnd, "Later false"),
+                           Line(d + 1, kEnd, "Armed waiting"),
+                           Line(2 * d, kEnd, ""),
+                           Line(2 * d + 1, kEnd, "Blank true"),
+                           Line(2 * d + 1, kEnd, "Blank"),
                        }));
     EXPECT_EQ(GameRand::Next(), kSeed1Draws[1]) << "one draw: none at 100 %";
 }

@@ -23,6 +23,11 @@
 
 inline constexpr float kStepDt = 1.0f / 64.0f;
 
+// The id texts of the recorder's lines.
+inline constexpr const char* kStart = "LEVEL_EVENT_START";
+inline constexpr const char* kUpdate = "LEVEL_EVENT_UPDATE";
+inline constexpr const char* kEnd = "LEVEL_EVENT_END";
+
 class ScenarioFixture : public ::testing::Test {
 protected:
     ScenarioFixture() : recorder([this] { return harness.frame() - firstFrame; }) {}

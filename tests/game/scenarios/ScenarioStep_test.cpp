@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr const char* START = "LEVEL_EVENT_START";
-constexpr const char* END = "LEVEL_EVENT_END";
-
 // Steps of test-only classes: on each trigger they count and announce an update; Echo may repeat,
 // Volume runs until its end id.
 class EchoStep : public GameComponent<EchoStep, "EchoStep", ScenarioStep> {
@@ -119,18 +116,18 @@ TEST_F(ScenarioStepTest, ATimerChainTakesOneFrameForEachAnnouncementAndTheDelayF
     const int gate = 15 + kEventDelay;
     const int same2 = gate + 3 + kEventDelay;  // four updates: gate .. gate + 3
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(gate, END, "Gate"),
-                           Line(gate + 1, START, "Same 1"),
-                           Line(gate + 1, START, "Same 2"),
-                           Line(gate + kEventDelay, END, "Same 1"),
-                           Line(same2, END, "Same 2"),
+                           Line(gate, kEnd, "Gate"),
+                           Line(gate + 1, kStart, "Same 1"),
+                           Line(gate + 1, kStart, "Same 2"),
+                           Line(gate + kEventDelay, kEnd, "Same 1"),
+                           Line(same2, kEnd, "Same 2"),
                            // The relay's start, end and LEVEL_START come together; only the step
                            // without a trigger name starts from LEVEL_START, whatever its name.
-                           Line(same2 + 1, START, "Kick"),
-                           Line(same2 + 1, END, "Kick"),
+                           Line(same2 + 1, kStart, "Kick"),
+                           Line(same2 + 1, kEnd, "Kick"),
                            Line(same2 + 1, "LEVEL_START", "Kick"),
-                           Line(same2 + 2, START, "Unnamed"),
-                           Line(same2 + 1 + kEventDelay, END, "Unnamed"),
+                           Line(same2 + 2, kStart, "Unnamed"),
+                           Line(same2 + 1 + kEventDelay, kEnd, "Unnamed"),
                        }));
     // The names must match exactly: another letter case or one more character start nothing.
     EXPECT_TRUE(Step<TimerScenario>("Other case")->IsWaiting());
@@ -193,21 +190,21 @@ object "Done"
 
     const int said = kEventDelay;
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(said, END, "One"),
-                           Line(said, END, "Two"),
+                           Line(said, kEnd, "One"),
+                           Line(said, kEnd, "Two"),
                            Line(said, "LEVEL_START", "Any"),
-                           Line(said, END, "Never"),
-                           Line(said, END, "Later"),
-                           Line(said + 1, START, "Done"),
-                           Line(said + 1, START, "Renamed"),
-                           Line(said + 1, START, "Emptied"),
-                           Line(said + 1, START, "Disarmed"),
-                           Line(said + kEventDelay, END, "Done"),
-                           Line(said + kEventDelay, END, "Renamed"),
-                           Line(said + kEventDelay, END, "Emptied"),
-                           Line(said + kEventDelay, END, "Disarmed"),
+                           Line(said, kEnd, "Never"),
+                           Line(said, kEnd, "Later"),
+                           Line(said + 1, kStart, "Done"),
+                           Line(said + 1, kStart, "Renamed"),
+                           Line(said + 1, kStart, "Emptied"),
+                           Line(said + 1, kStart, "Disarmed"),
+                           Line(said + kEventDelay, kEnd, "Done"),
+                           Line(said + kEventDelay, kEnd, "Renamed"),
+                           Line(said + kEventDelay, kEnd, "Emptied"),
+                           Line(said + kEventDelay, kEnd, "Disarmed"),
                            Line(said + kEventDelay, "LEVEL_START", ""),
-                           Line(4 + kEventDelay, END, "Armed"),  // updates 1 to 4
+                           Line(4 + kEventDelay, kEnd, "Armed"),  // updates 1 to 4
                        }));
 }
 
@@ -263,7 +260,7 @@ object "Waiting"
     Say(LEVEL_EVENT_END, "Go");
     RunTo(kEventDelay + 1);
     EXPECT_EQ(FindGameObject("Victim")->GetComponent<TimerScenario>(), nullptr);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{Line(kEventDelay, END, "Go"), Line(kEventDelay + 1, START, "Survivor")}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{Line(kEventDelay, kEnd, "Go"), Line(kEventDelay + 1, kStart, "Survivor")}));
     EXPECT_EQ(GlobalObservers(), waiting - 3) << "the victim took its observer back, the others stopped waiting";
     EXPECT_FLOAT_EQ(Step<TimerScenario>("Armed")->m_timer, 2 * kStepDt);
 
@@ -300,17 +297,17 @@ TEST_F(ScenarioStepTest, ARepeatingStepRunsOnEveryTriggerAOneShotStepOnce)
     EXPECT_TRUE(again->IsWaiting());
     const int said = kEventDelay;
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(said, END, "Ping"),
-                           Line(said + 1, START, "Again"),
-                           Line(said + 1, "LEVEL_EVENT_UPDATE", "Again"),
-                           Line(said + 1, START, "Once"),
-                           Line(said + 1, "LEVEL_EVENT_UPDATE", "Once"),
-                           Line(said + 2, END, "Ping"),
-                           Line(said + 3, START, "Again"),
-                           Line(said + 3, "LEVEL_EVENT_UPDATE", "Again"),
-                           Line(said + 4, END, "Ping"),
-                           Line(said + 5, START, "Again"),
-                           Line(said + 5, "LEVEL_EVENT_UPDATE", "Again"),
+                           Line(said, kEnd, "Ping"),
+                           Line(said + 1, kStart, "Again"),
+                           Line(said + 1, kUpdate, "Again"),
+                           Line(said + 1, kStart, "Once"),
+                           Line(said + 1, kUpdate, "Once"),
+                           Line(said + 2, kEnd, "Ping"),
+                           Line(said + 3, kStart, "Again"),
+                           Line(said + 3, kUpdate, "Again"),
+                           Line(said + 4, kEnd, "Ping"),
+                           Line(said + 5, kStart, "Again"),
+                           Line(said + 5, kUpdate, "Again"),
                        }));
 }
 
@@ -338,17 +335,17 @@ TEST_F(ScenarioStepTest, AnEndIdStepRunsFromItsTriggerUntilItsEndName)
 
     const int said = kEventDelay;
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(said, END, "Close"),
-                           Line(said, END, "Open"),
-                           Line(said + 1, END, "Armed"),
-                           Line(said + 1, START, "Reset"),
-                           Line(said + 1, START, "Gate"),
-                           Line(said + 1, START, "Blank"),
-                           Line(2 * said, END, "close"),
-                           Line(2 * said, END, "Close"),
-                           Line(2 * said + 1, END, "Gate"),
-                           Line(3 * said + 1, END, ""),
-                           Line(3 * said + 2, END, "Blank"),
+                           Line(said, kEnd, "Close"),
+                           Line(said, kEnd, "Open"),
+                           Line(said + 1, kEnd, "Armed"),
+                           Line(said + 1, kStart, "Reset"),
+                           Line(said + 1, kStart, "Gate"),
+                           Line(said + 1, kStart, "Blank"),
+                           Line(2 * said, kEnd, "close"),
+                           Line(2 * said, kEnd, "Close"),
+                           Line(2 * said + 1, kEnd, "Gate"),
+                           Line(3 * said + 1, kEnd, ""),
+                           Line(3 * said + 2, kEnd, "Blank"),
                        }));
     EXPECT_FALSE(gate->IsActive());
     EXPECT_TRUE(reset->IsActive());
@@ -382,11 +379,11 @@ object "Unpausable"
     // The unpausable timer's end waited in the queue; the pausable one counts its last five
     // updates after the pause.
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(go, END, "Go"),
-                           Line(go + 1, START, "Unpausable"),
-                           Line(go + 1, START, "Pausable"),
-                           Line(31 + 1, END, "Unpausable"),
-                           Line(31 + 4 + kEventDelay, END, "Pausable"),
+                           Line(go, kEnd, "Go"),
+                           Line(go + 1, kStart, "Unpausable"),
+                           Line(go + 1, kStart, "Pausable"),
+                           Line(31 + 1, kEnd, "Unpausable"),
+                           Line(31 + 4 + kEventDelay, kEnd, "Pausable"),
                        }));
 }
 

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr const char* START = "LEVEL_EVENT_START";
-constexpr const char* END = "LEVEL_EVENT_END";
-
 using TimedDestroyScenarioTest = ScenarioFixture;
 
 // Objects named by their path, so that two of one name can be told apart.
@@ -105,20 +102,20 @@ object "Crate"
     RunTo(go + 64 + 2 * kEventDelay);
 
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(go, END, "Go"),
-                           Line(go + 1, START, "Global remover"),
-                           Line(go + 1, START, "Remover"),
-                           Line(go + 1, START, "Root remover"),
-                           Line(go + 1, START, "Self"),
-                           Line(go + 1, START, "Early"),
-                           Line(go + 1, START, "Blank"),
-                           Line(go + kEventDelay, END, "Global remover"),
-                           Line(go + kEventDelay, END, "Root remover"),
-                           Line(go + kEventDelay, END, "Self"),
-                           Line(go + kEventDelay, END, "Early"),
-                           Line(go + kEventDelay, END, "Blank"),
-                           Line(go + 63 + kEventDelay, END, "Remover"),
-                           Line(go + 64 + 2 * kEventDelay, END, "Remover"),
+                           Line(go, kEnd, "Go"),
+                           Line(go + 1, kStart, "Global remover"),
+                           Line(go + 1, kStart, "Remover"),
+                           Line(go + 1, kStart, "Root remover"),
+                           Line(go + 1, kStart, "Self"),
+                           Line(go + 1, kStart, "Early"),
+                           Line(go + 1, kStart, "Blank"),
+                           Line(go + kEventDelay, kEnd, "Global remover"),
+                           Line(go + kEventDelay, kEnd, "Root remover"),
+                           Line(go + kEventDelay, kEnd, "Self"),
+                           Line(go + kEventDelay, kEnd, "Early"),
+                           Line(go + kEventDelay, kEnd, "Blank"),
+                           Line(go + 63 + kEventDelay, kEnd, "Remover"),
+                           Line(go + 64 + 2 * kEventDelay, kEnd, "Remover"),
                        }));
 }
 

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr const char* START = "LEVEL_EVENT_START";
-constexpr const char* END = "LEVEL_EVENT_END";
-
 using ToggleObjectScenarioTest = ScenarioFixture;
 
 bool IsOn(const GameObject* object) { return object->GetEvent()->IsActive(); }
@@ -62,17 +59,17 @@ object "Light counter"
 
     const int d = kEventDelay;
     EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(d, END, "Light"),
-                           Line(d, END, "Go"),
-                           Line(d + 1, START, "On switch"),
-                           Line(d + 1, START, "Off switch"),
-                           Line(2 * d, END, "Light"),
-                           Line(2 * d, END, "Dark"),
-                           Line(2 * d + 1, END, "Light"),  // republished, then its own end
-                           Line(2 * d + 1, END, "On switch"),
-                           Line(2 * d + 1, END, "Dark"),
-                           Line(2 * d + 1, END, "Off switch"),
-                           Line(3 * d, END, "Light2"),
+                           Line(d, kEnd, "Light"),
+                           Line(d, kEnd, "Go"),
+                           Line(d + 1, kStart, "On switch"),
+                           Line(d + 1, kStart, "Off switch"),
+                           Line(2 * d, kEnd, "Light"),
+                           Line(2 * d, kEnd, "Dark"),
+                           Line(2 * d + 1, kEnd, "Light"),  // republished, then its own end
+                           Line(2 * d + 1, kEnd, "On switch"),
+                           Line(2 * d + 1, kEnd, "Dark"),
+                           Line(2 * d + 1, kEnd, "Off switch"),
+                           Line(3 * d, kEnd, "Light2"),
                        }));
     // A step listening in both frames hears the activation name twice.
     EXPECT_EQ(Step<EventCounterScenario>("Light counter")->m_eventNumberCounter, 3);
