@@ -21,6 +21,8 @@
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/animation/Animation3DSystem.h"
@@ -179,13 +181,13 @@ object "Second Root"
     EXPECT_EQ(a->GetClipName(), "  spaced name.wav ");
     EXPECT_TRUE(a->IsLoop());
 
-    const SceneRenderSettings& r = SceneReader::RenderSettings();
+    const SceneRenderSettings& r = LastSceneRenderSettings();
     ASSERT_TRUE(r.present);
     EXPECT_EQ(r.ambientLight, (Color{0.25f, 0.25f, 0.3f, 1.0f}));
     EXPECT_FLOAT_EQ(r.shadowDistance, 300.0f);
     EXPECT_EQ(r.skymapTexture, "sky.dds");
     EXPECT_EQ(r.skyLightTexture, "");
-    const SceneWaterSettings& w = SceneReader::WaterSettings();
+    const SceneWaterSettings& w = LastSceneWaterSettings();
     ASSERT_TRUE(w.present);
     EXPECT_FLOAT_EQ(w.waves[0].height, 0.5f);
     EXPECT_FLOAT_EQ(w.waves[1].height, 0.25f);
@@ -295,7 +297,7 @@ TEST_F(ContentCompilerTest, TheGamesContentReadsCleanly)
     EXPECT_NE(scene.FindObject("Listener"), nullptr);
     EXPECT_NE(scene.FindObject("Game Manager")->GetEvent<Event>(), nullptr);
     EXPECT_NE(scene.FindObject("Pier Lamp"), nullptr);
-    EXPECT_TRUE(SceneReader::RenderSettings().present);
+    EXPECT_TRUE(LastSceneRenderSettings().present);
 
     for (const auto& f : fs::directory_iterator(run / "Assets" / "Prefabs")) {
         SCOPED_TRACE(f.path().string());

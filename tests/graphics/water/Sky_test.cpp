@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/core/HashName.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsResources.h"
 #include "engine/graphics/device/PipelineStates.h"
@@ -181,7 +182,7 @@ TEST_F(SkyOnGL, TheWaterMirrorsTheSky)
 TEST_F(SkyOnGL, TheSceneSetsTheSkyMap)
 {
     SkyDome& sky = engine().Sky();
-    EXPECT_EQ(GetSkyDome(), &sky);
+    EXPECT_EQ(SkyDome::Instance(), &sky);
     EXPECT_EQ(sky.material.shaderType, static_cast<int32_t>(ShaderType::Skymap));
     EXPECT_EQ(sky.material.blendState, 0);
     EXPECT_EQ(sky.material.depthStencilState, 2);

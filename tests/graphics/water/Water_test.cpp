@@ -13,6 +13,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsResources.h"
 #include "engine/graphics/device/Shaders.h"
@@ -160,7 +161,7 @@ TEST(WaterWaves, TheEnginesPauseStopsTheSea)
     ASSERT_TRUE(harness.Ok());
     harness.Step();  // level start
     WaterSurface& w = harness.engine().Water();
-    EXPECT_EQ(GetWaterSurface(), &w);
+    EXPECT_EQ(WaterSurface::Instance(), &w);
     w.waveVel2 = {1.0f, 1.0f};
     harness.Step(3, 0.1f);
     EXPECT_NEAR(w.wavePhase2.x, 0.3f, 1e-5);
