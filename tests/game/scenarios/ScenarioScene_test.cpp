@@ -129,7 +129,8 @@ TEST(ScenarioSceneGame, TheGameItselfPrintsTheChainsTrace)
         execl(TW_GAME_EXE, TW_GAME_EXE, static_cast<char*>(nullptr));
         _exit(127);
     }
-    // The chain takes about three seconds of game time; the game runs until it is stopped.
+    // The chain takes about three seconds of game time (more on a slow build, whose frames are
+    // capped at 0.025 s); the game runs until it is stopped.
     auto read = [](const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -137,7 +138,7 @@ TEST(ScenarioSceneGame, TheGameItselfPrintsTheChainsTrace)
     std::string text;
     bool exited = false;
     int status = 0;
-    for (int i = 0; i < 300 && !exited; ++i) {
+    for (int i = 0; i < 600 && !exited; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         text = read(out);
         if (text.find("LEVEL_EVENT_END \"Barrier removal\"\n") != std::string::npos)
