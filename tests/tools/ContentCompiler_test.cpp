@@ -27,6 +27,8 @@
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/animation/Animation3DSystem.h"
 #include "engine/graphics/particles/ParticleSS.h"
+#include "engine/graphics/render/CameraSystem.h"
+#include "engine/graphics/render/LightSystem.h"
 #include "engine/graphics/render/RenderSystem.h"
 #include "engine/platform/SoundSystem.h"
 #include "game/effects/FoamTrail.h"
@@ -80,6 +82,8 @@ protected:
         logic.Clear();
         particles.Clear();
         renderers.Clear();
+        cameras.Clear();
+        lights.Clear();
         SetSceneMgr(nullptr);
     }
 
@@ -110,6 +114,8 @@ protected:
     EventSystem events;
     ParticleSS particles;
     RenderSystem renderers;  // the prefabs' Renderers (no graphics: meshes and textures stay unset)
+    CameraSystem cameras;
+    LightSystem lights;
     Animation3DSystem animations;
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
@@ -289,10 +295,10 @@ TEST_F(ContentCompilerTest, AWholeFolderRunWithOneBadSourceWritesNothing)
 TEST_F(ContentCompilerTest, TheGamesContentReadsCleanly)
 {
     const fs::path run(TW_RUN_DIR);
-    const fs::path start = run / "Assets" / "Scenes" / "mainmenu.scn";
-    ASSERT_TRUE(fs::exists(start));
+    const fs::path harbour = run / "Assets" / "Scenes" / "mainmenu.scn";
+    ASSERT_TRUE(fs::exists(harbour));
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(SceneReader::ReadSceneFile(start.string()));
+    ASSERT_TRUE(SceneReader::ReadSceneFile(harbour.string()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_NE(scene.FindObject("Listener"), nullptr);
     EXPECT_NE(scene.FindObject("Game Manager")->GetEvent<Event>(), nullptr);
