@@ -1,0 +1,439 @@
+// The protocol every scenario step follows, seen through timers on the headless engine: when a
+// step starts and announces itself, the frames each link of a chain takes, the setters that move a
+// started step between waiting and armed, steps removed while their event is being dispatched,
+// repeating steps against one-shot ones, the end-id form, pausing, and the published properties of
+// every step class.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ScenarioFixture.h"
+#include "engine/core/Callback.h"
+#include "game/scenarios/EventCounterScenario.h"
+#include "game/scenarios/LevelEventScenario.h"
+#include "game/scenarios/RandomiseScenario.h"
+#include "game/scenarios/TimedDestroyScenario.h"
+#include "game/scenarios/TimerScenario.h"
+#include "game/scenarios/ToggleObjectScenario.h"
+
+namespace {
+
+// Steps of test-only classes: on each trigger they count and announce an update; Echo may repeat,
+// Volume runs until its end id.
+class EchoStep : public GameComponent<EchoStep, "EchoStep", ScenarioStep> {
+public:
+    static void RegisterProperties()
+    {
+        AddProperties(&ScenarioStep::IsTriggeredProperty);
+        AddProperties(&ScenarioStep::IdProperties);
+        AddProperty<&EchoStep::m_repeatable>("Repeatable");
+    }
+    int fired = 0;
+
+protected:
+    ScenarioPolicy Policy() const override { return {.repeat = ScenarioPolicy::Repeat::WhenFlagged}; }
+    void OnTriggered() override
+    {
+        ++fired;
+        Publish(LEVEL_EVENT_UPDATE, m_stringId);
+    }
+};
+TW_REGISTER_COMPONENT(EchoStep);
+
+class VolumeStep : public GameComponent<VolumeStep, "VolumeStep", ScenarioStep> {
+public:
+    static void RegisterProperties()
+    {
+        AddProperties(&ScenarioStep::IsTriggeredProperty);
+        AddProperties(&ScenarioStep::TriggerIdProperty);
+        AddProperties(&ScenarioStep::EndIdProperty);
+        AddProperties(&ScenarioStep::StringIdProperty);
+    }
+
+protected:
+    ScenarioPolicy Policy() const override { return {.endId = true}; }
+};
+TW_REGISTER_COMPONENT(VolumeStep);
+
+class ScenarioStepTest : public ScenarioFixture {
+protected:
+    // A step of class T on a new object, set up as a scene would before its Start.
+    template <class T>
+    T* MakeStep(const char* name, const char* trigger, bool triggered = false)
+    {
+        GameObject* object = harness.engine().Scene().CreateObject(name);
+        T* step = object->AddComponent<T>();
+        step->SetScenarioTriggerId(trigger);
+        step->SetScenarioStringId(name);
+        step->SetIsTriggered(triggered);
+        return step;
+    }
+    uint32_t GlobalObservers() { return harness.engine().Events().GlobalObserverCount(); }
+};
+
+constexpr const char* kChainScene = R"(
+object "Clock"
+    component TimerScenario
+        IsTriggered = 1
+        Duration = 0.25
+        ScenarioStringId = Gate
+object "Same 1"
+    component TimerScenario
+        ScenarioTriggerId = Gate
+        ScenarioStringId = "Same 1"
+object "Same 2"
+    component TimerScenario
+        Duration = 0.0625
+        ScenarioTriggerId = Gate
+        ScenarioStringId = "Same 2"
+object "Other case"
+    component TimerScenario
+        ScenarioTriggerId = gate
+        ScenarioStringId = "Other case"
+object "Longer"
+    component TimerScenario
+        ScenarioTriggerId = "Gate "
+        ScenarioStringId = Longer
+object "Unnamed"
+    component TimerScenario
+        ScenarioStringId = Unnamed
+object "Kick"
+    component LevelEventScenario
+        ScenarioTriggerId = "Same 2"
+        EventType = LEVEL_START
+        EventNameId = Kick
+        ScenarioStringId = Kick
+)";
+
+TEST_F(ScenarioStepTest, ATimerChainTakesOneFrameForEachAnnouncementAndTheDelayForEachUpdate)
+{
+    Load(kChainScene);
+    RunTo(40);
+    // The armed clock counts from frame 0 and ends in frame 15 (16 updates of 1/64 s) with no start
+    // of its own. Steps triggered by its end announce their start in the next frame; their updates
+    // count from the trigger's frame, so a zero duration ends in that frame.
+    const int gate = 15 + kEventDelay;
+    const int same2 = gate + 3 + kEventDelay;  // four updates: gate .. gate + 3
+    EXPECT_EQ(Trace(), (std::vector<std::string>{
+                           Line(gate, kEnd, "Gate"),
+                           Line(gate + 1, kStart, "Same 1"),
+                           Line(gate + 1, kStart, "Same 2"),
+                           Line(gate + kEventDelay, kEnd, "Same 1"),
+                           Line(same2, kEnd, "Same 2"),
+                           // The relay's start, end and LEVEL_START come together; only the step
+                           // without a trigger name starts from LEVEL_START, whatever its name.
+                           Line(same2 + 1, kStart, "Kick"),
+                           Line(same2 + 1, kEnd, "Kick"),
+                           Line(same2 + 1, "LEVEL_START", "Kick"),
+                           Line(same2 + 2, kStart, "Unnamed"),
+                           Line(same2 + 1 + kEventDelay, kEnd, "Unnamed"),
+                       }));
+    // The names must match exactly: another letter case or one more character start nothing.
+    EXPECT_TRUE(Step<TimerScenario>("Other case")->IsWaiting());
+    EXPECT_TRUE(Step<TimerScenario>("Longer")->IsWaiting());
+    EXPECT_FALSE(Step<TimerScenario>("Same 2")->IsActive()) << "ended";
+    EXPECT_EQ(Step<TimerScenario>("Same 2")->m_timer, 0.0625f);
+}
+
+TEST_F(ScenarioStepTest, SettersMoveAStartedStepBetweenWaitingAndArmed)
+{
+    Load(R"(
+object "Renamed"
+    component TimerScenario
+        ScenarioTriggerId = One
+        ScenarioStringId = Renamed
+object "Emptied"
+    component TimerScenario
+        ScenarioTriggerId = One
+        ScenarioStringId = Emptied
+object "Armed"
+    component TimerScenario
+        Duration = 0.0625
+        ScenarioTriggerId = Never
+        ScenarioStringId = Armed
+object "Disarmed"
+    component TimerScenario
+        ScenarioTriggerId = Later
+        ScenarioStringId = Disarmed
+object "Done"
+    component TimerScenario
+        ScenarioTriggerId = One
+        ScenarioStringId = Done
+)");
+    RunTo(0);
+    auto* renamed = Step<TimerScenario>("Renamed");
+    auto* emptied = Step<TimerScenario>("Emptied");
+    auto* armed = Step<TimerScenario>("Armed");
+    auto* disarmed = Step<TimerScenario>("Disarmed");
+    renamed->SetScenarioTriggerId("Two");  // stays on the end events, now for "Two"
+    emptied->SetScenarioTriggerId("");     // moves to LEVEL_START
+    emptied->SetScenarioTriggerId(nullptr);
+    armed->SetIsTriggered(true);           // stops waiting and counts, with no start
+    disarmed->SetIsTriggered(true);
+    disarmed->SetIsTriggered(false);       // waiting again
+    EXPECT_FALSE(armed->IsWaiting());
+    EXPECT_TRUE(disarmed->IsWaiting());
+    Say(LEVEL_EVENT_END, "One");
+    Say(LEVEL_EVENT_END, "Two");
+    Say(LEVEL_START, "Any");
+    Say(LEVEL_EVENT_END, "Never");
+    Say(LEVEL_EVENT_END, "Later");
+    RunTo(kEventDelay);
+
+    // A triggered step does not wait again when its trigger name changes.
+    auto* done = Step<TimerScenario>("Done");
+    done->SetScenarioTriggerId("");
+    EXPECT_FALSE(done->IsWaiting());
+    Say(LEVEL_START, "");
+    RunTo(10);
+
+    const int said = kEventDelay;
+    EXPECT_EQ(Trace(), (std::vector<std::string>{
+                           Line(said, kEnd, "One"),
+                           Line(said, kEnd, "Two"),
+                           Line(said, "LEVEL_START", "Any"),
+                           Line(said, kEnd, "Never"),
+                           Line(said, kEnd, "Later"),
+                           Line(said + 1, kStart, "Done"),
+                           Line(said + 1, kStart, "Renamed"),
+                           Line(said + 1, kStart, "Emptied"),
+                           Line(said + 1, kStart, "Disarmed"),
+                           Line(said + kEventDelay, kEnd, "Done"),
+                           Line(said + kEventDelay, kEnd, "Renamed"),
+                           Line(said + kEventDelay, kEnd, "Emptied"),
+                           Line(said + kEventDelay, kEnd, "Disarmed"),
+                           Line(said + kEventDelay, "LEVEL_START", ""),
+                           Line(4 + kEventDelay, kEnd, "Armed"),  // updates 1 to 4
+                       }));
+}
+
+// A test observer that, while the named event is dispatched, removes one step's component and
+// arms another step.
+struct Remover {
+    std::string name;
+    const char* victim = nullptr;
+    const char* armed = nullptr;
+    void OnEvent(const EventType& event)
+    {
+        const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
+        if (!data || data->GetName() != name)
+            return;
+        if (GameObject* object = FindGameObject(victim))
+            object->RemoveComponent<TimerScenario>();
+        if (GameObject* object = FindGameObject(armed))
+            object->GetComponent<TimerScenario>()->SetIsTriggered(true);
+    }
+};
+
+TEST_F(ScenarioStepTest, AStepRemovedOrArmedWhileItsEventIsDispatchedIsNotTriggered)
+{
+    Load(R"(
+object "Victim"
+    component TimerScenario
+        ScenarioTriggerId = Go
+        ScenarioStringId = Victim
+object "Armed"
+    component TimerScenario
+        Duration = 10
+        ScenarioTriggerId = Go
+        ScenarioStringId = Armed
+object "Survivor"
+    component TimerScenario
+        Duration = 10
+        ScenarioTriggerId = Go
+        ScenarioStringId = Survivor
+object "Waiting"
+    component TimerScenario
+        ScenarioTriggerId = Never
+        ScenarioStringId = Waiting
+)");
+    // Registered before the steps start, so it is called before their observers of the key.
+    Remover remover{"Go", "Victim", "Armed"};
+    const MethodCallback<Remover> callback(&remover, &Remover::OnEvent);
+    ASSERT_TRUE(harness.engine().Events().AddObserver(LevelEventType::MakeKey(LEVEL_EVENT_END), callback));
+    RunTo(0);
+    const uint32_t waiting = GlobalObservers();
+
+    // The victim's observer is still in the list when its turn comes, but calls nothing; the step
+    // armed before its turn counts without a start.
+    Say(LEVEL_EVENT_END, "Go");
+    RunTo(kEventDelay + 1);
+    EXPECT_EQ(FindGameObject("Victim")->GetComponent<TimerScenario>(), nullptr);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{Line(kEventDelay, kEnd, "Go"), Line(kEventDelay + 1, kStart, "Survivor")}));
+    EXPECT_EQ(GlobalObservers(), waiting - 3) << "the victim took its observer back, the others stopped waiting";
+    EXPECT_FLOAT_EQ(Step<TimerScenario>("Armed")->m_timer, 2 * kStepDt);
+
+    // Destroyed while waiting: its observer goes with it. One destroyed after its trigger has none.
+    harness.engine().Scene().DestroyObject(FindGameObject("Waiting")->GetIndex());
+    harness.engine().Scene().DestroyObject(FindGameObject("Survivor")->GetIndex());
+    RunTo(kEventDelay + 2);
+    EXPECT_EQ(GlobalObservers(), waiting - 4);
+    Say(LEVEL_EVENT_END, "Never");
+    RunTo(kEventDelay + 6);
+    EXPECT_EQ(Trace().size(), 3u);
+    harness.engine().Events().RemoveObserver(LevelEventType::MakeKey(LEVEL_EVENT_END), callback);
+}
+
+TEST_F(ScenarioStepTest, ARepeatingStepRunsOnEveryTriggerAOneShotStepOnce)
+{
+    Load("object \"Ground\"\n");
+    auto* once = MakeStep<EchoStep>("Once", "Ping");
+    auto* again = MakeStep<EchoStep>("Again", "Ping");
+    ReadProperty(*again, "Repeatable", "1");
+    RunTo(0);
+    for (int i = 0; i < 3; ++i) {
+        Say(LEVEL_EVENT_END, "Ping");
+        RunTo(Frame() + 2);
+    }
+    RunTo(Frame() + 1);
+    EXPECT_EQ(once->fired, 1);
+    EXPECT_EQ(again->fired, 3);
+    EXPECT_FALSE(once->IsWaiting());
+    EXPECT_TRUE(again->IsWaiting());
+    // A repeating step keeps waiting whatever IsTriggered is set to.
+    again->SetIsTriggered(false);
+    again->SetIsTriggered(true);
+    EXPECT_TRUE(again->IsWaiting());
+    const int said = kEventDelay;
+    EXPECT_EQ(Trace(), (std::vector<std::string>{
+                           Line(said, kEnd, "Ping"),
+                           Line(said + 1, kStart, "Again"),
+                           Line(said + 1, kUpdate, "Again"),
+                           Line(said + 1, kStart, "Once"),
+                           Line(said + 1, kUpdate, "Once"),
+                           Line(said + 2, kEnd, "Ping"),
+                           Line(said + 3, kStart, "Again"),
+                           Line(said + 3, kUpdate, "Again"),
+                           Line(said + 4, kEnd, "Ping"),
+                           Line(said + 5, kStart, "Again"),
+                           Line(said + 5, kUpdate, "Again"),
+                       }));
+}
+
+TEST_F(ScenarioStepTest, AnEndIdStepRunsFromItsTriggerUntilItsEndName)
+{
+    Load("object \"Ground\"\n");
+    auto* gate = MakeStep<VolumeStep>("Gate", "Open");
+    gate->SetScenarioEndId("Close");
+    auto* armed = MakeStep<VolumeStep>("Armed", "Never", true);  // waits for its end from the start
+    armed->SetScenarioEndId("Close");
+    MakeStep<VolumeStep>("Blank", "Open");  // an empty end id needs an empty name
+    auto* reset = MakeStep<VolumeStep>("Reset", "Open");
+    reset->SetScenarioEndId("Close");
+    RunTo(0);
+    Say(LEVEL_EVENT_END, "Close");  // before the trigger: only the armed step ends
+    Say(LEVEL_EVENT_END, "Open");
+    RunTo(kEventDelay);
+    reset->SetIsTriggered(false);  // back to waiting: its end observer goes
+    EXPECT_TRUE(reset->IsWaiting());
+    Say(LEVEL_EVENT_END, "close");
+    Say(LEVEL_EVENT_END, "Close");
+    RunTo(2 * kEventDelay + 1);
+    Say(LEVEL_EVENT_END, "");
+    RunTo(3 * kEventDelay + 2);
+
+    const int said = kEventDelay;
+    EXPECT_EQ(Trace(), (std::vector<std::string>{
+                           Line(said, kEnd, "Close"),
+                           Line(said, kEnd, "Open"),
+                           Line(said + 1, kEnd, "Armed"),
+                           Line(said + 1, kStart, "Reset"),
+                           Line(said + 1, kStart, "Gate"),
+                           Line(said + 1, kStart, "Blank"),
+                           Line(2 * said, kEnd, "close"),
+                           Line(2 * said, kEnd, "Close"),
+                           Line(2 * said + 1, kEnd, "Gate"),
+                           Line(3 * said + 1, kEnd, ""),
+                           Line(3 * said + 2, kEnd, "Blank"),
+                       }));
+    EXPECT_FALSE(gate->IsActive());
+    EXPECT_TRUE(reset->IsActive());
+}
+
+TEST_F(ScenarioStepTest, WhilePausedNoEventIsDispatchedAndOnlyUnpausableTimersCount)
+{
+    Load(R"(
+object "Pausable"
+    component TimerScenario
+        Duration = 0.125
+        ScenarioTriggerId = Go
+        ScenarioStringId = Pausable
+object "Unpausable"
+    component TimerScenario
+        Pausable = 0
+        Duration = 0.125
+        ScenarioTriggerId = Go
+        ScenarioStringId = Unpausable
+)");
+    RunTo(0);
+    Say(LEVEL_EVENT_END, "Go");
+    const int go = kEventDelay;
+    RunTo(go + 2);  // three updates of the eight
+    SetSystemsPaused(true);
+    RunTo(30);
+    EXPECT_FLOAT_EQ(Step<TimerScenario>("Pausable")->m_timer, 3 * kStepDt);
+    EXPECT_FALSE(Step<TimerScenario>("Unpausable")->IsActive()) << "it ended while paused";
+    SetSystemsPaused(false);
+    RunTo(40);
+    // The unpausable timer's end waited in the queue; the pausable one counts its last five
+    // updates after the pause.
+    EXPECT_EQ(Trace(), (std::vector<std::string>{
+                           Line(go, kEnd, "Go"),
+                           Line(go + 1, kStart, "Unpausable"),
+                           Line(go + 1, kStart, "Pausable"),
+                           Line(31 + 1, kEnd, "Unpausable"),
+                           Line(31 + 4 + kEventDelay, kEnd, "Pausable"),
+                       }));
+}
+
+TEST_F(ScenarioStepTest, EveryStepClassPublishesItsPropertiesInItsOrder)
+{
+    struct Case {
+        const char* type;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"TimerScenario", {"IsTriggered", "Duration", "Timer", "ScenarioTriggerId", "ScenarioStringId"}},
+        {"LevelEventScenario", {"IsTriggered", "EventNameId", "EventType", "ScenarioTriggerId", "ScenarioStringId"}},
+        {"EventCounterScenario",
+         {"IsTriggered", "EventNameId", "EventType", "EventNumberTarget", "EventNumberCounter", "ScenarioTriggerId",
+          "ScenarioStringId"}},
+        {"RandomiseScenario",
+         {"IsTriggered", "ActivationPercentage", "ScenarioTriggerId", "ScenarioStringId", "EventCompleteId",
+          "RandomisedTrueId", "RandomisedFalseId"}},
+        {"TimedDestroyScenario",
+         {"IsTriggered", "TargetName", "GlobalTarget", "Duration", "Timer[Read Only]", "ScenarioTriggerId",
+          "ScenarioStringId"}},
+        {"ToggleObjectScenario",
+         {"IsTriggered", "TargetObjectName", "GlobalObject", "ActivityState", "TargetChildren", "AllChildren",
+          "ShiftChildrenToRoot", "HierarchyPosition", "ScenarioTriggerId", "ScenarioStringId", "ActivationId",
+          "DeactivationId"}},
+    };
+    Load("object \"Ground\"\n");
+    GameObject* ground = FindGameObject("Ground");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Component* step = ground->AddComponent(HashName(c.type));
+        ASSERT_NE(step, nullptr);
+        Serializable* s = nullptr;
+        step->GetSerializable(s);
+        ASSERT_NE(s, nullptr);
+        std::vector<std::string> names;
+        for (int i = 0; i < s->PropertyCount(); ++i)
+            names.push_back(s->PropertyName(i));
+        std::vector<std::string> expected = {"Active", "Pausable"};
+        expected.insert(expected.end(), c.names.begin(), c.names.end());
+        EXPECT_EQ(names, expected);
+
+        // The common texts and flags read and write the same in every class.
+        EXPECT_EQ(WriteProperty(*s, "ScenarioStringId"), "default");
+        ReadProperty(*s, "ScenarioTriggerId", " Gate open ");
+        EXPECT_EQ(WriteProperty(*s, "ScenarioTriggerId"), " Gate open ");
+        EXPECT_EQ(s->PropertyType(PropertyIndex(*s, "IsTriggered")), kPropBool);
+        ReadProperty(*s, "IsTriggered", "1");
+        EXPECT_TRUE(static_cast<ScenarioStep*>(static_cast<LogicComponent*>(step))->IsTriggered());
+    }
+}
+
+}  // namespace
