@@ -105,7 +105,10 @@ TEST(SecondStartOnXChild, Body)
         const XWindow* w = xsession::Find(all, "CoverWindow", true);
         coverId = w ? w->id : 0;
         return coverId && xsession::Viewable(coverId) && stackOf(all, coverId) < stackOf(all, game);
-    })) << "the cover did not go over the game:\n" << xsession::Describe(xsession::Windows());
+    })) << "the cover did not go over the game:\n"
+         << xsession::Describe(xsession::Windows()) << "the game " << (first.Running() ? "runs" : "has exited")
+         << "; its output:\n"
+         << xsession::ReadFile(dir.File("first.log"));
 
     xsession::Process second;
     ASSERT_TRUE(second.Start({TW_GAME_EXE}, env, dir.Dir().string(), dir.File("second.log")));
