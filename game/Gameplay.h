@@ -2,7 +2,8 @@
 // The one header a gameplay component includes: its base (GameComponent over GameplayComponent,
 // engine/core/GameplayComponent.h, which lists what the base offers), the property values
 // gameplay publishes, the engine's components and their systems, events, input, audio, prefabs,
-// the GUI components and the engine object's free functions (pause, scene change).
+// the GUI components and the engine object's free functions (pause, scene change), and the
+// game's stand-in for the C library's generator.
 //
 //     #include "game/Gameplay.h"
 //
@@ -15,6 +16,11 @@
 //     };
 //
 // and in its source file, once: TW_REGISTER_COMPONENT(MountToTile);
+//
+//     void MountToTile::Start() { Require(m_dungeonMaster); }  // where the class cannot do without it:
+//                                                            // one stderr line when there is none
+//
+// Also here: GameRand, the stand-in for the C library's rand, srand and random shuffle.
 #include <cstdint>
 #include <string>
 
@@ -68,3 +74,4 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/RigidBodySystem.h"
 #include "engine/runtime/Engine.h"
+#include "game/GameRand.h"

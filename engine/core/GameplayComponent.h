@@ -17,6 +17,8 @@
 //   component) and ObserveGlobalEvent (the event system), and their Stop forms. They hold the
 //   component's handle, so an observer left behind by a removed component calls nothing;
 // - QueueEvent, FindObject, Instantiate (a prefab by registry index);
+// - Require, for the named objects and components it cannot work without: a name that finds
+//   nothing writes one line on stderr naming the component, its object and the name (below);
 // - the engine's services, each by one name: Scene(), Events(), Input(), Prefabs(), Timer(),
 //   Transforms(), Logic(), AudioSys(), Renderers(), Cameras(), Lights(), Particles(),
 //   Animations(), AnimationData(), Collisions(), RigidBodies(), GUI(), Fonts(), Water(),
@@ -26,6 +28,9 @@
 //   templates only so that this header names no class above it: the caller includes the service it
 //   uses (game/Gameplay.h brings them all).
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Callback.h"
 #include "engine/core/EngineComponent.h"
@@ -34,6 +39,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/InputMgr.h"
 #include "engine/core/LogicSystem.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/TransformSystem.h"
@@ -120,6 +126,42 @@ public:
         delete event;
         return false;
     }
+    // Required look-ups: the object (or the component on it) as ref.Get() gives it. When the name
+    // has never found it, one line goes to stderr, once per component and missing name (a
+    // component lives for one level, so once per level), naming the component's class, its object
+    // and what is missing:
+    //     CameraShake on "Camera": no object named "Rig"
+    //     LockOntoTarget on "Turret": object "Target" has no RigidBody
+    // A name that found its object once is not missing when that object is gone since (it was
+    // destroyed in play). Look-ups a component can do without use ref.Get() and stay silent.
+    GameObject* Require(const ObjectRef& ref) const
+    {
+        GameObject* object = ref.Get();
+        if (!object && !ref.WasFound())
+            ReportMissing(MissingObjectText(ref.Name()));
+        return object;
+    }
+    template <class T>
+    T* Require(const ComponentRef<T>& ref) const
+    {
+        T* component = ref.Get();
+        if (!component && !ref.ComponentWasFound()) {
+            if (ref.Object())
+                ReportMissing("object \"" + ref.Name() + "\" has no " + T::kTypeName);
+            else if (!ref.WasFound())
+                ReportMissing(MissingObjectText(ref.Name()));
+        }
+        return component;
+    }
+    // The same line for a required look-up of another kind (a child found by name, say): what
+    // completes "<class> on \"<object>\": ". True when the line was written now, false when this
+    // component has reported the same text before.
+    bool ReportMissing(std::string_view what) const;
+    static std::string MissingObjectText(std::string_view name)
+    {
+        return "no object named \"" + std::string(name) + "\"";
+    }
+
     // The alive object with that name at the highest pool position (FindGameObject).
     static GameObject* FindObject(const char* name) { return FindGameObject(name); }
     // A new copy of a prefab (a registry index, as prefab properties hold); null for -1 or an
@@ -152,6 +194,9 @@ public:
     template <class S = GraphicsMgr> static S& Graphics() { return S::Instance(); }
 
 private:
+    // HashName of every text ReportMissing has written for this component.
+    mutable std::vector<uint32_t> m_reportedMissing;
+
     Event* OwnEvents() const
     {
         const GameObject* object = GetGameObject();

@@ -11,6 +11,9 @@
 // look-up finds it, every use looks again, so an object that appears after the component started
 // is still found. An empty name finds nothing. Reading the property (or SetName) forgets what was
 // found; writing it gives the name back, so a copy made by cloning looks its name up afresh.
+//
+// A component that cannot work without the named object reaches it through its base's Require
+// (GameplayComponent.h), which reports a name that finds nothing; Get stays silent.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -65,8 +68,9 @@ private:
 };
 
 // The component of class T (engine or gameplay) on the named object: the object's own one for an
-// engine class, its last-attached one for a gameplay class. Found once and kept like the object;
-// while the object is found but has no such component, every use looks again.
+// engine class, its last-attached one for a gameplay class. Found once and kept like the object
+// (null once the object is gone); while the object is found but has no such component, every use
+// looks again.
 template <class T>
 class ComponentRef : public ObjectRef {
 public:
@@ -85,8 +89,10 @@ public:
 
     T* Get() const
     {
+        // An engine component's record outlives its object's destruction until the slot is
+        // reused, so the kept object is asked first.
         if (m_componentFound)
-            return Resolve();
+            return ObjectRef::Get() ? Resolve() : nullptr;
         GameObject* object = ObjectRef::Get();
         T* component = object ? object->template GetComponent<T>() : nullptr;
         if (component) {
@@ -97,6 +103,8 @@ public:
         return component;
     }
     GameObject* Object() const { return ObjectRef::Get(); }
+    // Whether a look-up has found the component (it may be gone since).
+    bool ComponentWasFound() const { return m_componentFound; }
 
 private:
     T* Resolve() const

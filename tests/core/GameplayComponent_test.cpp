@@ -143,6 +143,46 @@ TEST_F(GameplayComponentTest, QueuedEventsBelongToTheEventSystem)
     EXPECT_EQ(GameplayComponent::Transforms(), &transforms);
 }
 
+TEST_F(GameplayComponentTest, ARequiredNameThatFindsNothingIsReportedOncePerComponent)
+{
+    GameObject* turret = scene.CreateObject("Turret");
+    auto* step = turret->AddComponent<ProbeDelayStep>();
+    auto* relay = turret->AddComponent<ProbeRelayStep>();
+    const ObjectRef gate("Gate");
+    const ComponentRef<Event> barrel("Barrel");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(step->Require(gate), nullptr);
+    EXPECT_EQ(step->Require(gate), nullptr);
+    EXPECT_EQ(relay->Require(gate), nullptr) << "another component reports for itself";
+    EXPECT_EQ(step->Require(barrel), nullptr);
+    GameObject* barrelObject = scene.CreateObject("Barrel");
+    EXPECT_EQ(step->Require(barrel), nullptr) << "found, but without the component";
+    EXPECT_EQ(step->Require(barrel), nullptr);
+    Event* barrelEvents = barrelObject->AddComponent<Event>();
+    EXPECT_EQ(step->Require(barrel), barrelEvents);
+    EXPECT_TRUE(step->ReportMissing("no child named \"Grill\""));
+    EXPECT_FALSE(step->ReportMissing("no child named \"Grill\""));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ProbeDelayStep on \"Turret\": no object named \"Gate\"\n"
+              "ProbeRelayStep on \"Turret\": no object named \"Gate\"\n"
+              "ProbeDelayStep on \"Turret\": no object named \"Barrel\"\n"
+              "ProbeDelayStep on \"Turret\": object \"Barrel\" has no Event\n"
+              "ProbeDelayStep on \"Turret\": no child named \"Grill\"\n");
+
+    // Found once, then destroyed in play: gone, not missing.
+    GameObject* gateObject = scene.CreateObject("Gate");
+    const ObjectRef laterGate("Gate");
+    EXPECT_EQ(relay->Require(laterGate), gateObject);
+    barrelObject->Destroy();
+    gateObject->Destroy();
+    RunFrame();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(relay->Require(laterGate), nullptr);
+    EXPECT_EQ(step->Require(barrel), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(GameplayComponentTest, SubclassesPlaceTheirBasesPropertyGroups)
 {
     ProbeDelayStep delay;

@@ -85,6 +85,13 @@ TEST_F(ObjectRefTest, ComponentReferencesKeepTheComponentsHandle)
     EXPECT_EQ(target.Get(), nullptr);
     target.Forget();
     EXPECT_EQ(target.Get(), ship->GetComponent<RefTarget>());
+
+    // With its object destroyed the engine component no longer resolves either, though its record
+    // waits in the pool until the slot is reused.
+    ship->Destroy();
+    RunFrame();
+    EXPECT_EQ(events.Get(), nullptr);
+    EXPECT_EQ(target.Get(), nullptr);
 }
 
 TEST_F(ObjectRefTest, TheTextFormIsTheNameAndReadingForgets)

@@ -34,6 +34,7 @@ void EngineHarness::Step(int n, float dt)
         Engine* engine = Engine::Existing();
         if (!engine || !engine->IsRunning())
             return;
+        ++m_frame;
         GetFrameTimer().scaledDelta = dt;
         InputMgr::Instance().Update();
         engine->Frame();

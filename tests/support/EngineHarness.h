@@ -32,6 +32,8 @@ public:
     // Runs n idle passes of the message loop with the scaled delta dt: input update, the current
     // frame function, vibration update.
     void Step(int n = 1, float dt = 1.0f / 60.0f);
+    // Passes run so far: the pass Step is running (or ran last) is number frame(), from 1.
+    int frame() const { return m_frame; }
     // Requests a scene and steps until the first running frame after the load (two passes from
     // a running frame: unload, start; one from level start).
     void LoadScene(const std::string& path);
@@ -40,4 +42,5 @@ private:
     bool m_ok = false;
     std::unique_ptr<Window> m_window;
     ScriptedDevices* m_input = nullptr;  // owned by the input manager
+    int m_frame = 0;
 };

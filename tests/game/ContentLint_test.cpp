@@ -1,0 +1,115 @@
+// Every scene the game ships loads in the engine with a GL device and runs two seconds of frames
+// without a line on stderr: no asset, prefab or scene name it uses is missing or malformed, and
+// no component fails to find an object it requires (GameplayComponent::Require reports those).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/EngineHarness.h"
+#include "support/SceneSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLintFrames = 120;
+
+// The compiled scenes of the working folder, sorted.
+std::vector<std::string> ShippedScenes()
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(TW_RUN_DIR) / "Assets" / "Scenes", ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".scn")
+            out.push_back(fs::relative(entry.path(), fs::path(TW_RUN_DIR) / "Assets" / "Scenes").string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The scene sources under content/, as the names they compile to.
+std::vector<std::string> SceneSources()
+{
+    std::vector<std::string> out;
+    const fs::path root = fs::path(TW_SOURCE_DIR) / "content" / "Assets" / "Scenes";
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(root, ec)) {
+        const std::string rel = fs::relative(entry.path(), root).string();
+        if (entry.is_regular_file() && rel.size() > 8 && rel.ends_with(".scn.txt"))
+            out.push_back(rel.substr(0, rel.size() - 4));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What stderr receives while the scene at path (compiled, as the engine names it) loads with a GL
+// device and runs kLintFrames frames; running says whether the game was still running then.
+std::string LintLog(const std::string& path, bool& ok, bool& running)
+{
+    EngineHarness::Options options;
+    options.window = true;
+    testing::internal::CaptureStderr();
+    EngineHarness harness(options);
+    ok = harness.Ok();
+    if (ok) {
+        harness.LoadScene(path);
+        harness.Step(kLintFrames);
+    }
+    running = harness.engine().IsRunning();
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST(ContentLint, AMissingAssetIsCaught)
+{
+    SceneSource source;
+    std::string path;
+    ASSERT_TRUE(source.Compile(R"(
+object "Crate"
+    component Renderer
+        MeshPath = Primitives.obj
+        MeshName = Box
+        Texture1 = NoSuchTexture.dds
+)", path)) << source.Error();
+    bool ok = false, running = false;
+    const std::string log = LintLog(path, ok, running);
+    ASSERT_TRUE(ok) << log;
+    EXPECT_NE(log.find("NoSuchTexture.dds"), std::string::npos) << log;
+}
+
+TEST(ContentLint, EverySceneSourceIsCompiledIntoTheWorkingFolder)
+{
+    const std::vector<std::string> sources = SceneSources();
+    ASSERT_FALSE(sources.empty());
+    const std::vector<std::string> shipped = ShippedScenes();
+    for (const std::string& scene : sources)
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), scene), shipped.end()) << scene << " was not compiled";
+}
+
+class ShippedScene : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedScene, LoadsAndRunsWithoutAnErrorLine)
+{
+    std::string path = "Assets\\Scenes\\" + GetParam();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    bool ok = false, running = false;
+    const std::string log = LintLog(path, ok, running);
+    ASSERT_TRUE(ok) << log;
+    EXPECT_TRUE(running) << "the scene quit the game";
+    EXPECT_EQ(log, "") << GetParam();
+}
+
+std::string SceneTestName(const testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ShippedScene, testing::ValuesIn(ShippedScenes()), SceneTestName);
+
+}  // namespace
