@@ -33,38 +33,19 @@ void PersistentStore::SetBool(std::string_view key, bool value)
 }
 
 template <class T>
-const T* PersistentStore::Find(std::string_view key) const
+bool PersistentStore::TryGet(std::string_view key, T& out) const
 {
     const auto it = m_values.find(key);
-    return it == m_values.end() ? nullptr : std::get_if<T>(&it->second);
-}
-
-bool PersistentStore::TryGetString(std::string_view key, std::string& out) const
-{
-    const std::string* text = Find<std::string>(key);
-    if (!text)
-        return false;
-    out = *text;
-    return true;
-}
-
-bool PersistentStore::TryGetInt(std::string_view key, int32_t& out) const
-{
-    const int32_t* value = Find<int32_t>(key);
+    const T* value = it == m_values.end() ? nullptr : std::get_if<T>(&it->second);
     if (!value)
         return false;
     out = *value;
     return true;
 }
 
-bool PersistentStore::TryGetBool(std::string_view key, bool& out) const
-{
-    const bool* value = Find<bool>(key);
-    if (!value)
-        return false;
-    out = *value;
-    return true;
-}
+bool PersistentStore::TryGetString(std::string_view key, std::string& out) const { return TryGet(key, out); }
+bool PersistentStore::TryGetInt(std::string_view key, int32_t& out) const { return TryGet(key, out); }
+bool PersistentStore::TryGetBool(std::string_view key, bool& out) const { return TryGet(key, out); }
 
 bool PersistentStore::Contains(std::string_view key) const
 {

@@ -46,7 +46,7 @@ private:
     PersistentStore() = default;
     void Set(std::string_view key, Value value);
     template <class T>
-    const T* Find(std::string_view key) const;
+    bool TryGet(std::string_view key, T& out) const;
 
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> m_values;
 };
