@@ -12,6 +12,8 @@
 #include "engine/core/InputMgr.h"
 #include "engine/core/LaunchSettings.h"
 #include "engine/core/SceneMgr.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/Window.h"
@@ -67,8 +69,14 @@ int main()
 
     InstanceLock lock;
     if (lock.Acquire(info.windowClassName, info.windowName) == InstanceLock::Result::HeldElsewhere) {
+        // The running game's window comes to the front and owns the message, when the window
+        // system lets us find it.
+        Window running;
+        const bool found = running.AttachToRunning(info.windowClassName, info.windowName);
+        if (found)
+            running.BringToFront();
         ShowMessageBox("An instance of this game is already running!", info.windowName,
-                       MessageBoxIcon::Information, nullptr);
+                       MessageBoxIcon::Information, found ? &running : nullptr);
         return 1;
     }
 
@@ -76,7 +84,7 @@ int main()
     const int width = static_cast<int>(std::clamp<uint32_t>(info.width, 64, 16384));
     const int height = static_cast<int>(std::clamp<uint32_t>(info.height, 64, 16384));
     Window window;
-    if (!window.Create(info.windowName, width, height)) {
+    if (!window.Create(info.windowName, width, height, info.windowClassName)) {
         ShowMessageBox("Unable to set up graphics. Closing application...", "Error", MessageBoxIcon::Error,
                        nullptr);
         return 1;
@@ -107,7 +115,13 @@ int main()
     window.Restore();
     window.Raise();
     window.Focus();
-    window.SetFullscreen(info.fullScreen, width, height);
+    // Full screen goes through the graphics device, which fits viewport 0 to the desktop;
+    // windowed, the window keeps the launch size it was made with.
+    GraphicsMgr& graphics = GraphicsMgr::Instance();
+    if (info.fullScreen && graphics.device && graphics.device->IsStarted())
+        graphics.SetFullscreen(true);
+    else
+        window.SetFullscreen(info.fullScreen, width, height);
     InputMgr::Instance().AcquireDevices();
 
     const int code = RunMessageLoop(window);

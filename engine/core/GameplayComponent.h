@@ -26,8 +26,8 @@
 //   WaterProjectors(), Sky(), Overlay(), Graphics(). The ones that live with the engine (or with the
 //   systems a test builds) are pointers, null when there is none; Input, Prefabs, Timer and
 //   Graphics exist for the whole run and are references. The services above the engine core are
-//   templates only so that this header names no class above it: the caller includes the service it
-//   uses (game/Gameplay.h brings them all).
+//   templates only so that this header includes nothing above the core: the caller includes the
+//   service it uses (game/Gameplay.h brings them all).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -93,27 +93,23 @@ public:
     template <class C>
     bool ObserveOwnEvent(const EventKey& key, void (C::*method)(const EventType&)) const
     {
-        Event* events = OwnEvents();
-        return events && events->AddObserver(key, HandleMemberCallback<C>(static_cast<const C*>(this), method));
+        return Observe(OwnEvents(), key, method, true);
     }
     template <class C>
     bool StopObservingOwnEvent(const EventKey& key, void (C::*method)(const EventType&)) const
     {
-        Event* events = OwnEvents();
-        return events && events->RemoveObserver(key, HandleMemberCallback<C>(static_cast<const C*>(this), method));
+        return Observe(OwnEvents(), key, method, false);
     }
     // The same on the event system's global observers.
     template <class C>
     bool ObserveGlobalEvent(const EventKey& key, void (C::*method)(const EventType&)) const
     {
-        EventSystem* events = Events();
-        return events && events->AddObserver(key, HandleMemberCallback<C>(static_cast<const C*>(this), method));
+        return Observe(Events(), key, method, true);
     }
     template <class C>
     bool StopObservingGlobalEvent(const EventKey& key, void (C::*method)(const EventType&)) const
     {
-        EventSystem* events = Events();
-        return events && events->RemoveObserver(key, HandleMemberCallback<C>(static_cast<const C*>(this), method));
+        return Observe(Events(), key, method, false);
     }
 
     // Queues a heap global event for a later frame (EventSystem::Queue); the event is the event
@@ -209,6 +205,16 @@ private:
     // HashName of every text ReportMissing has written for this component.
     mutable std::vector<uint32_t> m_reportedMissing;
 
+    // Adds or removes this component's observer on an observer table (an Event or the event
+    // system); false without a table.
+    template <class Table, class C>
+    bool Observe(Table* table, const EventKey& key, void (C::*method)(const EventType&), bool add) const
+    {
+        if (!table)
+            return false;
+        const HandleMemberCallback<C> callback(static_cast<const C*>(this), method);
+        return add ? table->AddObserver(key, callback) : table->RemoveObserver(key, callback);
+    }
     Event* OwnEvents() const
     {
         const GameObject* object = GetGameObject();

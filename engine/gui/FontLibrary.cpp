@@ -9,7 +9,13 @@
 #include "engine/graphics/device/Textures.h"
 #include "engine/platform/FontFace.h"
 
-FontLibrary* g_fontLibrary = nullptr;
+namespace {
+FontLibrary* s_instance = nullptr;
+}  // namespace
+
+FontLibrary* FontLibrary::Instance() { return s_instance; }
+void FontLibrary::SetInstance(FontLibrary* instance) { s_instance = instance; }
+
 
 namespace {
 
@@ -39,8 +45,8 @@ FontLibrary::FontLibrary() = default;
 FontLibrary::~FontLibrary()
 {
     Release();
-    if (g_fontLibrary == this)
-        g_fontLibrary = nullptr;
+    if (s_instance == this)
+        s_instance = nullptr;
 }
 
 bool FontLibrary::Start()

@@ -40,6 +40,7 @@ class FontLibrary {
 public:
     // The engine's font library; null before start-up and after shutdown.
     static FontLibrary* Instance();
+    static void SetInstance(FontLibrary* instance);
     static constexpr int32_t kFirstChar = 33;
     static constexpr int32_t kLastChar = 126;
     static constexpr int32_t kGlyphCount = kLastChar - kFirstChar + 1;  // 94
@@ -99,6 +100,3 @@ private:
     std::string m_folder = kDefaultFolder;
 };
 
-// The engine's font library (set by the engine at start-up; null before and after).
-extern FontLibrary* g_fontLibrary;
-inline FontLibrary* FontLibrary::Instance() { return g_fontLibrary; }

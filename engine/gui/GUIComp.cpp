@@ -9,7 +9,7 @@ constexpr float kCompDegToRad = 0.01745329f;
 
 }  // namespace
 
-GUIComp::GUIComp() : manager(g_guiMgr) {}
+GUIComp::GUIComp() : manager(GUIMgr::Instance()) {}
 
 // The element belongs to the store: at level unload the store deletes it itself, and during play
 // a component goes through OnDestroy first.

@@ -8,7 +8,13 @@
 #include "engine/gui/GUIImage.h"
 #include "engine/gui/GUIText.h"
 
-GUIMgr* g_guiMgr = nullptr;
+namespace {
+GUIMgr* s_instance = nullptr;
+}  // namespace
+
+GUIMgr* GUIMgr::Instance() { return s_instance; }
+void GUIMgr::SetInstance(GUIMgr* instance) { s_instance = instance; }
+
 
 namespace {
 
@@ -29,8 +35,8 @@ GUIMgr::~GUIMgr()
 {
     ClearPages();
     ClearElements();
-    if (g_guiMgr == this)
-        g_guiMgr = nullptr;
+    if (s_instance == this)
+        s_instance = nullptr;
 }
 
 // ---- element store -----------------------------------------------------------------------------

@@ -66,6 +66,7 @@ class GUIMgr {
 public:
     // The engine's GUI manager; null before start-up and after shutdown.
     static GUIMgr* Instance();
+    static void SetInstance(GUIMgr* instance);
     // Results of the page operations besides a page index.
     static constexpr int32_t kBadPageIndex = -1;
     static constexpr int32_t kRefused = -2;
@@ -202,6 +203,3 @@ private:
     int32_t m_dispatchingPage = -1;  // the page whose callbacks are running
 };
 
-// The engine's GUI manager (set by the engine at start-up; null before and after).
-extern GUIMgr* g_guiMgr;
-inline GUIMgr* GUIMgr::Instance() { return g_guiMgr; }

@@ -8,11 +8,11 @@ GUIText::GUIText() { guiType = kGUITypeText; }
 
 void GUIText::Draw()
 {
-    if (!g_fontLibrary)
+    if (!FontLibrary::Instance())
         return;
     const Vector2 uvMin{kUVInset, kUVInset};
     const Vector2 uvMax{1.0f - kUVInset, 1.0f - kUVInset};
-    VisitGlyphs(*g_fontLibrary, GUIScreenSize(), [&](const GUIGlyphQuad& q) {
+    VisitGlyphs(*FontLibrary::Instance(), GUIScreenSize(), [&](const GUIGlyphQuad& q) {
         GUIDrawGlyph(GUIQuadMatrix(q.centreX, q.centreY, q.halfWidth, q.halfHeight, 0.0f), uvMin, uvMax, color,
                      q.glyphTexture);
     });

@@ -11,7 +11,8 @@ GUITextComp::GUITextComp()
         return;
     GUIText* text = manager->CreateText();
     AdoptElement(text);
-    if (const FontEntry* font = g_fontLibrary ? g_fontLibrary->GetFont(text->fontIndex) : nullptr) {
+    const FontLibrary* fonts = FontLibrary::Instance();
+    if (const FontEntry* font = fonts ? fonts->GetFont(text->fontIndex) : nullptr) {
         fontSize = static_cast<uint32_t>(font->size);
         fontStyle = font->name;
     }
@@ -44,9 +45,10 @@ std::string GUITextComp::GetText() const
 
 void GUITextComp::SetFontStyle(std::string name)
 {
-    if (!g_fontLibrary)
+    FontLibrary* fonts = FontLibrary::Instance();
+    if (!fonts)
         return;
-    const int32_t index = g_fontLibrary->LoadFont(name, static_cast<int32_t>(fontSize));
+    const int32_t index = fonts->LoadFont(name, static_cast<int32_t>(fontSize));
     if (index == -1)
         return;
     fontStyle = std::move(name);
@@ -57,16 +59,18 @@ void GUITextComp::SetFontStyle(std::string name)
 std::string GUITextComp::GetFontStyle() const
 {
     const GUIText* e = Text();
-    const FontEntry* font = e && g_fontLibrary ? g_fontLibrary->GetFont(e->fontIndex) : nullptr;
+    const FontLibrary* fonts = FontLibrary::Instance();
+    const FontEntry* font = e && fonts ? fonts->GetFont(e->fontIndex) : nullptr;
     fontStyle = font ? font->name : std::string(kNoFont);
     return fontStyle;
 }
 
 void GUITextComp::SetFontSize(uint32_t size)
 {
-    if (!g_fontLibrary)
+    FontLibrary* fonts = FontLibrary::Instance();
+    if (!fonts)
         return;
-    const int32_t index = g_fontLibrary->LoadFont(fontStyle, static_cast<int32_t>(size));
+    const int32_t index = fonts->LoadFont(fontStyle, static_cast<int32_t>(size));
     if (index == -1)
         return;
     fontSize = size;
@@ -77,7 +81,8 @@ void GUITextComp::SetFontSize(uint32_t size)
 uint32_t GUITextComp::GetFontSize() const
 {
     const GUIText* e = Text();
-    const FontEntry* font = e && g_fontLibrary ? g_fontLibrary->GetFont(e->fontIndex) : nullptr;
+    const FontLibrary* fonts = FontLibrary::Instance();
+    const FontEntry* font = e && fonts ? fonts->GetFont(e->fontIndex) : nullptr;
     fontSize = font ? static_cast<uint32_t>(font->size) : static_cast<uint32_t>(-1);
     return fontSize;
 }

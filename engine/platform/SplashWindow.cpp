@@ -1,5 +1,6 @@
 // Splash window over Xlib. The window lives on a display connection of its own that only the splash
-// thread uses: an override-redirect window (no frame, never focused, above ordinary windows). The
+// thread uses: an override-redirect window (no frame, never focused, above ordinary windows) with
+// an empty input region (X Shape extension), so clicks pass through it to what lies beneath. The
 // fade goes through _NET_WM_WINDOW_OPACITY when a compositor runs; without one the pixels are
 // darkened toward black instead.
 #include "engine/platform/SplashWindow.h"
@@ -7,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "engine/platform/ImageFile.h"
+#include "engine/platform/X11Pixels.h"
 
 #if __has_include(<X11/extensions/Xrandr.h>)
 #include <X11/extensions/Xrandr.h>
@@ -68,42 +71,6 @@ bool Intersect(const SplashRect& a, const SplashRect& b, SplashRect& out)
     return true;
 }
 
-// One colour channel of a TrueColor visual: where its bits sit in a pixel value.
-struct ChannelMask {
-    unsigned long mask = 0;
-    int shift = 0;
-    int bits = 0;
-
-    explicit ChannelMask(unsigned long m = 0) : mask(m)
-    {
-        if (!m)
-            return;
-        constexpr int kBits = static_cast<int>(sizeof(unsigned long) * 8);
-        while (shift < kBits && !((m >> shift) & 1ul))
-            ++shift;
-        while (shift + bits < kBits && ((m >> (shift + bits)) & 1ul))
-            ++bits;
-    }
-    unsigned long Pack(uint8_t value) const
-    {
-        if (bits <= 0)
-            return 0;
-        const unsigned long v = bits >= 8 ? (static_cast<unsigned long>(value) << (bits - 8))
-                                          : (static_cast<unsigned long>(value) >> (8 - bits));
-        return (v << shift) & mask;
-    }
-    uint8_t Unpack(unsigned long pixel) const
-    {
-        if (bits <= 0)
-            return 0;
-        const unsigned long v = (pixel & mask) >> shift;
-        if (bits >= 8)
-            return static_cast<uint8_t>(v >> (bits - 8));
-        const unsigned long maxValue = (1ul << bits) - 1ul;
-        return static_cast<uint8_t>((v * 255ul + maxValue / 2) / maxValue);
-    }
-};
-
 class XlibSplashWindow final : public SplashWindow {
 public:
     explicit XlibSplashWindow(Display* display) : m_display(display)
@@ -112,9 +79,9 @@ public:
         m_root = RootWindow(m_display, m_screen);
         m_visual = DefaultVisual(m_display, m_screen);
         m_depth = DefaultDepth(m_display, m_screen);
-        m_red = ChannelMask(m_visual->red_mask);
-        m_green = ChannelMask(m_visual->green_mask);
-        m_blue = ChannelMask(m_visual->blue_mask);
+        m_red = X11Channel(m_visual->red_mask);
+        m_green = X11Channel(m_visual->green_mask);
+        m_blue = X11Channel(m_visual->blue_mask);
         m_opacityAtom = XInternAtom(m_display, "_NET_WM_WINDOW_OPACITY", False);
         char name[32];
         std::snprintf(name, sizeof(name), "_NET_WM_CM_S%d", m_screen);
@@ -162,6 +129,7 @@ public:
                                  CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWEventMask, &attrs);
         if (!m_window)
             return false;
+        MakeClickThrough();
 
         std::vector<char> resName(className.begin(), className.end());
         resName.push_back('\0');
@@ -263,19 +231,7 @@ public:
                                  AllPlanes, ZPixmap);
         if (!shot)
             return false;
-        out.width = visible.width;
-        out.height = visible.height;
-        out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4u);
-        uint8_t* dst = out.pixels.data();
-        for (int y = 0; y < out.height; ++y) {
-            for (int x = 0; x < out.width; ++x) {
-                const unsigned long pixel = XGetPixel(shot, x, y);
-                *dst++ = m_red.Unpack(pixel);
-                *dst++ = m_green.Unpack(pixel);
-                *dst++ = m_blue.Unpack(pixel);
-                *dst++ = 255;
-            }
-        }
+        X11ImageToRGBA(shot, m_visual, out);
         XDestroyImage(shot);
         return true;
     }
@@ -366,6 +322,22 @@ private:
         return !out.empty();
     }
 
+    // An empty input region: the pointer never lands on the window, so clicks go to the windows
+    // beneath. Input regions came with version 1.1 of the Shape extension.
+    void MakeClickThrough()
+    {
+        int eventBase = 0;
+        int errorBase = 0;
+        int major = 0;
+        int minor = 0;
+        if (!XShapeQueryExtension(m_display, &eventBase, &errorBase) || !XShapeQueryVersion(m_display, &major, &minor) ||
+            (major < 1 || (major == 1 && minor < 1))) {
+            std::fprintf(stderr, "Splash: the display has no input shapes; the splash window takes clicks\n");
+            return;
+        }
+        XShapeCombineRectangles(m_display, m_window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    }
+
     void SetOpacity(uint8_t alpha)
     {
         // The property is a fraction of 0xffffffff.
@@ -443,9 +415,9 @@ private:
     Window m_root = 0;
     Visual* m_visual = nullptr;
     int m_depth = 0;
-    ChannelMask m_red;
-    ChannelMask m_green;
-    ChannelMask m_blue;
+    X11Channel m_red;
+    X11Channel m_green;
+    X11Channel m_blue;
     Atom m_opacityAtom = 0;
     bool m_compositor = false;
     SplashRect m_monitor;

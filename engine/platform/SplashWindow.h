@@ -1,6 +1,6 @@
 #pragma once
-// The splash window layer: a borderless, top-most window that shows one image over black at a
-// constant opacity, driven entirely from the splash thread. CreateSplashWindow opens an Xlib
+// The splash window layer: a borderless, top-most, click-through window that shows one image over
+// black at a constant opacity, driven entirely from the splash thread. CreateSplashWindow opens an Xlib
 // window on a connection of its own; without a display it gives the null window, which shows
 // nothing and lets the splash run its state word and fade steps alone.
 #include <cstdint>

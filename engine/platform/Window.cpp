@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "engine/platform/X11Desktop.h"
+
 namespace {
 
 int g_videoUsers = 0;
@@ -69,7 +71,7 @@ bool DesktopSize(int& width, int& height)
 
 Window::~Window() { Destroy(); }
 
-bool Window::Create(const std::string& title, int clientWidth, int clientHeight)
+bool Window::Create(const std::string& title, int clientWidth, int clientHeight, const std::string& className)
 {
     if (m_window)
         return true;
@@ -93,6 +95,29 @@ bool Window::Create(const std::string& title, int clientWidth, int clientHeight)
     }
     m_window = w;
     m_fullscreen = false;
+    // Before the window is first shown, which is when a window manager reads the class.
+    if (!className.empty())
+        X11SetWindowClass(w, className);
+    return true;
+}
+
+bool Window::AttachToRunning(const std::string& className, const std::string& title)
+{
+    if (m_window)
+        return false;
+    if (!StartVideo())
+        return false;
+    // Only a window system SDL itself talks to is searched: the window must become an SDL window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool onX = driver && std::string(driver) == "x11";
+    const uint64_t id = onX ? X11FindTopLevelWindow(className, title) : 0;
+    SDL_Window* w = id ? SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id))) : nullptr;
+    if (!w) {
+        StopVideo();
+        return false;
+    }
+    m_window = w;
+    m_ownsVideo = true;
     return true;
 }
 
@@ -100,6 +125,7 @@ void Window::Destroy()
 {
     DestroyGLContext();
     if (m_window) {
+        // For an attached window this only frees SDL's record of it.
         SDL_DestroyWindow(Sdl(m_window));
         m_window = nullptr;
     }
@@ -217,6 +243,11 @@ void Window::Focus()
         SDL_SetWindowInputFocus(Sdl(m_window));
 }
 
+bool Window::BringToFront()
+{
+    return m_window && X11BringToFront(X11WindowId(m_window));
+}
+
 void Window::SetFullscreen(bool on, int clientWidth, int clientHeight)
 {
     if (!m_window)
@@ -287,6 +318,11 @@ void Window::Position(int& x, int& y) const
     y = 0;
     if (m_window)
         SDL_GetWindowPosition(Sdl(m_window), &x, &y);
+}
+
+bool Window::Capture(ImageRGBA8& out) const
+{
+    return m_window && X11CaptureWindow(m_window, out);
 }
 
 bool Window::PollEvent(WindowEvent& out)

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+struct ImageRGBA8;
+
 // One event of the main window, translated from the window system's own.
 struct WindowEvent {
     enum class Type : uint8_t {
@@ -45,10 +47,16 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Creates the window hidden, with an OpenGL-capable surface: title in UTF-8, client area
-    // clientWidth x clientHeight, at (0, 0). Starts the video subsystem itself (and stops it in
-    // Destroy). False with one line on stderr on failure.
-    bool Create(const std::string& title, int clientWidth, int clientHeight);
-    // Destroys the context (if any) and the window. Safe to call twice.
+    // clientWidth x clientHeight, at (0, 0), and on X the window class className when one is
+    // given (a second start of the game finds the window by class and title). Starts the video
+    // subsystem itself (and stops it in Destroy). False with one line on stderr on failure.
+    bool Create(const std::string& title, int clientWidth, int clientHeight, const std::string& className = {});
+    // Takes hold of the top-level window of another program with this class and title (X only),
+    // to bring it to the front and to own a message box. It stays the other program's: Destroy
+    // only lets go of it. False when no such window is found.
+    bool AttachToRunning(const std::string& className, const std::string& title);
+    // Destroys the context (if any) and the window (an attached window is only let go). Safe to
+    // call twice.
     void Destroy();
     bool IsOpen() const { return m_window != nullptr; }
     // The window system's id of this window (0 when closed); the input devices follow it.
@@ -70,6 +78,9 @@ public:
     void Raise();
     // Asks for the keyboard focus (the window system may refuse; nothing is reported).
     void Focus();
+    // Brings the window to the front through the window manager (X only; see X11BringToFront);
+    // false when the window system cannot.
+    bool BringToFront();
 
     // On: borderless, top-most, at (0, 0), the desktop size (the current size when the desktop
     // size is unknown). Off: framed, not top-most, at (0, 0), client area clientWidth x
@@ -85,6 +96,9 @@ public:
     // The size in pixels that GL draws to (differs from the client size on high-DPI screens).
     void DrawableSize(int& width, int& height) const;
     void Position(int& x, int& y) const;
+    // What the window shows on the screen now (X only; tests and diagnostics); false when nothing
+    // can be read.
+    bool Capture(ImageRGBA8& out) const;
 
     // Takes the next waiting event of this window or the program without blocking; false when
     // none is waiting. Events of other windows and input events are consumed and dropped (the

@@ -5,6 +5,7 @@
 #include "engine/core/InputMgr.h"
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneReader.h"
+#include "engine/core/SceneSettings.h"
 #include "engine/core/System.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsMgr.h"
@@ -12,6 +13,8 @@
 #include "engine/graphics/device/GraphicsResources.h"
 #include "engine/graphics/models/FbxModel.h"
 #include "engine/graphics/models/ModelCache.h"
+#include "engine/graphics/render/RenderSettings.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/graphics/device/Textures.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/Window.h"
@@ -58,12 +61,12 @@ Engine::Engine()
 
 Engine::~Engine()
 {
-    if (GetOverlayPass() == &m_overlay)
-        SetOverlayPass(nullptr);
-    if (GetWaterSurface() == &m_water)
-        SetWaterSurface(nullptr);
-    if (GetSkyDome() == &m_sky)
-        SetSkyDome(nullptr);
+    if (OverlayPass::Instance() == &m_overlay)
+        OverlayPass::SetInstance(nullptr);
+    if (WaterSurface::Instance() == &m_water)
+        WaterSurface::SetInstance(nullptr);
+    if (SkyDome::Instance() == &m_sky)
+        SkyDome::SetInstance(nullptr);
     if (GetSceneMgr() == &m_scene)
         SetSceneMgr(nullptr);
 }
@@ -112,13 +115,13 @@ bool Engine::Init(Window* mainWindow, int32_t width, int32_t height,
 
     ForEachSystemRow([](const SystemOps& row) { row.Init(row.system); });
 
-    SetOverlayPass(&m_overlay);
+    OverlayPass::SetInstance(&m_overlay);
     m_overlay.colour = Color{0.0f, 1.0f, 0.0f, 1.0f};
-    SetWaterSurface(&m_water);
-    SetSkyDome(&m_sky);
+    WaterSurface::SetInstance(&m_water);
+    SkyDome::SetInstance(&m_sky);
 
-    g_guiMgr = &m_gui;
-    g_fontLibrary = &m_fonts;
+    GUIMgr::SetInstance(&m_gui);
+    FontLibrary::SetInstance(&m_fonts);
 
     ComponentTypeRegistry::RegisterAllProperties();
     m_initialised = true;
@@ -129,10 +132,10 @@ void Engine::LevelStartFrame()
 {
     StartLevel();
     m_scene.LoadPendingScene();
-    ApplySceneRenderSettings(SceneReader::RenderSettings());
-    m_lights.ApplyRenderSettings(SceneReader::RenderSettings());
-    m_sky.ApplySettings(SceneReader::RenderSettings());
-    m_water.ApplySettings(SceneReader::WaterSettings());
+    ApplySceneRenderSettings(LastSceneRenderSettings());
+    m_lights.ApplyRenderSettings(LastSceneRenderSettings());
+    m_sky.ApplySettings(LastSceneRenderSettings());
+    m_water.ApplySettings(LastSceneWaterSettings());
     m_frame = &Engine::UpdateFrame;
     // The first running frame sees valid world matrices.
     m_transforms.Update();
@@ -259,13 +262,15 @@ void Engine::Shutdown()
 void SetSystemsPaused(bool paused)
 {
     ForEachSystemRow([paused](const SystemOps& row) { row.SetPaused(row.system, paused); });
-    if (WaterSurface* water = GetWaterSurface())
+    if (WaterSurface* water = WaterSurface::Instance())
         water->SetPaused(paused);
 }
 
 void InstallLoaders()
 {
     SceneMgr::SetSceneLoader(&SceneReader::ReadSceneFile);
+    AddSceneSettingsSection(RenderSettingsSection());
+    AddSceneSettingsSection(WaterSettingsSection());
     GetPrefabNameResolver() = PrefabMgr::NameResolver();
     ModelCache::SetFbxImporter(&LoadFbxModel);
     GraphicsMgr::SetShaderLoader(static_cast<void (*)(GraphicsMgr&)>(&LoadBuiltInShaders));

@@ -120,7 +120,7 @@ private:
 void SetSystemsPaused(bool paused);
 
 // The readers and loaders that engine parts reach through installed functions: the scene reader
-// as the scene manager's loader, the prefab registry as the resolver of prefab-reference
+// as the scene manager's loader with its settings sections (render, water), the prefab registry as the resolver of prefab-reference
 // properties, the FBX import as the model cache's FBX importer and the built-in shaders as the
 // graphics manager's shader loader. Engine::Init installs them first; tools and tests that use
 // those parts without an engine install them the same way.

@@ -17,6 +17,7 @@
 #include "engine/core/SplashHandshake.h"
 #include "engine/platform/ImageFile.h"
 #include "engine/platform/SplashWindow.h"
+#include "support/XSession.h"
 
 extern char** environ;
 
@@ -201,6 +202,31 @@ TEST_F(SplashXlib, OpensDrawsFadesAndCloses)
     ImageRGBA8 hidden;
     EXPECT_FALSE(window->Capture(hidden));
     window.reset();
+}
+
+// The pointer over the splash is over whatever lies beneath it: the splash takes no clicks.
+TEST_F(SplashXlib, ClicksPassThrough)
+{
+    if (!xsession::HaveTools({"xdotool", "xwininfo"}))
+        GTEST_SKIP() << "xdotool and xwininfo are needed";
+    std::unique_ptr<SplashWindow> window = CreateSplashWindow();
+    ASSERT_TRUE(window->Shows());
+    const SplashRect rect{400, 200, 256, 192};
+    ASSERT_TRUE(window->Create("ClickSplash", "Click splash", rect));
+    window->Show();
+    window->Redraw(TestImage(256, 192), rect, 255);
+    const std::vector<xsession::XWindow> all = xsession::Windows();
+    const xsession::XWindow* splash = xsession::Find(all, "Click splash", false);
+    ASSERT_NE(splash, nullptr) << xsession::Describe(all);
+    ASSERT_EQ(splash->x, 400);
+    ASSERT_EQ(splash->width, 256);
+
+    std::string where;
+    ASSERT_TRUE(xsession::Shell("xdotool mousemove 528 296 && xdotool getmouselocation --shell", &where));
+    EXPECT_NE(where.find("X=528"), std::string::npos) << where;
+    EXPECT_EQ(where.find("WINDOW=" + std::to_string(splash->id) + "\n"), std::string::npos)
+        << "the pointer lands on the splash:\n" << where;
+    window->Hide();
 }
 
 TEST_F(SplashXlib, HandshakeWithTheShippedImage)

@@ -13,6 +13,9 @@
 #include "core/SceneStreamFixtures.h"
 #include "core/SceneTestFixture.h"
 #include "engine/core/LogicSystem.h"
+#include "engine/core/SceneSettings.h"
+#include "engine/graphics/render/RenderSettings.h"
+#include "engine/graphics/water/WaterSettings.h"
 
 namespace {
 
@@ -246,12 +249,12 @@ TEST_F(SceneReaderTest, VersionMarkersAndPositionalBlocks)
     // Version 0: the first word is put back and read as the object stream.
     ASSERT_TRUE(ReadFile(Go(0, "Zero")));
     EXPECT_EQ(AllNames(), (std::vector<std::string>{"Zero"}));
-    EXPECT_FALSE(SceneReader::RenderSettings().present);
+    EXPECT_FALSE(LastSceneRenderSettings().present);
 
     scene.Clear();
     ASSERT_TRUE(ReadFile("RS\n0.1 0.2 0.3\n0.4 0.5 0.6\nsky cube.dds\n5000\n1024\n" + Go(0, "One")));
     EXPECT_EQ(AllNames(), (std::vector<std::string>{"One"}));
-    const SceneRenderSettings& r = SceneReader::RenderSettings();
+    const SceneRenderSettings& r = LastSceneRenderSettings();
     EXPECT_TRUE(r.present);
     EXPECT_FALSE(r.hasSkyLight);
     EXPECT_EQ(r.ambientLight, (Color{0.1f, 0.2f, 0.3f, 0.0f}));
@@ -281,7 +284,7 @@ TEST_F(SceneReaderTest, VersionMarkersAndPositionalBlocks)
     scene.Clear();
     ASSERT_TRUE(ReadFile("SVER 7\n" + Go(0, "Seven")));
     EXPECT_EQ(AllNames(), (std::vector<std::string>{"Seven"}));
-    EXPECT_FALSE(SceneReader::RenderSettings().present);
+    EXPECT_FALSE(LastSceneRenderSettings().present);
 
     // Damaged markers and blocks: reported, and the objects are still read.
     scene.Clear();
@@ -373,7 +376,7 @@ TEST_F(SceneReaderTest, CrlfScenesReadAsLf)
     GameObject* ship = scene.FindObject("Ship  ");
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->GetLogicComponent<StreamProbe>()->m_label, "text ");
-    EXPECT_EQ(SceneReader::RenderSettings().skymapTexture, "sky.dds");
+    EXPECT_EQ(LastSceneRenderSettings().skymapTexture, "sky.dds");
 }
 
 // Version 4: the keys are read through scratch values, so an absent key repeats what the scratch
@@ -434,10 +437,10 @@ TEST_F(SceneReaderTest, RenderSettingsScratchRules)
         scene.Clear();
         ASSERT_TRUE(ReadFile("SVER 4\nVersion: 1\n@RenderSettings\n" + c.keys + "\x89\n" + Go(0, "A")));
         EXPECT_EQ(AllNames(), (std::vector<std::string>{"A"}));
-        const SceneRenderSettings& r = SceneReader::RenderSettings();
+        const SceneRenderSettings& r = LastSceneRenderSettings();
         EXPECT_TRUE(r.present);
         c.check(r);
-        EXPECT_FALSE(SceneReader::WaterSettings().present);
+        EXPECT_FALSE(LastSceneWaterSettings().present);
     }
 }
 
@@ -455,8 +458,8 @@ TEST_F(SceneReaderTest, WaterSettingsScratchRules)
                          "\x89\n" +
                          Go(0, "Sea")));
     EXPECT_EQ(AllNames(), (std::vector<std::string>{"Sea"}));
-    EXPECT_FALSE(SceneReader::RenderSettings().present);
-    const SceneWaterSettings& w = SceneReader::WaterSettings();
+    EXPECT_FALSE(LastSceneRenderSettings().present);
+    const SceneWaterSettings& w = LastSceneWaterSettings();
     ASSERT_TRUE(w.present);
     EXPECT_FLOAT_EQ(w.waves[0].height, 0.75f);
     EXPECT_FLOAT_EQ(w.waves[1].height, 0.75f);  // absent: wave 1's
@@ -477,39 +480,61 @@ TEST_F(SceneReaderTest, WaterSettingsScratchRules)
     // A pair key present after the texture empties the text scratch.
     scene.Clear();
     ASSERT_TRUE(ReadFile("SVER 4\nVersion: 1\n@WaterSettings\nNormTexture_1: a.png\nNormVel_1: 1 1\n\x89\n"));
-    EXPECT_EQ(SceneReader::WaterSettings().normalMaps[0].texture, "a.png");
-    EXPECT_EQ(SceneReader::WaterSettings().normalMaps[1].texture, "");
+    EXPECT_EQ(LastSceneWaterSettings().normalMaps[0].texture, "a.png");
+    EXPECT_EQ(LastSceneWaterSettings().normalMaps[1].texture, "");
 }
 
 TEST_F(SceneReaderTest, DamagedSettingsTextStillReadsTheObjects)
 {
-    int calls = 0;
-    static int* s_calls = nullptr;
-    s_calls = &calls;
-    SceneReader::SetSettingsHandler([](const SceneRenderSettings&, const SceneWaterSettings&) { ++*s_calls; });
-
     // No "Version:": that one word is consumed and the objects follow.
     std::string err;
     ASSERT_TRUE(ReadFile("SVER 4\nNoSettingsHere\n" + Go(0, "A"), &err));
     EXPECT_EQ(AllNames(), (std::vector<std::string>{"A"}));
-    EXPECT_FALSE(SceneReader::RenderSettings().present);
-    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(LastSceneRenderSettings().present);
 
     // A version that is not a number: no settings, the lines up to the end marker are passed over.
     scene.Clear();
     ASSERT_TRUE(ReadFile("SVER 4\nVersion: x\n@RenderSettings\nAmbientLight: 1 1 1 1\n\x89\n" + Go(0, "B"), &err));
     EXPECT_EQ(AllNames(), (std::vector<std::string>{"B"}));
-    EXPECT_FALSE(SceneReader::RenderSettings().present);
+    EXPECT_FALSE(LastSceneRenderSettings().present);
 
     // No end marker: the settings reader takes the rest of the file, which is reported.
     scene.Clear();
     ASSERT_TRUE(ReadFile("SVER 4\nVersion: 1\n@RenderSettings\nShadowDistance: 10\n" + Go(0, "C"), &err));
     EXPECT_TRUE(AllNames().empty());
     EXPECT_NE(err.find("end marker"), std::string::npos) << err;
-    EXPECT_FLOAT_EQ(SceneReader::RenderSettings().shadowDistance, 10.0f);
-    EXPECT_EQ(calls, 1);
+    EXPECT_FLOAT_EQ(LastSceneRenderSettings().shadowDistance, 10.0f);
+}
 
-    SceneReader::SetSettingsHandler(nullptr);
+// A section declared outside the reader is read from the scenes that give it, reset before every
+// scene file, and takes no part in scenes without it.
+struct ProbeSection {
+    static inline int resets = 0;
+    static inline std::vector<std::string> read;
+    static constexpr SettingsKey kKeys[] = {{"Tide", SettingsKeyKind::Float}};
+};
+
+TEST_F(SceneReaderTest, SectionsDeclaredOutsideTheReaderAreRead)
+{
+    AddSceneSettingsSection(SceneSettingsSection{
+        "ProbeSettings", ProbeSection::kKeys, [] { ++ProbeSection::resets; },
+        [](const SettingsSection& section) {
+            const SettingsEntry* e = section.FindEntry("Tide");
+            ProbeSection::read.push_back(e ? e->value : "(none)");
+        }});
+    ASSERT_NE(FindSceneSettingsSection("ProbeSettings"), nullptr);
+    ProbeSection::resets = 0;
+    ProbeSection::read.clear();
+
+    ASSERT_TRUE(ReadFile("SVER 4\nVersion: 1\n@ProbeSettings\nTide: 0.5\n@WaterSettings\nWaveHeight_1: 2\n\x89\n" +
+                         Go(0, "A")));
+    EXPECT_EQ(AllNames(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(ProbeSection::read, (std::vector<std::string>{"0.5"}));
+    EXPECT_FLOAT_EQ(LastSceneWaterSettings().waves[0].height, 2.0f) << "the other sections read as before";
+    scene.Clear();
+    ASSERT_TRUE(ReadFile("SVER 4\nVersion: 1\n@RenderSettings\n\x89\n" + Go(0, "B")));
+    EXPECT_EQ(ProbeSection::read.size(), 1u);
+    EXPECT_EQ(ProbeSection::resets, 2);
 }
 
 }  // namespace

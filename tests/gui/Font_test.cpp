@@ -76,9 +76,9 @@ protected:
             GTEST_SKIP() << "no font file to test with";
         fonts.SetFontFolder(font.folder);
         ASSERT_TRUE(fonts.Start());
-        g_fontLibrary = &fonts;
+        FontLibrary::SetInstance(&fonts);
     }
-    void TearDown() override { g_fontLibrary = nullptr; }
+    void TearDown() override { FontLibrary::SetInstance(nullptr); }
 
     std::string Path() const { return font.folder + font.name; }
 
@@ -272,7 +272,7 @@ TEST_F(FontTest, DrawingATextBindsEachGlyphWithTheFontProgram)
     text.fontIndex = 5;
     graphics.draws.clear();
     text.Draw();
-    g_fontLibrary = nullptr;
+    FontLibrary::SetInstance(nullptr);
     text.fontIndex = 0;
     text.Draw();
     EXPECT_TRUE(graphics.draws.empty());
@@ -354,7 +354,7 @@ TEST_F(FontTest, RenderedTextShowsTheGlyphUprightOnGL)
     // Beside the text the back buffer keeps its clear colour.
     EXPECT_LT(gltest::ReadPixel(b, mgr.device->BackBuffer(), static_cast<int>(left) + w + 20, sy)[0], 30);
 
-    g_fontLibrary = nullptr;
+    FontLibrary::SetInstance(nullptr);
     fonts.Release();
     mgr.Shutdown();
 }

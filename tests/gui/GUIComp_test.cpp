@@ -75,7 +75,7 @@ protected:
     {
         ASSERT_TRUE(h.Ok());
         h.Step();  // level start
-        ASSERT_NE(g_guiMgr, nullptr);
+        ASSERT_NE(GUIMgr::Instance(), nullptr);
     }
     template <class T>
     T* Add(const char* objectName)
@@ -129,7 +129,7 @@ TEST_F(GUICompTest, ImagePropertiesSetTheElement)
     ASSERT_NE(c, nullptr);
     GUIImage* e = c->Image();
     ASSERT_NE(e, nullptr) << "the element exists before any property is applied";
-    EXPECT_EQ(g_guiMgr->GetElement(c->elementIndex), e);
+    EXPECT_EQ(GUIMgr::Instance()->GetElement(c->elementIndex), e);
 
     Set(c, "ZOrder", "5");
     Set(c, "Position", "0.25 0.5");
@@ -211,17 +211,17 @@ TEST_F(GUICompTest, DestroyQueuesOnceAndAStaleComponentNeverReachesANewElement)
     c->OnDestroy();
     c->OnDestroy();
     EXPECT_EQ(c->elementIndex, -1);
-    EXPECT_EQ(g_guiMgr->RemovalQueue().size(), 1u);
+    EXPECT_EQ(GUIMgr::Instance()->RemovalQueue().size(), 1u);
     h.Step();
-    EXPECT_EQ(g_guiMgr->GetElement(slot), nullptr);
+    EXPECT_EQ(GUIMgr::Instance()->GetElement(slot), nullptr);
 
     // An element removed by a page while its component lives on; a new element takes the slot.
     GUIImageComp* d = Add<GUIImageComp>("other");
-    const int32_t page = g_guiMgr->AddPage("p");
-    g_guiMgr->AddPageElement(page, d->Element(), nullptr);
-    g_guiMgr->RemovePage(page);
+    const int32_t page = GUIMgr::Instance()->AddPage("p");
+    GUIMgr::Instance()->AddPageElement(page, d->Element(), nullptr);
+    GUIMgr::Instance()->RemovePage(page);
     h.Step();
-    GUIText* newcomer = g_guiMgr->CreateText();
+    GUIText* newcomer = GUIMgr::Instance()->CreateText();
     EXPECT_EQ(newcomer->index, d->elementIndex) << "the slot is reused";
     d->SetZOrder(9);
     d->SetActive(true);
@@ -241,12 +241,12 @@ TEST_F(GUICompTest, DestroyQueuesOnceAndAStaleComponentNeverReachesANewElement)
     b->GetGameObject()->Destroy();
     h.Step();
     h.Step();
-    EXPECT_EQ(g_guiMgr->GetElement(bslot), nullptr);
+    EXPECT_EQ(GUIMgr::Instance()->GetElement(bslot), nullptr);
 }
 
 TEST_F(GUICompTest, TextComponentsChooseLoadedFontsOnly)
 {
-    if (!g_fontLibrary || g_fontLibrary->FontCount() == 0)
+    if (!FontLibrary::Instance() || FontLibrary::Instance()->FontCount() == 0)
         GTEST_SKIP() << "the default font is not in the working folder";
     GUITextComp* c = Add<GUITextComp>("text");
     ASSERT_NE(c, nullptr);
@@ -340,8 +340,8 @@ TEST(GUIPagesEngine, TheFrameLoopRunsThePagesAndTheStoreAndClearsThemAtUnload)
     EngineHarness h;
     ASSERT_TRUE(h.Ok());
     h.Step();  // level start
-    ASSERT_NE(g_guiMgr, nullptr);
-    GUIMgr& gui = *g_guiMgr;
+    ASSERT_NE(GUIMgr::Instance(), nullptr);
+    GUIMgr& gui = *GUIMgr::Instance();
     ASSERT_NE(gui.GetCursorImage(), nullptr) << "the cursor of the level start";
 
     GUIButton* button = gui.CreateButton();
@@ -381,7 +381,7 @@ TEST(GUIEngineOnGL, TheCursorImageIsDrawnWithItsCornerOnTheMouse)
     if (!h.Ok() || !GraphicsMgr::Instance().device)
         GTEST_SKIP() << "no GL window on this driver";
     h.Step();  // level start: fallback texture, then the cursor's
-    GUIImage* cursor = g_guiMgr->GetCursorImage();
+    GUIImage* cursor = GUIMgr::Instance()->GetCursorImage();
     ASSERT_NE(cursor, nullptr);
     const GraphicsResources& resources = *GraphicsMgr::Instance().resources;
     ASSERT_EQ(cursor->textureId, 1) << "the texture right after the level's fallback texture";

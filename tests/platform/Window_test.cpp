@@ -2,22 +2,16 @@
 // event pump, message boxes without a display, and full screen on a real X server (Xvfb).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/platform/Window.h"
+#include "support/XSession.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Drains the pump; the count is bounded so a pump that never runs dry fails instead of hanging.
 int DrainEvents(Window& w, WindowEvent* last = nullptr, WindowEvent::Type* wanted = nullptr, bool* seen = nullptr)
@@ -86,45 +80,21 @@ TEST(WindowTest, MessageBoxFallsBackToStderr)
 }
 
 // ---- full screen on an X server ------------------------------------------------------------------
-// The parent re-runs this test program under xvfb-run with the x11 video driver and only the
-// child test below; the child writes a marker when it runs, so a server that cannot start is a
-// skip and a failing child is a failure.
-
-constexpr const char* kChildVariable = "TW_XVFB_CHILD_MARKER";
+// The test program runs again under xvfb-run with the x11 video driver and only the child test
+// below; a server that cannot start is a skip and a failing child is a failure.
 
 TEST(WindowOnX, FullScreenToggle)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path marker = fs::temp_directory_path() / ("tw-xvfb-" + std::to_string(getpid()));
-    fs::remove(marker);
-    char self[4096];
-    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(len, 0);
-    self[len] = '\0';
-    // The child's leak check ignores what the system libraries of an X session keep (SDL leaves
-    // its session-bus connection open).
-    const std::string command = std::string("xvfb-run -a -s '-screen 0 1920x1200x24' env SDL_VIDEODRIVER=x11 ") +
-                                "LSAN_OPTIONS=suppressions=" TW_SOURCE_DIR "/tests/lsan.supp " +
-                                kChildVariable + "='" + marker.string() + "' '" + self +
-                                "' --gtest_filter=WindowOnXChild.* > '" + marker.string() + ".log' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream logFile(marker.string() + ".log");
-    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    const bool ran = fs::exists(marker);
-    fs::remove(marker);
-    fs::remove(marker.string() + ".log");
-    if (!ran)
-        GTEST_SKIP() << "no X server could be started:\n" << log;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    const xsession::ChildRun run = xsession::RunSelfUnderXvfb("1920x1200x24", "WindowOnXChild.*");
+    if (!run.ran)
+        GTEST_SKIP() << "no X server could be started:\n" << run.log;
+    EXPECT_TRUE(run.passed) << run.log;
 }
 
 TEST(WindowOnXChild, FullScreenToggleBody)
 {
-    const char* marker = std::getenv(kChildVariable);
-    if (!marker)
+    if (!xsession::EnterChild())
         GTEST_SKIP() << "run by WindowOnX.FullScreenToggle under an X server";
-    std::ofstream(marker) << "ran\n";
 
     Window w;
     ASSERT_TRUE(w.Create("Tidewrights", 1280, 720));

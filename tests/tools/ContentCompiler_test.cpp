@@ -21,10 +21,14 @@
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/animation/Animation3DSystem.h"
 #include "engine/graphics/particles/ParticleSS.h"
+#include "engine/graphics/render/CameraSystem.h"
+#include "engine/graphics/render/LightSystem.h"
 #include "engine/graphics/render/RenderSystem.h"
 #include "engine/platform/SoundSystem.h"
 #include "game/effects/FoamTrail.h"
@@ -78,6 +82,8 @@ protected:
         logic.Clear();
         particles.Clear();
         renderers.Clear();
+        cameras.Clear();
+        lights.Clear();
         SetSceneMgr(nullptr);
     }
 
@@ -108,6 +114,8 @@ protected:
     EventSystem events;
     ParticleSS particles;
     RenderSystem renderers;  // the prefabs' Renderers (no graphics: meshes and textures stay unset)
+    CameraSystem cameras;
+    LightSystem lights;
     Animation3DSystem animations;
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
@@ -179,13 +187,13 @@ object "Second Root"
     EXPECT_EQ(a->GetClipName(), "  spaced name.wav ");
     EXPECT_TRUE(a->IsLoop());
 
-    const SceneRenderSettings& r = SceneReader::RenderSettings();
+    const SceneRenderSettings& r = LastSceneRenderSettings();
     ASSERT_TRUE(r.present);
     EXPECT_EQ(r.ambientLight, (Color{0.25f, 0.25f, 0.3f, 1.0f}));
     EXPECT_FLOAT_EQ(r.shadowDistance, 300.0f);
     EXPECT_EQ(r.skymapTexture, "sky.dds");
     EXPECT_EQ(r.skyLightTexture, "");
-    const SceneWaterSettings& w = SceneReader::WaterSettings();
+    const SceneWaterSettings& w = LastSceneWaterSettings();
     ASSERT_TRUE(w.present);
     EXPECT_FLOAT_EQ(w.waves[0].height, 0.5f);
     EXPECT_FLOAT_EQ(w.waves[1].height, 0.25f);
@@ -308,15 +316,15 @@ TEST_F(ContentCompilerTest, AWholeFolderRunWithOneBadSourceWritesNothing)
 TEST_F(ContentCompilerTest, TheGamesContentReadsCleanly)
 {
     const fs::path run(TW_RUN_DIR);
-    const fs::path start = run / "Assets" / "Scenes" / "mainmenu.scn";
-    ASSERT_TRUE(fs::exists(start));
+    const fs::path harbour = run / "Assets" / "Scenes" / "mainmenu.scn";
+    ASSERT_TRUE(fs::exists(harbour));
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(SceneReader::ReadSceneFile(start.string()));
+    ASSERT_TRUE(SceneReader::ReadSceneFile(harbour.string()));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_NE(scene.FindObject("Listener"), nullptr);
     EXPECT_NE(scene.FindObject("Game Manager")->GetEvent<Event>(), nullptr);
     EXPECT_NE(scene.FindObject("Pier Lamp"), nullptr);
-    EXPECT_TRUE(SceneReader::RenderSettings().present);
+    EXPECT_TRUE(LastSceneRenderSettings().present);
 
     for (const auto& f : fs::directory_iterator(run / "Assets" / "Prefabs")) {
         SCOPED_TRACE(f.path().string());

@@ -52,49 +52,17 @@
 #include "engine/core/ComponentTypeRegistry.h"
 #include "engine/core/HashName.h"
 #include "engine/core/InputMgr.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Property.h"
 #include "engine/core/SceneReader.h"
+#include "engine/core/SceneSettings.h"
+#include "engine/runtime/Engine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::size_t kMaxObjectName = 255;
-
-// ---- numbers ----
-
-bool ParseFloatWord(std::string_view w, float& out)
-{
-    if (w.size() > 1 && w[0] == '+' && w[1] != '-')
-        w.remove_prefix(1);
-    float v = 0.0f;
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v))
-        return false;
-    out = v;
-    return true;
-}
-
-template <class Int>
-bool ParseIntWord(std::string_view w, Int& out)
-{
-    if (w.size() > 1 && w[0] == '+' && w[1] != '-')
-        w.remove_prefix(1);
-    Int v = 0;
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size())
-        return false;
-    out = v;
-    return true;
-}
-
-// The shortest text that reads back as the same float.
-std::string FormatFloat(float v)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 std::vector<std::string_view> SplitWords(std::string_view s)
 {
@@ -131,7 +99,7 @@ bool FloatList(std::string_view value, int n, std::string& out, std::string& err
         }
         if (i > 0)
             out += ' ';
-        out += FormatFloat(f);
+        out += FormatFloatWord(f);
     }
     return true;
 }
@@ -195,7 +163,7 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
     const bool quoted = value.size() != raw.size();
     auto integer = [&](int32_t lo, int32_t hi) {
         int32_t n = 0;
-        if (quoted || !ParseIntWord(std::string_view(value), n)) {
+        if (quoted || !ParseInt32Word(std::string_view(value), n)) {
             error = "\"" + value + "\" is not an integer";
             return false;
         }
@@ -219,7 +187,7 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
         case kValueInt: return integer(kMin, kMax);
         case kValueUInt: {
             uint32_t n = 0;
-            if (quoted || !ParseIntWord(std::string_view(value), n) || value[0] == '-') {
+            if (quoted || !ParseUInt32Word(std::string_view(value), n)) {
                 error = "\"" + value + "\" is not an unsigned integer";
                 return false;
             }
@@ -274,60 +242,23 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
 
 // ---- settings keys ----
 
-enum class KeyKind { Float, Unsigned, Bool, Pair, Quad, Texture };
-
-struct KeyInfo {
-    const char* name;
-    KeyKind kind;
-};
-
-const KeyInfo kRenderKeys[] = {
-    {"AmbientLight", KeyKind::Quad},      {"DepthColor", KeyKind::Quad},         {"SpecularIntensity", KeyKind::Float},
-    {"SpecularExponent", KeyKind::Float}, {"SkymapTexture", KeyKind::Texture},   {"ShadowDistance", KeyKind::Float},
-    {"ShadowResolution", KeyKind::Unsigned}, {"SkyLightTexture", KeyKind::Texture}, {"SkylightSize", KeyKind::Pair},
-    {"SkylightScroll", KeyKind::Pair},    {"SkylightColor", KeyKind::Quad},
-};
-
-const KeyInfo kWaterKeys[] = {
-    {"WaveHeight_1", KeyKind::Float},      {"WaveFreq_1", KeyKind::Pair},        {"WaveVel_1", KeyKind::Pair},
-    {"WaveHeight_2", KeyKind::Float},      {"WaveFreq_2", KeyKind::Pair},        {"WaveVel_2", KeyKind::Pair},
-    {"NormTexture_1", KeyKind::Texture},   {"NormVel_1", KeyKind::Pair},         {"NormWeight_1", KeyKind::Float},
-    {"NormScale_1", KeyKind::Float},       {"NormTexture_2", KeyKind::Texture},  {"NormVel_2", KeyKind::Pair},
-    {"NormWeight_2", KeyKind::Float},      {"NormScale_2", KeyKind::Float},      {"WaterEnabled", KeyKind::Bool},
-    {"DiffuseTexture", KeyKind::Texture},  {"DiffuseVelocity", KeyKind::Pair},   {"DiffuseScale", KeyKind::Float},
-    {"ProjLeeway", KeyKind::Float},        {"NoFalloffRange", KeyKind::Float},   {"HeightFalloff", KeyKind::Float},
-    {"ScatterMin", KeyKind::Quad},         {"ScatterMax", KeyKind::Quad},        {"SpecularPower", KeyKind::Float},
-    {"FoamTexture_1", KeyKind::Texture},   {"FoamMinHeight_1", KeyKind::Float},  {"FoamMaxHeight_1", KeyKind::Float},
-    {"FoamVelocity_1", KeyKind::Pair},     {"FoamScale_1", KeyKind::Float},      {"FoamMaskVelocity_1", KeyKind::Pair},
-    {"FoamMaskScale_1", KeyKind::Float},   {"ReflectIntensity", KeyKind::Float},
-};
-
-template <std::size_t N>
-const KeyInfo* FindKey(const KeyInfo (&table)[N], std::string_view name)
-{
-    for (const KeyInfo& k : table)
-        if (name == k.name)
-            return &k;
-    return nullptr;
-}
-
-bool CheckKeyValue(KeyKind kind, std::string_view raw, std::string& out, std::string& error)
+bool CheckKeyValue(SettingsKeyKind kind, std::string_view raw, std::string& out, std::string& error)
 {
     const std::string value = Unquote(raw);
     switch (kind) {
-    case KeyKind::Float: return FloatList(value, 1, out, error);
-    case KeyKind::Pair: return FloatList(value, 2, out, error);
-    case KeyKind::Quad: return FloatList(value, 4, out, error);
-    case KeyKind::Unsigned: {
+    case SettingsKeyKind::Float: return FloatList(value, 1, out, error);
+    case SettingsKeyKind::Pair: return FloatList(value, 2, out, error);
+    case SettingsKeyKind::Quad: return FloatList(value, 4, out, error);
+    case SettingsKeyKind::Unsigned: {
         uint32_t n = 0;
-        if (value.empty() || value[0] == '-' || !ParseIntWord(std::string_view(value), n)) {
+        if (!ParseUInt32Word(std::string_view(value), n)) {
             error = "\"" + value + "\" is not an unsigned integer";
             return false;
         }
         out = std::to_string(n);
         return true;
     }
-    case KeyKind::Bool:
+    case SettingsKeyKind::Bool:
         if (value == "1" || value == "true")
             out = "1";
         else if (value == "0" || value == "false")
@@ -337,7 +268,7 @@ bool CheckKeyValue(KeyKind kind, std::string_view raw, std::string& out, std::st
             return false;
         }
         return true;
-    case KeyKind::Texture: out = value; return true;
+    case SettingsKeyKind::Texture: out = value; return true;
     }
     return false;
 }
@@ -369,8 +300,7 @@ struct ObjectDef {
 
 struct SettingsDef {
     std::string name;
-    const KeyInfo* keys = nullptr;
-    std::size_t keyCount = 0;
+    const SceneSettingsSection* section = nullptr;  // null for a section the reader does not know
     std::vector<std::pair<std::string, std::string>> entries;
 };
 
@@ -556,14 +486,12 @@ private:
     {
         SettingsDef def;
         def.name = std::string(name);
-        if (name == "RenderSettings") {
-            def.keys = kRenderKeys;
-            def.keyCount = std::size(kRenderKeys);
-        } else if (name == "WaterSettings") {
-            def.keys = kWaterKeys;
-            def.keyCount = std::size(kWaterKeys);
-        } else {
-            Error(lineNo, "unknown settings section \"" + def.name + "\" (RenderSettings or WaterSettings)");
+        def.section = FindSceneSettingsSection(name);
+        if (!def.section) {
+            std::string known;
+            for (const SceneSettingsSection& s : SceneSettingsSections())
+                known += (known.empty() ? "" : " or ") + std::string(s.name);
+            Error(lineNo, "unknown settings section \"" + def.name + "\" (" + known + ")");
         }
         for (const SettingsDef& s : m_source.settings) {
             if (s.name == def.name)
@@ -591,12 +519,12 @@ private:
         std::string error;
         if (block.kind == BlockKind::Settings) {
             SettingsDef& s = *block.settings;
-            if (!s.keys)
+            if (!s.section)
                 return;  // the section was already reported
-            const KeyInfo* key = nullptr;
-            for (std::size_t i = 0; i < s.keyCount; ++i)
-                if (name == s.keys[i].name)
-                    key = &s.keys[i];
+            const SettingsKey* key = nullptr;
+            for (const SettingsKey& k : s.section->keys)
+                if (name == k.name)
+                    key = &k;
             if (!key) {
                 Error(lineNo, "unknown key \"" + name + "\" in " + s.name);
                 return;
@@ -651,11 +579,11 @@ void WriteObject(const ObjectDef& object, int depth, std::string& out)
 {
     out += "GO " + std::to_string(depth) + ' ' + object.name + '\n';
     for (int i = 0; i < 3; ++i)
-        out += FormatFloat(object.position[i]) + ' ';
+        out += FormatFloatWord(object.position[i]) + ' ';
     for (int i = 0; i < 3; ++i)
-        out += FormatFloat(object.scale[i]) + ' ';
+        out += FormatFloatWord(object.scale[i]) + ' ';
     for (int i = 0; i < 4; ++i)
-        out += FormatFloat(object.rotation[i]) + (i < 3 ? " " : "\n");
+        out += FormatFloatWord(object.rotation[i]) + (i < 3 ? " " : "\n");
     for (const ComponentDef& c : object.components) {
         out += "COM " + std::to_string(c.typeId) + ' ' + std::to_string(c.values.size()) + '\n';
         for (const PropertyValue& v : c.values)
@@ -786,6 +714,7 @@ int CompileAll(const fs::path& contentDir, const fs::path& outDir)
 int main(int argc, char** argv)
 {
     ComponentTypeRegistry::RegisterAllProperties();
+    InstallLoaders();  // the scene settings sections whose keys sources are checked against
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "--all")
         return CompileAll(args[1], args[2]);

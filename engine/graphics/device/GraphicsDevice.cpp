@@ -64,16 +64,16 @@ void DisplayMode::Set(uint32_t w, uint32_t h, Window* win)
     aspect = static_cast<float>(width) / static_cast<float>(height);
 }
 
-ViewportRect LetterboxViewport(float displayWidth, float displayHeight, float desktopWidth, float desktopHeight)
+ViewportRect LetterboxViewport(float bufferWidth, float bufferHeight, float desktopWidth, float desktopHeight)
 {
-    float e = 1.0f - (desktopHeight / desktopWidth - displayHeight / displayWidth);
-    // A desktop wider (or much taller) than the display would push the box out of the buffer.
+    float e = 1.0f - (desktopHeight / desktopWidth - bufferHeight / bufferWidth);
+    // A desktop wider (or much taller) than the buffer would push the box out of it.
     e = std::clamp(e, 0.0f, 1.0f);
     ViewportRect v;
     v.left = 0.0f;
-    v.top = static_cast<float>(static_cast<int32_t>(displayHeight * (1.0f - e) * 0.5f));
-    v.width = displayWidth;
-    v.height = static_cast<float>(static_cast<int32_t>(displayHeight * e));
+    v.top = static_cast<float>(static_cast<int32_t>(bufferHeight * (1.0f - e) * 0.5f));
+    v.width = bufferWidth;
+    v.height = static_cast<float>(static_cast<int32_t>(bufferHeight * e));
     return v;
 }
 
@@ -371,8 +371,10 @@ void GraphicsDevice::SetFullscreen(uint8_t on)
 
 bool GraphicsDevice::FitViewportToScreen()
 {
-    const float w = static_cast<float>(displayMode.width);
-    const float h = static_cast<float>(displayMode.height);
+    // The back buffer, not the clamped display size: a launch size beyond the clamp would
+    // otherwise draw the scene into one corner of the buffer.
+    const float w = static_cast<float>(m_backBufferWidth);
+    const float h = static_cast<float>(m_backBufferHeight);
     if (!displayMode.fullScreen) {
         m_viewports[0].top = 0.0f;
         m_viewports[0].width = w;

@@ -115,7 +115,9 @@ static_assert(sizeof(CameraConstants) == 240 && offsetof(CameraConstants, positi
 static_assert(sizeof(WaterVertexConstants) == 192 && offsetof(WaterVertexConstants, reflectionViewProjection) == 64);
 static_assert(sizeof(WaterPixelConstants) == 112 && offsetof(WaterPixelConstants, layerCount) == 104);
 
-// The display size the screen matrix, full screen and the aspect ratio use.
+// The display size: the client area the window takes when it leaves full screen, and the aspect
+// ratio of the projections. What is drawn (viewport 0, the GUI's screen matrix) is measured in
+// back-buffer pixels instead, so that a launch size outside the clamp still fills the screen.
 struct DisplayMode {
     uint32_t width = 1280;
     uint32_t height = 720;
@@ -150,9 +152,9 @@ struct PixelShaderEntry {
 
 enum class CameraSlot : int32_t { Main = 0, Reflection = 1, Projector = 2 };
 
-// Viewport 0 in full screen: the display height boxed for the desktop's shape. e = 1 - (deskH /
+// Viewport 0 in full screen: the back-buffer height boxed for the desktop's shape. e = 1 - (deskH /
 // deskW - H / W), kept within 0..1; top = trunc(H (1 - e) / 2), height = trunc(H e), width W.
-ViewportRect LetterboxViewport(float displayWidth, float displayHeight, float desktopWidth, float desktopHeight);
+ViewportRect LetterboxViewport(float bufferWidth, float bufferHeight, float desktopWidth, float desktopHeight);
 
 class GraphicsDevice {
 public:
@@ -190,6 +192,7 @@ public:
     void Present();
 
     // ---- cameras and per-frame constants ---------------------------------------------------
+    // The GUI's screen matrix for a back buffer of width x height pixels.
     void SetScreenSize(uint32_t width, uint32_t height);
     void UploadFrameConstants();
     void UploadCameraConstants(CameraSlot slot);
@@ -200,8 +203,8 @@ public:
 
     // ---- display ---------------------------------------------------------------------------
     void SetFullscreen(uint8_t on);
-    // Viewport 0 for the display mode: the whole display windowed, letterboxed for the desktop
-    // in full screen. False, with nothing changed, when the desktop size is unknown.
+    // Viewport 0: the whole back buffer windowed, letterboxed for the desktop in full screen.
+    // False, with nothing changed, when the desktop size is unknown.
     bool FitViewportToScreen();
     // Recreates the shadow map at the current shadow-map size (released first).
     bool CreateShadowMap();

@@ -74,7 +74,10 @@ void GraphicsMgr::BeginFrame()
 {
     if (!device)
         return;
-    device->SetScreenSize(device->displayMode.width, device->displayMode.height);
+    // GUI elements are placed in back-buffer pixels, so the screen matrix takes the back buffer's
+    // size (the clamped display size differs from it at large launch sizes).
+    device->SetScreenSize(static_cast<uint32_t>(device->BackBufferWidth()),
+                          static_cast<uint32_t>(device->BackBufferHeight()));
     device->UploadFrameConstants();
 }
 

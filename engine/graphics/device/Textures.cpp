@@ -1,5 +1,6 @@
 #include "engine/graphics/device/Textures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,30 +59,81 @@ GpuId UploadDDS(GraphicsBackend& backend, const DDSImage& image)
                           : backend.CreateTexture2D(desc, levels.data());
 }
 
-// Reads, decodes and uploads a texture file; 0 (reported) when that fails.
-GpuId LoadTextureFile(GraphicsBackend& backend, const std::string& path)
+// A texture file decoded: a DDS file with its stored levels and faces, any other image as one
+// level whose mips are generated.
+struct DecodedTexture {
+    bool isDDS = false;
+    DDSImage dds;
+    ImageRGBA8 image;
+
+    bool IsCube() const { return isDDS && dds.IsCube(); }
+    // The top level of the first face: size, pixels, tightly packed RGBA8.
+    int Width() const { return isDDS ? dds.width : image.width; }
+    int Height() const { return isDDS ? dds.height : image.height; }
+    const uint8_t* Pixels() const { return isDDS ? dds.Level(0, 0) : image.pixels.data(); }
+};
+
+// Reads and decodes a texture file; false (reported) when that fails.
+bool DecodeTextureFile(const std::string& path, DecodedTexture& out)
 {
     std::vector<char> bytes;
     if (!ReadWholeFile(path, bytes))
+        return false;
+    out.isDDS = LooksLikeDDS(bytes.data(), bytes.size());
+    if (out.isDDS)
+        return DecodeDDS(bytes.data(), bytes.size(), path, out.dds);
+    return DecodeImageMemory(bytes.data(), bytes.size(), path, out.image);
+}
+
+GpuId Upload(GraphicsBackend& backend, const DecodedTexture& t)
+{
+    if (t.isDDS)
+        return UploadDDS(backend, t.dds);
+    TextureDesc desc;
+    desc.width = t.image.width;
+    desc.height = t.image.height;
+    desc.format = PixelFormat::RGBA8;
+    desc.levels = 1;
+    desc.generateMips = true;
+    const TextureLevel level{t.image.width, t.image.height, t.image.pixels.data(), 0};
+    return backend.CreateTexture2D(desc, &level);
+}
+
+// A cube map with the top level of a 2-D texture (its top-left square) on every face.
+GpuId CubeOfFlatTexture(GraphicsBackend& backend, const DecodedTexture& t)
+{
+    const int side = std::min(t.Width(), t.Height());
+    if (side <= 0)
+        return 0;
+    TextureDesc desc;
+    desc.width = desc.height = side;
+    desc.format = PixelFormat::RGBA8;
+    desc.levels = 1;
+    desc.generateMips = true;
+    const TextureLevel face{side, side, t.Pixels(), t.Width() * 4};
+    const TextureLevel faces[6] = {face, face, face, face, face, face};
+    return backend.CreateTextureCube(desc, faces);
+}
+
+// Reads, decodes and uploads a texture file for a request of kind; 0 (reported) when that fails.
+// A cube-map request for a file that holds no cube map gets the fallback texture on every face,
+// so that the sky shows the texture that marks a faulty asset rather than black.
+GpuId LoadTextureFile(GraphicsBackend& backend, const std::string& path, int32_t kind)
+{
+    DecodedTexture t;
+    if (!DecodeTextureFile(path, t))
         return 0;
     GpuId texture = 0;
-    if (LooksLikeDDS(bytes.data(), bytes.size())) {
-        DDSImage image;
-        if (!DecodeDDS(bytes.data(), bytes.size(), path, image))
+    if (kind == kTextureKindCube && !t.IsCube()) {
+        const std::string fallbackPath = ToNativePath(std::string(kTextureFolder).append(kFallbackTextureName));
+        std::fprintf(stderr, "Texture file \"%s\" is not a cube map: the fallback texture \"%s\" stands in for it\n",
+                     path.c_str(), fallbackPath.c_str());
+        DecodedTexture fallback;
+        if (!DecodeTextureFile(fallbackPath, fallback))
             return 0;
-        texture = UploadDDS(backend, image);
+        texture = fallback.IsCube() ? Upload(backend, fallback) : CubeOfFlatTexture(backend, fallback);
     } else {
-        ImageRGBA8 image;
-        if (!DecodeImageMemory(bytes.data(), bytes.size(), path, image))
-            return 0;
-        TextureDesc desc;
-        desc.width = image.width;
-        desc.height = image.height;
-        desc.format = PixelFormat::RGBA8;
-        desc.levels = 1;
-        desc.generateMips = true;
-        const TextureLevel level{image.width, image.height, image.pixels.data(), 0};
-        texture = backend.CreateTexture2D(desc, &level);
+        texture = Upload(backend, t);
     }
     if (!texture)
         Fail(path, "the texture cannot be created");
@@ -119,7 +171,7 @@ bool LoadTexture(GraphicsDevice& device, GraphicsResources& resources, std::stri
     GraphicsBackend* backend = device.Backend();
     GpuId texture = 0;
     if (backend && (kind == kTextureKind2D || kind == kTextureKindCube))
-        texture = LoadTextureFile(*backend, ToNativePath(std::string(kTextureFolder).append(name)));
+        texture = LoadTextureFile(*backend, ToNativePath(std::string(kTextureFolder).append(name)), kind);
     if (!texture) {
         id = -1;
         return false;

@@ -26,9 +26,10 @@ inline constexpr const char* kFallbackTextureName = "notexture.dds";
 // - An empty or null name: false, id unchanged.
 // - A texture of this level with the same name hash and kind: its id, true.
 // - Otherwise the file is read: DDS (see DDSReader.h) with its stored mips, or PNG, JPEG, TGA,
-//   BMP with a generated mip chain. A cube-map file makes a cube map; a file that is not one
-//   serves a kind-1 request as a 2-D texture. The new entry takes the last free entry of the
-//   table, else is appended.
+//   BMP with a generated mip chain. A cube-map file makes a cube map. A kind-1 request for a file
+//   that is not one gets one stderr line naming the file and a cube map with the fallback texture
+//   on every face (a kind-0 request of a cube file takes the cube map). The new entry takes the
+//   last free entry of the table, else is appended.
 // - A missing or unreadable file, or another kind: id -1, false (a file gives one stderr line
 //   naming it).
 bool LoadTexture(GraphicsDevice& device, GraphicsResources& resources, const char* name, int32_t& id, int32_t kind);

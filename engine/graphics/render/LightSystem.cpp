@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/graphics/device/GraphicsResources.h"

@@ -7,8 +7,14 @@
 #include "engine/graphics/render/RenderSystem.h"
 
 namespace {
+OverlayPass* s_instance = nullptr;
+}  // namespace
 
-OverlayPass* g_overlayPass = nullptr;
+OverlayPass* OverlayPass::Instance() { return s_instance; }
+void OverlayPass::SetInstance(OverlayPass* instance) { s_instance = instance; }
+
+namespace {
+
 
 void EmptyPassZero(GraphicsMgr& gfx)
 {
@@ -21,8 +27,6 @@ void EmptyPassZero(GraphicsMgr& gfx)
 
 }  // namespace
 
-OverlayPass* GetOverlayPass() { return g_overlayPass; }
-void SetOverlayPass(OverlayPass* pass) { g_overlayPass = pass; }
 
 void OverlayPass::InitMarker()
 {

@@ -31,6 +31,7 @@ class OverlayPass {
 public:
     // The engine's overlay pass; null before start-up and after shutdown.
     static OverlayPass* Instance();
+    static void SetInstance(OverlayPass* instance);
     OverlayPass() { InitMarker(); }
 
     // Engine construction: every marker value to its initial value, the null object handle.
@@ -63,7 +64,3 @@ public:
     OverlayMarker marker;
 };
 
-// The engine's overlay pass (published at engine start-up; null before and after).
-OverlayPass* GetOverlayPass();
-void SetOverlayPass(OverlayPass* pass);
-inline OverlayPass* OverlayPass::Instance() { return GetOverlayPass(); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/render/CameraSystem.h"
 #include "engine/graphics/render/DrawQueues.h"

@@ -1,6 +1,6 @@
 #include "engine/graphics/water/SkyDome.h"
 
-#include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/graphics/device/GraphicsResources.h"
@@ -9,15 +9,19 @@
 #include "engine/graphics/device/Textures.h"
 
 namespace {
+SkyDome* s_instance = nullptr;
+}  // namespace
 
-SkyDome* g_skyDome = nullptr;
+SkyDome* SkyDome::Instance() { return s_instance; }
+void SkyDome::SetInstance(SkyDome* instance) { s_instance = instance; }
+
+namespace {
+
 
 constexpr int32_t kSkyShaderType = static_cast<int32_t>(ShaderType::Skymap);
 
 }  // namespace
 
-SkyDome* GetSkyDome() { return g_skyDome; }
-void SetSkyDome(SkyDome* sky) { g_skyDome = sky; }
 
 SkyDome::SkyDome()
 {

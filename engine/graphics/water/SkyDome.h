@@ -20,6 +20,7 @@ class SkyDome {
 public:
     // The engine's sky dome; null when there is no engine.
     static SkyDome* Instance();
+    static void SetInstance(SkyDome* instance);
     SkyDome();
 
     void StartLevel();
@@ -40,7 +41,3 @@ public:
     Matrix4x4 world;    // the identity
 };
 
-// The engine's sky dome (published by Engine::Init); null when there is no engine.
-SkyDome* GetSkyDome();
-void SetSkyDome(SkyDome* sky);
-inline SkyDome* SkyDome::Instance() { return GetSkyDome(); }

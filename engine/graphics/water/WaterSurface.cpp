@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/SceneReader.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/graphics/render/CameraSystem.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsMgr.h"
@@ -13,8 +13,14 @@
 #include "engine/graphics/device/Textures.h"
 
 namespace {
+WaterSurface* s_instance = nullptr;
+}  // namespace
 
-WaterSurface* g_waterSurface = nullptr;
+WaterSurface* WaterSurface::Instance() { return s_instance; }
+void WaterSurface::SetInstance(WaterSurface* instance) { s_instance = instance; }
+
+namespace {
+
 
 // The fractional part, kept in [0, 1); a value that is not finite restarts at 0.
 float Wrap01(float v)
@@ -108,8 +114,6 @@ int32_t TextureOrFallback(const std::string& name)
 
 }  // namespace
 
-WaterSurface* GetWaterSurface() { return g_waterSurface; }
-void SetWaterSurface(WaterSurface* water) { g_waterSurface = water; }
 
 WaterSurface::WaterSurface() = default;
 

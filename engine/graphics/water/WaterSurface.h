@@ -37,6 +37,7 @@ class WaterSurface {
 public:
     // The engine's water surface; null when there is no engine.
     static WaterSurface* Instance();
+    static void SetInstance(WaterSurface* instance);
     static constexpr float kReflectionExtraFieldOfView = 0.2f;  // radians
     static constexpr float kProjectorBackOff = 20.0f;
     static constexpr float kGridWidening = 1.3f;
@@ -125,7 +126,3 @@ public:
     uint8_t paused = 0;                 // set while the engine is paused
 };
 
-// The engine's water surface (published by Engine::Init); null when there is no engine.
-WaterSurface* GetWaterSurface();
-void SetWaterSurface(WaterSurface* water);
-inline WaterSurface* WaterSurface::Instance() { return GetWaterSurface(); }

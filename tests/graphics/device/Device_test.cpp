@@ -409,7 +409,7 @@ TEST(GraphicsMgrCameras, ViewProjectionShadowAndProjector)
     ASSERT_TRUE(mgr.Init(std::make_unique<RecordingBackend>(log), nullptr, 1280, 720));
     GraphicsDevice& d = *mgr.device;
 
-    // Screen matrix from the display size.
+    // Screen matrix from the back-buffer size.
     mgr.BeginFrame();
     const Matrix4x4 screen = d.Camera(CameraSlot::Main).screen;
     const Vector4 gui = screen.Transform(Vector4{640.0f, 360.0f, 5.0f, 1.0f});
@@ -490,8 +490,13 @@ TEST_F(DeviceOnGL, TargetsAndSizesAtStartUp)
         EXPECT_EQ(d.displayMode.height, c.displayH);
         EXPECT_EQ(d.ReflectionWidth(), 960);
         EXPECT_EQ(d.ReflectionHeight(), c.reflectionH);
-        EXPECT_FLOAT_EQ(d.Viewport(0).width, static_cast<float>(c.displayW));
-        EXPECT_FLOAT_EQ(d.Viewport(0).height, static_cast<float>(c.displayH));
+        // Viewport 0 and the GUI's screen matrix cover the whole back buffer, beyond the clamp too.
+        EXPECT_FLOAT_EQ(d.Viewport(0).width, static_cast<float>(c.w));
+        EXPECT_FLOAT_EQ(d.Viewport(0).height, static_cast<float>(c.h));
+        mgr.BeginFrame();
+        const Vector4 corner =
+            d.Camera(CameraSlot::Main).screen.Transform(Vector4{2.0f * c.w, 2.0f * c.h, 0.0f, 1.0f});
+        EXPECT_TRUE(corner.NearlyEqual(Vector4{1.0f, 1.0f, 0.0f, 1.0f})) << "the top-right corner in GUI units";
         EXPECT_FLOAT_EQ(d.Viewport(2).height, 960.0f / d.displayMode.aspect);
         EXPECT_EQ(mgr.scratch.size(), GraphicsMgr::kScratchBytes);
 

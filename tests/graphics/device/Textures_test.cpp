@@ -472,12 +472,21 @@ TEST(TextureTable, EachFileIsReadOncePerNameAndKind)
     EXPECT_EQ(d.resources.textures[1].count, 2);
     EXPECT_EQ(d.TextureCreates(), 2u);
 
-    // As a cube map it is a second entry with its own view; a 2-D file serves as a 2-D texture.
+    // As a cube map it is a second entry with its own view. A 2-D file holds no cube map: one line
+    // names it, and the fallback texture stands on every face of the cube map made instead.
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(LoadTexture(d.device, d.resources, "Crate.png", id, kTextureKindCube));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("\"Assets/Textures/Crate.png\" is not a cube map"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(id, 2);
     EXPECT_EQ(d.resources.textures[2].kind, kTextureKindCube);
     EXPECT_EQ(d.TextureCreates(), 3u);
-    EXPECT_FALSE(d.counts.textures.back().cube);
+    const CountingBackend::TextureCall& cube = d.counts.textures.back();
+    EXPECT_TRUE(cube.cube);
+    EXPECT_EQ(cube.levels.size(), 6u);
+    EXPECT_EQ(cube.desc.width, 2);
+    EXPECT_TRUE(cube.desc.generateMips);
     EXPECT_EQ(d.device.TextureViewCount(), 3u);
     EXPECT_EQ(TextureViewSlot(d.resources, 2), 2);
     EXPECT_EQ(TextureViewSlot(d.resources, 3), -1);

@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/render/Camera.h"
 #include "engine/graphics/render/DrawQueues.h"

@@ -14,6 +14,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/graphics/render/OverlayPass.h"
 #include "engine/graphics/device/PipelineStates.h"
 #include "support/EngineHarness.h"

@@ -3,6 +3,7 @@
 // reflection; and the level's sky set-up from the scene's render settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/core/HashName.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/render/RenderSettings.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsResources.h"
 #include "engine/graphics/device/PipelineStates.h"
@@ -176,12 +178,48 @@ TEST_F(SkyOnGL, TheWaterMirrorsTheSky)
     EXPECT_GT(Pixel(kWidth * 3 / 4, kHeight / 4)[1], 200);
 }
 
+// A sky map that holds no cube map (a flat image): one line names it, and the sky shows the
+// fallback texture (the shipped magenta and black checks) instead of black.
+TEST_F(SkyOnGL, AFlatSkyMapShowsTheFallbackTexture)
+{
+    AddCamera({0, 2, 0}, {0, 0.3f, 1});
+    SceneRenderSettings s;
+    s.present = true;
+    s.skymapTexture = "Flag.png";
+    testing::internal::CaptureStderr();
+    engine().Sky().ApplySettings(s);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Flag.png\" is not a cube map"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    ASSERT_GE(engine().Sky().SkyTexture(), 0) << "a sky to draw";
+    GraphicsMgr::Instance().SetDepthColor(Color{0, 0, 0, 1});
+    harness().Step();
+
+    int magenta = 0;
+    int black = 0;
+    int other = 0;
+    for (int y = 8; y < kHeight; y += 16)
+        for (int x = 8; x < kWidth; x += 16) {
+            const Rgb8 p = Pixel(x, y);
+            if (p[0] > 150 && p[2] > 150 && p[1] < 60)
+                ++magenta;
+            else if (p[0] < 40 && p[1] < 40 && p[2] < 40)
+                ++black;
+            else
+                ++other;
+        }
+    const int total = magenta + black + other;
+    EXPECT_GT(magenta, total / 5) << "magenta " << magenta << ", black " << black << ", other " << other;
+    EXPECT_GT(black, total / 5) << "the checks' black squares";
+    EXPECT_LT(other, total / 2) << "mostly the fallback's two colours";
+}
+
 // The scene's sky map is loaded as a cube map at level start; no name or a file that does not
 // load leaves the level without a sky; the sky takes the built-in sphere in its own format.
 TEST_F(SkyOnGL, TheSceneSetsTheSkyMap)
 {
     SkyDome& sky = engine().Sky();
-    EXPECT_EQ(GetSkyDome(), &sky);
+    EXPECT_EQ(SkyDome::Instance(), &sky);
     EXPECT_EQ(sky.material.shaderType, static_cast<int32_t>(ShaderType::Skymap));
     EXPECT_EQ(sky.material.blendState, 0);
     EXPECT_EQ(sky.material.depthStencilState, 2);

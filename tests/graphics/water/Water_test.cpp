@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneMgr.h"
 #include "engine/runtime/Engine.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/water/WaterSettings.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsResources.h"
 #include "engine/graphics/device/Shaders.h"
@@ -160,7 +162,7 @@ TEST(WaterWaves, TheEnginesPauseStopsTheSea)
     ASSERT_TRUE(harness.Ok());
     harness.Step();  // level start
     WaterSurface& w = harness.engine().Water();
-    EXPECT_EQ(GetWaterSurface(), &w);
+    EXPECT_EQ(WaterSurface::Instance(), &w);
     w.waveVel2 = {1.0f, 1.0f};
     harness.Step(3, 0.1f);
     EXPECT_NEAR(w.wavePhase2.x, 0.3f, 1e-5);
@@ -580,6 +582,7 @@ using watertest::kWidth;
 
 class WaterOnGL : public EngineScene {
 protected:
+    void ExpectShadowOn(const char* caster, const char* receiver, const Vector3& litOffset);
     // Calm, untextured water whose colour comes from the reflection alone.
     void MirrorWater()
     {
@@ -752,6 +755,35 @@ TEST_F(WaterOnGL, AProjectedRendererShowsOnTheWater)
     EXPECT_LT(off[1], 60);
 }
 
+// Where the line from caster's centre toward the sun meets the top of receiver, receiver is
+// darker than at the point offset from its centre (out of the shadow).
+void WaterOnGL::ExpectShadowOn(const char* caster, const char* receiver, const Vector3& litOffset)
+{
+    SCOPED_TRACE(std::string(caster) + " on " + receiver);
+    GameObject* sunObject = FindGameObject("Sun");
+    GameObject* casterObject = FindGameObject(caster);
+    GameObject* receiverObject = FindGameObject(receiver);
+    ASSERT_NE(sunObject, nullptr);
+    ASSERT_NE(casterObject, nullptr);
+    ASSERT_NE(receiverObject, nullptr);
+    Camera* camera = engine().Cameras().GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 towardsSun = sunObject->GetTransform()->GetForward();
+    const Vector3 from = casterObject->GetTransform()->GetWorldPositionCached();
+    const Vector3 centre = receiverObject->GetTransform()->GetWorldPositionCached();
+    const float top = centre.y + 0.5f * receiverObject->GetTransform()->GetScale().y;
+    const Vector3 shadow = from - towardsSun * ((from.y - top) / towardsSun.y);
+    const Vector3 lit = Vector3{centre.x, top, centre.z} + litOffset;
+    int x = 0, y = 0;
+    ASSERT_TRUE(ScreenPixel(*camera, shadow, x, y));
+    const watertest::Rgb8 inShadow = Pixel(x, y);
+    ASSERT_TRUE(ScreenPixel(*camera, lit, x, y));
+    const watertest::Rgb8 inLight = Pixel(x, y);
+    EXPECT_LT((inShadow[0] + inShadow[1] + inShadow[2]) * 10, (inLight[0] + inLight[1] + inLight[2]) * 7)
+        << "shadow " << inShadow[0] << " " << inShadow[1] << " " << inShadow[2] << ", lit " << inLight[0] << " "
+        << inLight[1] << " " << inLight[2];
+}
+
 // The sea scene: the sea covers the lower screen and mirrors the red box below it, the
 // projected square shows on the water, the sky map fills the sky. TW_KEEP_FRAME=1 keeps the frame
 // as an image and prints where.
@@ -797,6 +829,31 @@ TEST_F(WaterOnGL, TheSeascapeShowsTheSeaItsReflectionsAndTheSky)
     const watertest::Rgb8 sky = Pixel(20, 6);
     EXPECT_LT(sky[0], 145) << sky[0] << " " << sky[1] << " " << sky[2];
     EXPECT_GT(sky[2], sky[0] + 60);
+
+    // The lit box throws the sun's shadow onto the raft under it.
+    ExpectShadowOn("Lit Box", "Raft", {0, 0, -1});
+}
+
+// The harbour the main menu will stand over: the sea, the sky, the pier where the camera looks,
+// and the lamp's shadow on the pier.
+TEST_F(WaterOnGL, TheHarbourShowsItsPierOnTheSea)
+{
+    harness().LoadScene("Assets\\Scenes\\mainmenu.scn");
+    harness().Step(3);
+    ASSERT_EQ(engine().Water().waterEnabled, 1);
+    EXPECT_GE(engine().Sky().SkyTexture(), 0);
+    Camera* camera = engine().Cameras().GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    GameObject* pier = FindGameObject("Pier");
+    ASSERT_NE(pier, nullptr);
+    int x = 0, y = 0;
+    const Vector3 pierTop = pier->GetTransform()->GetWorldPositionCached() + Vector3{0, 0.3f, 0};
+    ASSERT_TRUE(ScreenPixel(*camera, pierTop, x, y));
+    const watertest::Rgb8 wood = Pixel(x, y);
+    EXPECT_GT(wood[0], wood[2] + 60) << "the pier's wood: " << wood[0] << " " << wood[1] << " " << wood[2];
+    const watertest::Rgb8 sea = Pixel(kWidth / 2, kHeight - 8);
+    EXPECT_GT(sea[2], sea[0] + 30) << "the sea: " << sea[0] << " " << sea[1] << " " << sea[2];
+    ExpectShadowOn("Pier Lamp", "Pier", {0.5f, 0, 0.5f});
 }
 
 }  // namespace

@@ -1,0 +1,456 @@
+#include "engine/core/ObjectStream.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/ComponentTypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/ReadReport.h"
+#include "engine/core/SceneMgr.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TransformSystem.h"
+
+namespace {
+
+// A longer object name is cut to this many characters.
+constexpr std::size_t kMaxObjectName = 255;
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reading position in a text: words as the stream's word extraction reads them, and lines.
+class Cursor {
+public:
+    Cursor(std::string_view text, std::size_t start) : m_text(text), m_pos(std::min(start, text.size())) {}
+
+    bool AtEnd() const { return m_pos >= m_text.size(); }
+    std::size_t Pos() const { return m_pos; }
+
+    // Skips white space, line ends included; false at the end of the text.
+    bool SkipSpace()
+    {
+        while (m_pos < m_text.size() && IsSpace(m_text[m_pos]))
+            ++m_pos;
+        return m_pos < m_text.size();
+    }
+    // The next word, not consumed (empty at the end of the text).
+    std::string_view PeekWord()
+    {
+        if (!SkipSpace())
+            return {};
+        std::size_t end = m_pos;
+        while (end < m_text.size() && !IsSpace(m_text[end]))
+            ++end;
+        return m_text.substr(m_pos, end - m_pos);
+    }
+    std::string_view NextWord()
+    {
+        const std::string_view w = PeekWord();
+        m_pos += w.size();
+        return w;
+    }
+    // One separator character; a line end is left, so a missing separator never takes a line.
+    void SkipSeparator()
+    {
+        if (m_pos < m_text.size() && m_text[m_pos] != '\n')
+            ++m_pos;
+    }
+    // The rest of the current line without its line end (or a trailing CR); the line end is
+    // consumed.
+    std::string_view RestOfLine()
+    {
+        const std::size_t start = std::min(m_pos, m_text.size());
+        std::size_t end = m_text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = m_text.size();
+        m_pos = end < m_text.size() ? end + 1 : end;
+        std::string_view line = m_text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        return line;
+    }
+    // 1-based line number of a position (counted on demand: only messages need it).
+    std::size_t LineAt(std::size_t pos) const
+    {
+        pos = std::min(pos, m_text.size());
+        return 1 + static_cast<std::size_t>(std::count(m_text.begin(), m_text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+    }
+    // Where the next word starts (the end of the text when there is none).
+    std::size_t Next()
+    {
+        SkipSpace();
+        return std::min(m_pos, m_text.size());
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+bool IsRecordWord(std::string_view w) { return w == "GO" || w == "COM"; }
+
+struct SavedProperty {
+    uint32_t hash;
+    std::string_view value;
+};
+
+struct DepthEntry {
+    int32_t objectIndex;
+    int32_t generation;
+    int32_t transformIndex;
+};
+
+const char* TypeNameOf(uint32_t typeHash)
+{
+    const ComponentTypeEntry* entry = ComponentTypeRegistry::Find(typeHash);
+    return entry && entry->name ? entry->name : nullptr;
+}
+
+std::string DescribeType(uint32_t typeHash)
+{
+    const char* name = TypeNameOf(typeHash);
+    return name ? std::string(name) : "type " + std::to_string(typeHash);
+}
+
+class ObjectStreamReader {
+public:
+    ObjectStreamReader(std::string_view text, std::size_t start, std::string_view source)
+        : m_cur(text, start), m_report(source)
+    {
+    }
+
+    GameObject* Run()
+    {
+        m_scene = GetSceneMgr();
+        m_transforms = TransformSystem::Instance();
+        if (!m_scene) {
+            m_report("there is no scene to read the objects into");
+            return nullptr;
+        }
+        m_saved.reserve(64);
+        while (!m_cur.AtEnd()) {
+            const std::size_t at = m_cur.Next();
+            const std::string_view word = m_cur.NextWord();
+            if (word.empty())
+                break;
+            if (word == "GO") {
+                ReadObject();
+            } else if (word == "COM") {
+                ReadComponent();
+            } else if (word == kObjectStreamEnd) {
+                m_ended = true;
+                if (!m_cur.PeekWord().empty())
+                    Report(m_cur.Next(), "text after the end marker (line " + std::to_string(m_cur.LineAt(at)) +
+                                             ") is ignored");
+                break;
+            }
+            // any other word is ignored
+        }
+        return m_first.Resolve();
+    }
+
+    bool Ended() const { return m_ended; }
+    int32_t ObjectCount() const { return m_objectCount; }
+    const std::string& LastObjectName() const { return m_lastName; }
+
+private:
+    // Messages name the line where the problem starts; lines are counted only for printed ones.
+    void Report(std::size_t pos, const std::string& message)
+    {
+        if (m_report.Take())
+            m_report.Print(m_cur.LineAt(pos), message);
+    }
+
+    // After a bad item: the offending word and the rest of its line are dropped, unless the word
+    // starts the next record or the text has ended.
+    void DropBadWord(std::string_view w)
+    {
+        if (w.empty() || IsRecordWord(w))
+            return;
+        m_cur.NextWord();
+        m_cur.RestOfLine();
+    }
+
+    void ReadObject()
+    {
+        const std::size_t line = m_cur.Next();
+        const std::string_view depthWord = m_cur.PeekWord();
+        int32_t depth = 0;
+        if (!ParseInt32Word(depthWord, depth)) {
+            Report(line, "object without a depth (found " + QuoteWord(depthWord) + "); the object is passed over");
+            m_current.Clear();
+            DropBadWord(depthWord);
+            return;
+        }
+        m_cur.NextWord();
+        m_cur.SkipSeparator();
+        const std::string_view nameText = m_cur.RestOfLine();
+        std::string name(nameText.substr(0, kMaxObjectName));
+        if (nameText.size() > kMaxObjectName)
+            Report(line, "object name longer than " + std::to_string(kMaxObjectName) + " characters; it is cut");
+
+        const bool negative = depth < 0;
+        if (negative) {
+            Report(line, "object \"" + name + "\" has the negative depth " + std::to_string(depth) +
+                             "; it is passed over");
+        } else if (depth > m_prevDepth + 1) {
+            if (m_prevDepth < 0)
+                Report(line, "the first object, \"" + name + "\", has depth " + std::to_string(depth) +
+                                 "; read as a root");
+            else
+                Report(line, "object \"" + name + "\" has depth " + std::to_string(depth) + " after depth " +
+                                 std::to_string(m_prevDepth) + "; read as depth " + std::to_string(m_prevDepth + 1));
+            depth = m_prevDepth + 1;
+        }
+
+        // Position, scale, rotation (w first); what is missing keeps the identity's values.
+        float v[10] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+        int got = 0;
+        for (; got < 10; ++got) {
+            const std::string_view w = m_cur.PeekWord();
+            float f = 0.0f;
+            if (!ParseFloatWord(w, f)) {
+                Report(m_cur.Next(), "object \"" + name + "\": " + std::to_string(got) +
+                                           " of its 10 transform numbers, then " + QuoteWord(w) +
+                                           "; the rest keep their defaults");
+                DropBadWord(w);
+                break;
+            }
+            m_cur.NextWord();
+            v[got] = f;
+        }
+        if (got == 10)
+            m_cur.RestOfLine();
+
+        if (negative) {
+            m_current.Clear();
+            return;
+        }
+
+        GameObject* object = m_scene->CreateObject(name.c_str());
+        ++m_objectCount;
+        m_lastName.assign(name);
+        m_current = ObjectHandle(object);
+        if (m_first.IsNull())
+            m_first = m_current;
+        Transform* t = object->GetTransform();
+        const int32_t transformIndex = t ? t->m_index : -1;
+        if (t)
+            t->SetPosition({v[0], v[1], v[2]});
+
+        // The stack always holds one entry per depth up to the previous object's.
+        const DepthEntry entry{object->m_index, object->m_generation, transformIndex};
+        if (static_cast<std::size_t>(depth) == m_stack.size()) {
+            m_stack.push_back(entry);
+        } else {
+            m_stack.resize(static_cast<std::size_t>(depth) + 1);
+            m_stack[static_cast<std::size_t>(depth)] = entry;
+        }
+        m_prevDepth = depth;
+
+        if (!t)
+            return;
+        if (depth > 0 && m_transforms) {
+            const int32_t parentTransform = m_stack[static_cast<std::size_t>(depth) - 1].transformIndex;
+            if (parentTransform >= 0)
+                m_transforms->SetParent(transformIndex, parentTransform);
+        }
+        t->m_scale = {v[3], v[4], v[5]};
+        t->m_rotation = Quaternion{v[6], v[7], v[8], v[9]};
+        t->MarkDirty();
+    }
+
+    void ReadComponent()
+    {
+        const std::size_t line = m_cur.Next();
+        uint32_t typeHash = 0;
+        uint32_t count = 0;
+        std::string_view w = m_cur.PeekWord();
+        if (!ParseUInt32Word(w, typeHash)) {
+            Report(line, "component without a type hash (found " + QuoteWord(w) + "); it is passed over");
+            DropBadWord(w);
+            return;
+        }
+        m_cur.NextWord();
+        w = m_cur.PeekWord();
+        if (!ParseUInt32Word(w, count)) {
+            Report(line, "component " + DescribeType(typeHash) + " without a property count (found " + QuoteWord(w) +
+                               "); it is passed over");
+            DropBadWord(w);
+            return;
+        }
+        m_cur.NextWord();
+        m_cur.RestOfLine();
+
+        // Exactly the counted property lines belong to the component, whether or not it can be
+        // added, so their values are never read as records. A record word where a property line
+        // should be, or the end of the text, means the count is wrong: the lines found are kept.
+        m_saved.clear();
+        for (uint32_t i = 0; i < count; ++i) {
+            const std::string_view hashWord = m_cur.PeekWord();
+            if (hashWord.empty() || IsRecordWord(hashWord)) {
+                Report(line, "component " + DescribeType(typeHash) + " declares " + std::to_string(count) +
+                                   " property lines but " + std::to_string(i) + " follow");
+                break;
+            }
+            uint32_t hash = 0;
+            if (!ParseUInt32Word(hashWord, hash)) {
+                Report(m_cur.Next(), "property line without a property hash (found " + QuoteWord(hashWord) +
+                                           "); it is passed over");
+                m_cur.RestOfLine();
+                continue;
+            }
+            m_cur.NextWord();
+            m_cur.SkipSeparator();
+            m_saved.push_back(SavedProperty{hash, m_cur.RestOfLine()});
+        }
+
+        GameObject* object = m_current.Resolve();
+        if (!object) {
+            Report(line, "component " + DescribeType(typeHash) +
+                               " with no object to belong to (before the first object, or after one passed over)");
+            return;
+        }
+        Component* c = object->AddComponent(typeHash);
+        if (!c) {
+            if (!TypeNameOf(typeHash))
+                Report(line, "unknown component type " + std::to_string(typeHash) + " on object \"" +
+                                   object->GetName() + "\"; it is passed over");
+            else if (object->HasComponent(typeHash))
+                Report(line, "a second " + DescribeType(typeHash) + " on object \"" + object->GetName() +
+                                   "\"; it is passed over");
+            else
+                Report(line, "component " + DescribeType(typeHash) + " could not be created for object \"" +
+                                   object->GetName() + "\"");
+            return;
+        }
+
+        // Each published property takes the first saved line with its hash; the others keep the
+        // values the constructor gave them. Lines that match no property are ignored.
+        const int n = c->PropertyCount();
+        for (int i = 0; i < n; ++i) {
+            const uint32_t hash = c->PropertyHash(i);
+            for (const SavedProperty& s : m_saved) {
+                if (s.hash == hash) {
+                    m_value.assign(s.value);
+                    c->ReadProperty(i, m_value, m_scratch);
+                    break;
+                }
+            }
+        }
+    }
+
+    Cursor m_cur;
+    ReadReporter m_report;
+    SceneMgr* m_scene = nullptr;
+    TransformSystem* m_transforms = nullptr;
+    ObjectHandle m_current;
+    ObjectHandle m_first;
+    int32_t m_prevDepth = -1;
+    std::vector<DepthEntry> m_stack;
+    std::vector<SavedProperty> m_saved;
+    std::stringstream m_scratch;
+    std::string m_value;
+    bool m_ended = false;
+    int32_t m_objectCount = 0;
+    std::string m_lastName;
+};
+
+bool IsBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), IsSpace);
+}
+
+}  // namespace
+
+ObjectStreamOutcome ReadObjectStream(std::string_view text, std::size_t start, std::string_view sourceName)
+{
+    ObjectStreamReader reader(text, start, sourceName);
+    ObjectStreamOutcome out;
+    try {
+        out.first = reader.Run();
+    } catch (const std::exception& e) {
+        ReadReporter report(sourceName);
+        report(std::string("reading stopped: ") + e.what() + "; the objects read so far are kept");
+        out.first = nullptr;
+    }
+    out.ended = reader.Ended();
+    out.objects = reader.ObjectCount();
+    out.lastObject = reader.LastObjectName();
+    return out;
+}
+
+void ReportIncompleteStream(std::string_view text, const ObjectStreamOutcome& s, bool hasMarker, const char* kind,
+                            const std::string& source)
+{
+    if (s.ended)
+        return;
+    ReadReporter report(source);
+    if (IsBlank(text)) {
+        report(std::string("the file is empty; not a ") + kind + " file");
+        return;
+    }
+    if (s.objects == 0 && !hasMarker) {
+        report(std::string("not a ") + kind + " file (no objects and no end marker in it); nothing loaded");
+        return;
+    }
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+                              (text.back() == '\n' ? 0 : 1);
+    std::string message = "ends early, after line " + std::to_string(lines) + ", without its end marker \"" +
+                          std::string(kObjectStreamEnd) + "\": ";
+    if (s.objects > 0)
+        message += "the file is cut short; what was read is kept (" + std::to_string(s.objects) +
+                   (s.objects == 1 ? " object" : " objects") + ", the last \"" + EscapeForMessage(s.lastObject) + "\")";
+    else
+        message += "the file is cut short; no objects read";
+    report(message);
+}
+
+bool CheckObjectStreamFile(std::string_view text, const std::string& source, const char* kind)
+{
+    // Words at record level, as the reader meets them: a component's counted property lines are
+    // stepped over, so a value cannot pass for the end marker.
+    Cursor cur(text, 0);
+    ObjectStreamOutcome s;
+    while (!cur.AtEnd()) {
+        const std::string_view word = cur.NextWord();
+        if (word.empty())
+            break;
+        if (word == "GO") {
+            ++s.objects;
+            cur.NextWord();  // depth
+            cur.SkipSeparator();
+            s.lastObject = std::string(cur.RestOfLine().substr(0, kMaxObjectName));
+        } else if (word == "COM") {
+            uint32_t count = 0;
+            cur.NextWord();  // type
+            const bool counted = ParseUInt32Word(cur.PeekWord(), count);
+            cur.RestOfLine();
+            for (uint32_t i = 0; counted && i < count && !cur.AtEnd(); ++i) {
+                if (IsRecordWord(cur.PeekWord()))
+                    break;
+                cur.RestOfLine();
+            }
+        } else if (word == kObjectStreamEnd) {
+            s.ended = true;
+            break;
+        }
+    }
+    ReportIncompleteStream(text, s, false, kind, source);
+    return s.ended;
+}
+
+void NormalizeLineEnds(std::string& text)
+{
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        text[out++] = text[i];
+    }
+    text.resize(out);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The object stream that scene files and prefab files share, and its reader.
+//
+// Object stream (whitespace-separated words, read to the end of the text):
+//
+//   GO <depth> <name: rest of the line>          a game object; depth 0 is a root, depth d a child
+//   px py pz  sx sy sz  rw rx ry rz              of the latest object of depth d - 1; local
+//                                                position, scale and rotation (w first)
+//   COM <type hash> <property count>             a component of the latest object, then one line
+//   <property hash> <value: rest of the line>    per property; hashes are HashName of the names
+//
+//   END                                          the end of the stream: a file written whole ends
+//                                                with it; nothing after it is read
+//
+// Any other word is ignored. Damaged input never stops the game: each problem (a depth that
+// jumps, a number that does not parse, a count that the text does not hold, an unknown component
+// type, ...) is reported on stderr as one line naming the source, the damaged item is passed over
+// and reading goes on.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class GameObject;
+
+// The word that ends an object stream.
+inline constexpr std::string_view kObjectStreamEnd = "END";
+
+struct ObjectStreamOutcome {
+    GameObject* first = nullptr;  // the first object created (the root of the first tree), or null
+    bool ended = false;           // the end marker was read
+    int32_t objects = 0;
+    std::string lastObject;       // the name of the last object created
+};
+
+// Reads the stream from start to its end marker (or the end of the text) into the running scene.
+// Nothing a damaged text can provoke (an allocation that fails, a throwing property codec) leaves
+// the reader: what was created before stays, and the stop is reported. source names the text in
+// messages.
+ObjectStreamOutcome ReadObjectStream(std::string_view text, std::size_t start, std::string_view source);
+
+// One line when a whole file's object stream is not complete: nothing in it at all, no sign of
+// being an object stream (unless hasMarker: a scene's version marker was read), or no end marker
+// after the last record (the file was cut short). kind ("scene", "prefab") words the message.
+void ReportIncompleteStream(std::string_view text, const ObjectStreamOutcome& outcome, bool hasMarker,
+                            const char* kind, const std::string& source);
+
+// Checks that the whole text of an object-stream file (a prefab) is one: not empty, and ending in
+// the end marker. False after one stderr line naming source; kind ("prefab") words the message.
+bool CheckObjectStreamFile(std::string_view text, const std::string& source, const char* kind);
+
+// The text with every CR LF pair turned into LF (text-mode reading of a file written on Windows).
+void NormalizeLineEnds(std::string& text);
