@@ -293,6 +293,7 @@ void InputMgr::Shutdown()
     m_devices.reset();
     m_actions.clear();
     m_vibration.clear();
+    m_backBufferWidth = m_backBufferHeight = 0;
 }
 
 int InputMgr::ConnectedPadCount() const

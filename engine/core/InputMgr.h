@@ -68,7 +68,8 @@ public:
     void Reset();
     // Bit 0 set when the keyboard could not be acquired, bit 1 when the mouse could not.
     int AcquireDevices();
-    // Releases the devices and frees the action list. Init may run again afterwards.
+    // Releases the devices, frees the action list and forgets the back-buffer size. Init may run
+    // again afterwards.
     void Shutdown();
     bool IsInitialised() const { return m_devices != nullptr; }
 

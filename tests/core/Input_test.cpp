@@ -413,13 +413,20 @@ TEST_F(InputTest, CursorScalesToTheBackBufferAndSurvivesAnEmptyClientArea)
     Frame();
     EXPECT_TRUE(std::isfinite(mgr().CursorBackBufferX()));
     EXPECT_FLOAT_EQ(mgr().CursorBackBufferX(), 200.0f);
-    mgr().SetBackBufferSize(0, 0);
 
     mgr().SetCursorShown(false);
     EXPECT_FALSE(mgr().CursorShown());
     ASSERT_FALSE(dev->cursorShown.empty());
     EXPECT_FALSE(dev->cursorShown.back());
     mgr().SetCursorShown(true);
+
+    // A run without graphics after one with them (a new engine in the same process) reports the
+    // cursor in client pixels again: shutdown forgets the back-buffer size.
+    mgr().Shutdown();
+    SetUp();
+    dev->cursor = {100, 50, 800, 600};
+    Frame();
+    EXPECT_FLOAT_EQ(mgr().CursorBackBufferX(), 100.0f);
 }
 
 TEST_F(InputTest, ResetClearsStateAndPollsAgain)
