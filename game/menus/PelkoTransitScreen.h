@@ -27,6 +27,10 @@ public:
         float x, y, dx, dy;
     };
 
+    // The most slices a ring is built with (one a degree); a scene asking for more gets this many,
+    // with one stderr line.
+    static constexpr uint32_t kMaxSlices = 360;
+
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/gui/GUIBase.h"
@@ -74,6 +75,18 @@ TEST_F(TransitScreensTest, TheSlicesRingTheCentreEachOnItsAngle)
         EXPECT_TRUE(slice->IsActive());
     }
     EXPECT_TRUE(screen->Idle());
+}
+
+TEST_F(TransitScreensTest, ARingOfMoreSlicesThanDegreesIsCutWithOneLine)
+{
+    PelkoTransitScreen* screen = Add<PelkoTransitScreen>("TransitScreen");
+    screen->m_sliceCount = 4000000000u;
+    testing::internal::CaptureStderr();
+    Step();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "PelkoTransitScreen on \"TransitScreen\": 4000000000 slices are more than a ring takes; 360 are "
+                   "built\n");
+    EXPECT_EQ(screen->Slices().size(), PelkoTransitScreen::kMaxSlices);
 }
 
 TEST_F(TransitScreensTest, ACoverThenTheLoadIconThenTheCompletionAtTheSpeedGiven)
