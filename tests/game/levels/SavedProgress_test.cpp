@@ -248,7 +248,8 @@ TEST_F(SavedProgressTest, TheLoaderPrefabComesOncePerRunUnderItsLoader)
     auto* loader = Add<SaveDataLoader>("Save Data");
     loader->m_loadKeyName = "sp.loaded";
     ASSERT_TRUE(PrefabMgr::Instance().Preload("ProgressLoader.pf"));
-    loader->m_loaderPrefab = PrefabMgr::Instance().FindIndex("ProgressLoader.pf");
+    const int32_t prefab = PrefabMgr::Instance().FindIndex("ProgressLoader.pf");
+    loader->m_loaderPrefab = prefab;
     Step();
     bool flag = false;
     EXPECT_TRUE(store.TryGetBool("sp.loaded", flag) && flag);
@@ -263,7 +264,7 @@ TEST_F(SavedProgressTest, TheLoaderPrefabComesOncePerRunUnderItsLoader)
     harness.LoadScene("Assets\\Scenes\\InputProbe.scn");
     auto* again = Add<SaveDataLoader>("Save Data");
     again->m_loadKeyName = "sp.loaded";
-    again->m_loaderPrefab = loader->m_loaderPrefab;
+    again->m_loaderPrefab = prefab;
     Step(2);
     EXPECT_EQ(FindGameObject("Progress Loader"), nullptr);
 }
