@@ -16,7 +16,8 @@
 // - observers that call one of its member functions: ObserveOwnEvent (the object's Event
 //   component) and ObserveGlobalEvent (the event system), and their Stop forms. They hold the
 //   component's handle, so an observer left behind by a removed component calls nothing;
-// - QueueEvent, FindObject, Instantiate (a prefab by registry index);
+// - QueueEvent, FindObject, FindBelow (by name in its own subtree), Instantiate (a prefab by
+//   registry index);
 // - Require, for the named objects and components it cannot work without: a name that finds
 //   nothing writes one line on stderr naming the component, its object and the name (below);
 // - the engine's services, each by one name: Scene(), Events(), Input(), Prefabs(), Timer(),
@@ -153,6 +154,8 @@ public:
     // completes "<class> on \"<object>\": ". True when the line was written now, false when this
     // component has reported the same text before.
     bool ReportMissing(std::string_view what) const;
+    // "<class> on \"<object>\"" ("<class> on no object"), naming the component in a message.
+    std::string Describe() const;
     static std::string MissingObjectText(std::string_view name)
     {
         return "no object named \"" + std::string(name) + "\"";
@@ -160,6 +163,15 @@ public:
 
     // The alive object with that name at the highest pool position (FindGameObject).
     static GameObject* FindObject(const char* name) { return FindGameObject(name); }
+    // The first object named name in this object's transform subtree, itself first, depth first
+    // (TransformSystem::FindByName); and its component of class T. Null when there is none.
+    GameObject* FindBelow(const char* name) const;
+    template <class T>
+    T* FindBelow(const char* name) const
+    {
+        GameObject* object = FindBelow(name);
+        return object ? object->template GetComponent<T>() : nullptr;
+    }
     // A new copy of a prefab (a registry index, as prefab properties hold); null for -1 or an
     // index the registry never gave.
     static GameObject* Instantiate(int32_t prefab) { return Prefabs().InstantiateIndex(prefab); }

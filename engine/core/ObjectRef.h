@@ -67,6 +67,42 @@ private:
     mutable bool m_found = false;
 };
 
+// One component of class T (engine or gameplay) kept across frames by index and generation: null
+// once that component is gone, even when a later one takes its slot. An engine component's record
+// outlives its object's destruction until the slot is reused, so a holder that may outlive the
+// object asks the object too (as ComponentRef does).
+template <class T>
+class ComponentHandle {
+public:
+    ComponentHandle() = default;
+    explicit ComponentHandle(const T* component)
+    {
+        if (component) {
+            m_index = component->m_index;
+            m_generation = component->m_generation;
+        }
+    }
+    T* Get() const
+    {
+        if constexpr (T::kIsLogic) {
+            CompHandle<LogicComponent> h;
+            h.index = m_index;
+            h.generation = m_generation;
+            return static_cast<T*>(h.Get());
+        } else {
+            CompHandle<T> h;
+            h.index = m_index;
+            h.generation = m_generation;
+            return h.Get();
+        }
+    }
+    void Clear() { *this = ComponentHandle(); }
+
+private:
+    int32_t m_index = -1;
+    int32_t m_generation = 0xffff;
+};
+
 // The component of class T (engine or gameplay) on the named object: the object's own one for an
 // engine class, its last-attached one for a gameplay class. Found once and kept like the object
 // (null once the object is gone); while the object is found but has no such component, every use
@@ -92,12 +128,11 @@ public:
         // An engine component's record outlives its object's destruction until the slot is
         // reused, so the kept object is asked first.
         if (m_componentFound)
-            return ObjectRef::Get() ? Resolve() : nullptr;
+            return ObjectRef::Get() ? m_component.Get() : nullptr;
         GameObject* object = ObjectRef::Get();
         T* component = object ? object->template GetComponent<T>() : nullptr;
         if (component) {
-            m_index = component->m_index;
-            m_generation = component->m_generation;
+            m_component = ComponentHandle<T>(component);
             m_componentFound = true;
         }
         return component;
@@ -107,23 +142,7 @@ public:
     bool ComponentWasFound() const { return m_componentFound; }
 
 private:
-    T* Resolve() const
-    {
-        if constexpr (T::kIsLogic) {
-            CompHandle<LogicComponent> h;
-            h.index = m_index;
-            h.generation = m_generation;
-            return static_cast<T*>(h.Get());
-        } else {
-            CompHandle<T> h;
-            h.index = m_index;
-            h.generation = m_generation;
-            return h.Get();
-        }
-    }
-
-    mutable int32_t m_index = -1;
-    mutable int32_t m_generation = 0xffff;
+    mutable ComponentHandle<T> m_component;
     mutable bool m_componentFound = false;
 };
 

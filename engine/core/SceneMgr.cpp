@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/Path.h"
 #include "engine/core/Transform.h"
@@ -196,7 +198,7 @@ void SceneMgr::RequestSceneLoad(const char* name, bool addPrefix)
     if (!name)
         return;
     if (addPrefix) {
-        m_pendingScenePath = "Assets\\Scenes\\";
+        m_pendingScenePath = kSceneFolder;
         m_pendingScenePath += name;
     } else {
         m_pendingScenePath = name;
@@ -208,6 +210,12 @@ void RequestSceneLoad(const char* name, bool addPrefix)
 {
     if (SceneMgr* scene = GetSceneMgr())
         scene->RequestSceneLoad(name, addPrefix);
+}
+
+bool SceneFileExists(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(ToNativePath(path), ec);
 }
 
 GameObject* FindGameObject(const char* name)

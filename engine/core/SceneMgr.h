@@ -13,6 +13,8 @@
 struct Vector3;
 
 inline constexpr int kSceneObjectReserve = 8192;
+// The folder scene requests name their files in (RequestSceneLoad with the prefix flag).
+inline constexpr const char* kSceneFolder = "Assets\\Scenes\\";
 
 class SceneMgr {
 public:
@@ -91,6 +93,9 @@ void SetSceneMgr(SceneMgr* scene);
 // Engine-level entry points for gameplay; each does nothing (or finds nothing) without a scene
 // manager.
 void RequestSceneLoad(const char* name, bool addPrefix);
+// Whether a scene path as a request gives it ('\' separators, relative to the working folder)
+// names a regular file; false for the empty path.
+bool SceneFileExists(const std::string& path);
 GameObject* FindGameObject(const char* name);
 ObjectHandle FindGameObjectHandle(const char* name);
 // A new object of the running scene named name (null: no name), with its Transform at position

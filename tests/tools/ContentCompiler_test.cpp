@@ -226,6 +226,23 @@ TEST_F(ContentCompilerTest, CompiledPrefabIsAPlainObjectStream)
     EXPECT_FLOAT_EQ(root->GetEngineComponent<Audio>()->GetVolume(), 0.8f);
 }
 
+// Property names may hold blanks; they are hashed as written.
+TEST_F(ContentCompilerTest, APropertyNameWithBlanksIsKeptWhole)
+{
+    std::string err;
+    ASSERT_EQ(Compile("Scenes", "loader.scn.txt",
+                      "object \"Save Data\"\n"
+                      "    component SaveDataLoader\n"
+                      "        Load Key Name = Loaded Once\n"
+                      "        From My Documents = 0\n",
+                      err),
+              0)
+        << err;
+    const std::string text = ReadAll(out);
+    EXPECT_NE(text.find(std::to_string(HashName("Load Key Name")) + " Loaded Once\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::to_string(HashName("From My Documents")) + " 0\n"), std::string::npos) << text;
+}
+
 // Every bad name or value is an error with its file and line, and nothing is written.
 TEST_F(ContentCompilerTest, RefusesBadNamesAndValuesWithTheirLines)
 {
@@ -246,6 +263,10 @@ TEST_F(ContentCompilerTest, RefusesBadNamesAndValuesWithTheirLines)
         {"an enumeration value outside its range", "object \"Lamp\"\n    component Light\n        LightType = 3\n", 3,
          "3 is outside 0 to 2"},
         {"a property given twice", head + "        Loop = 1\n        Loop = 0\n", 4, "given twice"},
+        {"a misspelt property with a blank", head + "        Play On Awake = 1\n", 3,
+         "unknown property \"Play On Awake\" of Audio"},
+        {"a settings key with a blank", "settings RenderSettings\n    Ambient Light = 1 1 1 1\n", 2,
+         "expected Name = value"},
         {"a second component of one type", head + "    component Audio\n", 3, "a second Audio"},
         {"a property outside a component", "object \"Ship\"\n    Volume = 1\n", 2, "expected object, position"},
         {"a position of two numbers", "object \"Ship\"\n    position 1 2\n", 2, "position takes 3 numbers"},

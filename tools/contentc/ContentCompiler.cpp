@@ -18,7 +18,8 @@
 //       rotation 1 0 0 0                local rotation, w x y z (default the identity)
 //       component Audio                 a component by its registered type name (every object
 //           Volume = 0.8                has its Transform already); under it, its properties by
-//           AudioClip = Bell.wav        name. Properties left out keep the component's defaults.
+//           AudioClip = Bell.wav        name, blanks and all ("Toggle State = 0"). Properties left
+//                                       out keep the component's defaults.
 //       object "Gun"                    a child object
 //
 // Values take their property's text form: numbers (a Vector3 is three, a Color four: r g b a), 0 or 1
@@ -509,7 +510,8 @@ private:
         }
         const std::string name(Trim(body.substr(0, eq)));
         const std::string_view value = Trim(body.substr(eq + 1));
-        if (name.empty() || name.find(' ') != std::string::npos) {
+        // Settings keys are single words; a property's name may hold blanks ("Toggle State").
+        if (name.empty() || (block.kind == BlockKind::Settings && name.find(' ') != std::string::npos)) {
             Error(lineNo, "expected Name = value, found \"" + std::string(body) + "\"");
             return;
         }

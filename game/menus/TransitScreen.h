@@ -1,0 +1,31 @@
+#pragma once
+// The base of the transit screens (PelkoTransitScreen, FadingTransitScreen), which hide the scene
+// while one scene is left and another arrives: the completion action their users set, and the
+// progress of a timed phase.
+#include <algorithm>
+#include <functional>
+
+#include "game/Gameplay.h"
+
+class TransitScreen : public GameplayComponent {
+public:
+    // Run at the end of each transition; it stays set after it ran.
+    std::function<void()> onComplete;
+
+protected:
+    // Runs the completion action, if one is set. It may set a new action or start another
+    // transition; a copy runs, so the closure stays alive while it replaces itself.
+    void RunCompletion() const
+    {
+        if (const std::function<void()> action = onComplete)
+            action();
+    }
+    // elapsed / duration within 0..1. A phase of no length (or a negative one) is complete at
+    // once, so a transition always ends and the screen's user is never left waiting.
+    static float Progress(float elapsed, float duration)
+    {
+        if (!(duration > 0.0f))
+            return 1.0f;
+        return std::clamp(elapsed / duration, 0.0f, 1.0f);
+    }
+};

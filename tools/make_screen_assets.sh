@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Remakes the textures of the logo, title and loading screens from tools/screengen (built first),
+# with their words in the game's font (content/Assets/Fonts/TER_____.ttf):
+#   content/Assets/Textures/blackpixel.png, LogoBackdrop.png, StudioLogo.png, StudioLogo_glow.png,
+#   TitleBackdrop.png, TitleText.png, LoadingBackdrop.png, LoadingText.png, Icon_NowLoading.png
+# Usage: tools/make_screen_assets.sh [BUILD_DIR]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build}"
+cmake --build "$build" --target screengen
+"$build/tools/screengen" "$root/content/Assets/Fonts/TER_____.ttf" "$root/content/Assets/Textures"

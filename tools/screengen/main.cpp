@@ -1,0 +1,449 @@
+// screengen: draws the textures of the start-up screens, with their words in the game's font.
+//
+//   screengen FONT.ttf OUTDIR
+//
+// Writes into OUTDIR (RGBA PNG, straight alpha):
+//   blackpixel.png          1 x 1 opaque black: overlays and transit slices, tinted or scaled
+//   LogoBackdrop.png        128 x 72 deep navy with a lighter middle, behind the studio logo
+//   StudioLogo.png          512 x 256 the studio's mark and name in white on clear: the logo
+//                           screen tints it white or black as it flashes
+//   StudioLogo_glow.png     512 x 256 a soft warm halo of the same shapes, shown behind it
+//   TitleBackdrop.png       640 x 360 a sea at dusk under a low sun
+//   TitleText.png           1024 x 256 the game's name in white with a dark rim
+//   LoadingBackdrop.png     640 x 360 a ship under sail on a moonlit sea
+//   LoadingText.png         512 x 384 a sheet of four rows, bottom to top "Loading" with none to
+//                           three dots, for a GUI image that steps through them
+//   Icon_NowLoading.png     256 x 256 a white ship's wheel and "NOW LOADING" under it
+// tools/make_screen_assets.sh runs it over the game's font into content/Assets/Textures.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FontFace.h"
+#include "engine/platform/ImageWrite.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Rgb {
+    float r, g, b;
+};
+
+Rgb Mix(Rgb a, Rgb b, float t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// Anti-aliased coverage of a shape from the signed distance (pixels) of a pixel centre.
+float Coverage(float distance) { return Clamp01(0.5f - distance); }
+
+// A single-channel mask of coverages 0..1.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<float> v;
+    Mask(int w, int h) : width(w), height(h), v(static_cast<size_t>(w) * h, 0.0f) {}
+    float& at(int x, int y) { return v[static_cast<size_t>(y) * width + x]; }
+    float get(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0.0f;
+        return v[static_cast<size_t>(y) * width + x];
+    }
+};
+
+// Straight-alpha RGBA pixels 0..1, rows from the top.
+struct Canvas {
+    int width = 0, height = 0;
+    std::vector<float> px;
+    Canvas(int w, int h) : width(w), height(h), px(static_cast<size_t>(w) * h * 4, 0.0f) {}
+
+    // Every pixel from a function of its centre.
+    void Fill(const std::function<Rgb(float, float)>& colour)
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Rgb c = colour(x + 0.5f, y + 0.5f);
+                float* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 1.0f;
+            }
+    }
+    // Paints colour over the pixel with coverage a ("over", straight alpha).
+    void Over(int x, int y, Rgb c, float a)
+    {
+        if (a <= 0.0f || x < 0 || y < 0 || x >= width || y >= height)
+            return;
+        float* p = &px[(static_cast<size_t>(y) * width + x) * 4];
+        const float outA = a + p[3] * (1.0f - a);
+        if (outA <= 0.0f)
+            return;
+        const float keep = p[3] * (1.0f - a);
+        p[0] = (c.r * a + p[0] * keep) / outA;
+        p[1] = (c.g * a + p[1] * keep) / outA;
+        p[2] = (c.b * a + p[2] * keep) / outA;
+        p[3] = outA;
+    }
+    void Paint(const Mask& m, Rgb c, float alpha = 1.0f, int dx = 0, int dy = 0)
+    {
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x)
+                Over(x + dx, y + dy, c, m.get(x, y) * alpha);
+    }
+    // A shape given by its signed distance at a pixel centre.
+    void PaintDistance(const std::function<float(float, float)>& distance, Rgb c, float alpha = 1.0f)
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                Over(x, y, c, Coverage(distance(x + 0.5f, y + 0.5f)) * alpha);
+    }
+    // A shape given by an inside test, 4 x 4 samples a pixel.
+    void PaintInside(const std::function<bool(float, float)>& inside, Rgb c, float alpha = 1.0f)
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                int hits = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        hits += inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f) ? 1 : 0;
+                Over(x, y, c, alpha * static_cast<float>(hits) / 16.0f);
+            }
+    }
+
+    bool Write(const std::string& path) const
+    {
+        std::vector<uint8_t> bytes(px.size());
+        for (size_t i = 0; i < px.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(std::lround(Clamp01(px[i]) * 255.0f));
+        return WritePngFile(path, width, height, bytes.data());
+    }
+};
+
+// The largest coverage within radius pixels (a rounder, thicker copy of the shapes).
+Mask Dilate(const Mask& m, int radius)
+{
+    Mask out(m.width, m.height);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            float best = 0.0f;
+            for (int oy = -radius; oy <= radius; ++oy)
+                for (int ox = -radius; ox <= radius; ++ox)
+                    if (ox * ox + oy * oy <= radius * radius)
+                        best = std::max(best, m.get(x + ox, y + oy));
+            out.at(x, y) = best;
+        }
+    return out;
+}
+
+// Three box blurs of the given radius, across then down: close to a Gaussian.
+Mask Blur(Mask m, int radius)
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        Mask across(m.width, m.height);
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) {
+                float sum = 0.0f;
+                for (int o = -radius; o <= radius; ++o)
+                    sum += m.get(x + o, y);
+                across.at(x, y) = sum / static_cast<float>(2 * radius + 1);
+            }
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) {
+                float sum = 0.0f;
+                for (int o = -radius; o <= radius; ++o)
+                    sum += across.get(x, y + o);
+                m.at(x, y) = sum / static_cast<float>(2 * radius + 1);
+            }
+    }
+    return m;
+}
+
+// Text in the game's font, rendered at a pixel size into masks.
+class Font {
+public:
+    explicit Font(const std::string& path) : m_path(path), m_library(StartFontLibrary()) {}
+    ~Font() { StopFontLibrary(m_library); }
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool Ok() const { return m_library != nullptr; }
+
+    // The text's pen advance in pixels at that size, letter spacing added between characters.
+    float Width(const std::string& text, int size, float spacing = 0.0f) { return Draw(nullptr, text, size, 0, 0, spacing); }
+
+    // Draws the text with its baseline at y, starting at x; the pen's advance in pixels (-1 when
+    // the font cannot be used at that size).
+    float Draw(Mask* mask, const std::string& text, int size, float x, float y, float spacing = 0.0f)
+    {
+        FontFaceHandle* face = nullptr;
+        if (OpenFontFace(m_library, m_path, 0, static_cast<long>(size) * 64, 72, 72, face) != FontOpenResult::Opened)
+            return -1.0f;
+        const bool kerning = FontFaceHasKerning(face);
+        float pen = 0.0f;
+        std::vector<uint8_t> coverage;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const uint32_t code = static_cast<unsigned char>(text[i]);
+            long kern = 0;
+            if (i > 0 && kerning && FontFaceKerning(face, static_cast<unsigned char>(text[i - 1]), code, kern))
+                pen += static_cast<float>(kern) / 64.0f;
+            FontGlyphMetrics g;
+            if (!RenderFontGlyph(face, code, g))
+                continue;
+            if (mask && RenderedGlyphCoverage(face, coverage)) {
+                const int left = static_cast<int>(std::lround(x + pen)) + g.bearingX;
+                const int top = static_cast<int>(std::lround(y)) - g.bearingY;
+                for (uint32_t row = 0; row < g.rows; ++row)
+                    for (uint32_t col = 0; col < g.width; ++col) {
+                        const int px = left + static_cast<int>(col), py = top + static_cast<int>(row);
+                        if (px >= 0 && py >= 0 && px < mask->width && py < mask->height)
+                            mask->at(px, py) = std::max(mask->at(px, py), coverage[row * g.width + col] / 255.0f);
+                    }
+            }
+            pen += static_cast<float>(g.advanceX) / 64.0f + (i + 1 < text.size() ? spacing : 0.0f);
+        }
+        CloseFontFace(face);
+        return pen;
+    }
+
+    // Draws the text centred on x.
+    void DrawCentred(Mask& mask, const std::string& text, int size, float x, float y, float spacing = 0.0f)
+    {
+        Draw(&mask, text, size, x - Width(text, size, spacing) * 0.5f, y, spacing);
+    }
+
+private:
+    std::string m_path;
+    FontLibraryHandle* m_library = nullptr;
+};
+
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
+{
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// Even-odd test against a closed polygon of (x, y) pairs.
+bool InsidePolygon(const std::vector<float>& xy, float px, float py)
+{
+    bool inside = false;
+    const size_t n = xy.size() / 2;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
+        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// A ship's wheel of rim radius r at (cx, cy): rim, hub, eight spokes and their handles.
+float WheelDistance(float px, float py, float cx, float cy, float r)
+{
+    const float x = px - cx, y = py - cy;
+    const float d = std::hypot(x, y);
+    float best = std::fabs(d - r) - r * 0.1f;
+    best = std::min(best, d - r * 0.24f);
+    for (int k = 0; k < 8; ++k) {
+        const float a = (22.5f + 45.0f * k) * kPi / 180.0f;
+        const float ex = std::cos(a) * r * 1.3f, ey = std::sin(a) * r * 1.3f;
+        best = std::min(best, SegmentDistance(x, y, 0.0f, 0.0f, ex, ey) - r * 0.056f);
+        best = std::min(best, std::hypot(x - std::cos(a) * r * 1.39f, y - std::sin(a) * r * 1.39f) - r * 0.105f);
+    }
+    return best;
+}
+
+// The studio's mark: a ring with a breaking wave inside it, centred at (cx, cy).
+Mask StudioMark(int w, int h, float cx, float cy, float r)
+{
+    Mask m(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float px = x + 0.5f - cx, py = y + 0.5f - cy;
+            const float d = std::hypot(px, py);
+            float dist = std::fabs(d - r) - r * 0.08f;  // the ring
+            // The wave: the area under a crest curve, kept inside the ring.
+            const float crest = r * 0.15f - r * 0.38f * std::sin((px / r + 0.15f) * kPi * 0.9f) * std::exp(-px / r);
+            const float wave = std::max(crest - py, d - r * 0.78f);
+            dist = std::min(dist, wave);
+            m.at(x, y) = Coverage(dist);
+        }
+    return m;
+}
+
+Mask Union(const Mask& a, const Mask& b)
+{
+    Mask out(a.width, a.height);
+    for (size_t i = 0; i < out.v.size(); ++i)
+        out.v[i] = std::max(a.v[i], b.v[i]);
+    return out;
+}
+
+bool StudioLogo(Font& font, const std::string& dir)
+{
+    constexpr int W = 512, H = 256;
+    Mask shapes = StudioMark(W, H, W * 0.5f, 70.0f, 46.0f);
+    Mask words(W, H);
+    font.DrawCentred(words, "QUENDRY", 76, W * 0.5f, 190.0f, 6.0f);
+    font.DrawCentred(words, "STUDIOS", 30, W * 0.5f, 232.0f, 14.0f);
+    const Mask logo = Union(shapes, words);
+
+    Canvas white(W, H);
+    white.Paint(logo, {1.0f, 1.0f, 1.0f});
+    Canvas glow(W, H);
+    const Mask halo = Blur(Dilate(logo, 6), 7);
+    glow.Paint(halo, {1.0f, 0.86f, 0.62f}, 0.95f);
+    return white.Write(dir + "/StudioLogo.png") && glow.Write(dir + "/StudioLogo_glow.png");
+}
+
+bool LogoBackdrop(const std::string& dir)
+{
+    Canvas c(128, 72);
+    c.Fill([](float x, float y) {
+        const float d = std::hypot((x - 64.0f) / 64.0f, (y - 36.0f) / 36.0f);
+        return Mix({0.07f, 0.11f, 0.2f}, {0.01f, 0.02f, 0.05f}, Clamp01(d));
+    });
+    return c.Write(dir + "/LogoBackdrop.png");
+}
+
+// A sea under a sky: the horizon at h, a glowing body (sun or moon) at (bx, by) of radius br.
+struct SeaLook {
+    Rgb skyTop, skyHorizon, seaNear, seaFar, body, crest;
+    float horizon, bodyX, bodyY, bodyRadius, glow;
+};
+
+void PaintSea(Canvas& c, const SeaLook& s)
+{
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    c.Fill([&](float x, float y) {
+        if (y < s.horizon) {
+            const float t = y / s.horizon;
+            Rgb sky = Mix(s.skyTop, s.skyHorizon, t * t);
+            const float g = std::max(0.0f, 1.0f - std::hypot(x - s.bodyX, y - s.bodyY) / (w * 0.45f));
+            return Mix(sky, s.body, s.glow * g * g);
+        }
+        const float t = (y - s.horizon) / (h - s.horizon);
+        Rgb sea = Mix(s.seaFar, s.seaNear, t);
+        // The body's road of light on the water, broken into streaks.
+        const float road = std::max(0.0f, 1.0f - std::fabs(x - s.bodyX) / (w * (0.04f + 0.12f * t)));
+        const float streak = 0.5f + 0.5f * std::sin(y * 1.7f + std::sin(x * 0.05f) * 3.0f);
+        return Mix(sea, s.body, 0.55f * road * road * streak * (1.0f - 0.5f * t));
+    });
+    c.PaintDistance([&](float x, float y) { return std::max(std::hypot(x - s.bodyX, y - s.bodyY) - s.bodyRadius, y - s.horizon); },
+                    s.body);
+    for (int band = 0; band < 4; ++band) {
+        const float base = s.horizon + (h - s.horizon) * (0.2f + 0.2f * band);
+        c.PaintDistance(
+            [&](float x, float y) {
+                const float crest = base + 2.5f * std::sin(x * 0.04f + band * 1.9f) + 1.5f * std::sin(x * 0.13f + band);
+                return std::fabs(y - crest) - 0.8f - 0.3f * band;
+            },
+            s.crest, 0.35f + 0.1f * band);
+    }
+}
+
+bool TitleBackdrop(const std::string& dir)
+{
+    Canvas c(640, 360);
+    PaintSea(c, SeaLook{{0.16f, 0.1f, 0.3f}, {0.95f, 0.52f, 0.28f}, {0.05f, 0.1f, 0.18f}, {0.3f, 0.2f, 0.3f},
+                        {1.0f, 0.8f, 0.5f}, {0.85f, 0.55f, 0.45f}, 220.0f, 430.0f, 214.0f, 30.0f, 0.8f});
+    return c.Write(dir + "/TitleBackdrop.png");
+}
+
+bool TitleText(Font& font, const std::string& dir)
+{
+    constexpr int W = 1024, H = 256;
+    Mask words(W, H);
+    font.DrawCentred(words, "TIDEWRIGHTS", 124, W * 0.5f, 170.0f, 8.0f);
+    Canvas c(W, H);
+    c.Paint(Blur(Dilate(words, 5), 4), {0.02f, 0.05f, 0.12f}, 0.85f);
+    c.Paint(words, {1.0f, 1.0f, 1.0f});
+    return c.Write(dir + "/TitleText.png");
+}
+
+// A three-masted ship's silhouette, its keel at (x, y), length l.
+void PaintShip(Canvas& c, float x, float y, float l, Rgb colour)
+{
+    const std::vector<float> hull = {x - l * 0.5f, y - l * 0.09f, x + l * 0.56f, y - l * 0.11f, x + l * 0.4f,
+                                     y,            x - l * 0.42f, y,            x - l * 0.52f, y - l * 0.04f};
+    c.PaintInside([&](float px, float py) { return InsidePolygon(hull, px, py); }, colour);
+    for (int m = 0; m < 3; ++m) {
+        const float mx = x + l * (-0.28f + 0.3f * m);
+        const float top = y - l * (0.62f + (m == 1 ? 0.12f : 0.0f));
+        c.PaintDistance([&](float px, float py) { return SegmentDistance(px, py, mx, y - l * 0.09f, mx, top) - 0.9f; },
+                        colour);
+        for (int s = 0; s < 3; ++s) {
+            const float sy0 = top + (y - l * 0.12f - top) * (0.08f + 0.31f * s);
+            const float sy1 = sy0 + (y - l * 0.12f - top) * 0.27f;
+            const float half = l * (0.09f + 0.03f * s);
+            const std::vector<float> sail = {mx - half, sy0, mx + half, sy0, mx + half * 1.12f, sy1, mx - half * 1.12f, sy1};
+            c.PaintInside([&](float px, float py) { return InsidePolygon(sail, px, py); }, colour);
+        }
+    }
+}
+
+bool LoadingBackdrop(const std::string& dir)
+{
+    Canvas c(640, 360);
+    PaintSea(c, SeaLook{{0.01f, 0.02f, 0.06f}, {0.08f, 0.16f, 0.26f}, {0.01f, 0.03f, 0.06f}, {0.06f, 0.12f, 0.18f},
+                        {0.85f, 0.9f, 0.95f}, {0.4f, 0.55f, 0.65f}, 230.0f, 470.0f, 80.0f, 16.0f, 0.5f});
+    PaintShip(c, 230.0f, 240.0f, 150.0f, {0.01f, 0.015f, 0.03f});
+    return c.Write(dir + "/LoadingBackdrop.png");
+}
+
+bool LoadingText(Font& font, const std::string& dir)
+{
+    constexpr int W = 512, RowH = 96, Rows = 4;
+    Mask words(W, RowH * Rows);
+    const float left = (W - font.Width("Loading...", 56)) * 0.5f;
+    for (int dots = 0; dots < Rows; ++dots) {
+        // Frame 0 is the bottom row; later frames go up.
+        const int row = Rows - 1 - dots;
+        font.Draw(&words, "Loading" + std::string(static_cast<size_t>(dots), '.'), 56, left, row * RowH + 68.0f);
+    }
+    Canvas c(W, RowH * Rows);
+    c.Paint(Blur(Dilate(words, 3), 3), {0.0f, 0.0f, 0.0f}, 0.7f);
+    c.Paint(words, {0.92f, 0.95f, 1.0f});
+    return c.Write(dir + "/LoadingText.png");
+}
+
+bool NowLoadingIcon(Font& font, const std::string& dir)
+{
+    constexpr int S = 256;
+    Canvas c(S, S);
+    c.PaintDistance([](float x, float y) { return WheelDistance(x, y, 128.0f, 104.0f, 58.0f); }, {1.0f, 1.0f, 1.0f});
+    Mask words(S, S);
+    font.DrawCentred(words, "NOW LOADING", 22, 128.0f, 238.0f, 3.0f);
+    c.Paint(words, {1.0f, 1.0f, 1.0f});
+    return c.Write(dir + "/Icon_NowLoading.png");
+}
+
+bool BlackPixel(const std::string& dir)
+{
+    Canvas c(1, 1);
+    c.Fill([](float, float) { return Rgb{0.0f, 0.0f, 0.0f}; });
+    return c.Write(dir + "/blackpixel.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: screengen FONT.ttf OUTDIR\n");
+        return 2;
+    }
+    Font font(argv[1]);
+    if (!font.Ok() || font.Width("A", 32) <= 0.0f) {
+        std::fprintf(stderr, "screengen: cannot use the font %s\n", argv[1]);
+        return 1;
+    }
+    const std::string dir = argv[2];
+    const bool ok = BlackPixel(dir) && LogoBackdrop(dir) && StudioLogo(font, dir) && TitleBackdrop(dir) &&
+                    TitleText(font, dir) && LoadingBackdrop(dir) && LoadingText(font, dir) && NowLoadingIcon(font, dir);
+    return ok ? 0 : 1;
+}
