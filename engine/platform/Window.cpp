@@ -239,7 +239,14 @@ void Window::Raise()
 
 void Window::Focus()
 {
-    if (m_window && IsVisible())
+    if (!m_window || !IsVisible())
+        return;
+    // On X the request goes through a connection of our own with its errors caught: SDL asks as
+    // soon as the window is mapped, and while the window manager has not yet shown its frame the
+    // server refuses, which the default X error handler answers by ending the program.
+    if (X11WindowId(m_window) != 0)
+        X11FocusWindow(m_window);
+    else
         SDL_SetWindowInputFocus(Sdl(m_window));
 }
 

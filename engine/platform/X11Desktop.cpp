@@ -280,6 +280,24 @@ bool X11BringToFront(uint64_t id)
     return !trap.Failed();
 }
 
+bool X11FocusWindow(void* sdlWindow)
+{
+    const uint64_t id = X11WindowId(sdlWindow);
+    if (id == 0)
+        return false;
+    OwnDisplay own;
+    Display* display = own.Get();
+    if (!display)
+        return false;
+    ErrorTrap trap(display);
+    const ::Window window = static_cast<::Window>(id);
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(display, window, &attrs) || attrs.map_state != IsViewable)
+        return false;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    return !trap.Failed();
+}
+
 bool X11CaptureWindow(void* sdlWindow, ImageRGBA8& out)
 {
     out.Clear();

@@ -25,5 +25,10 @@ uint64_t X11FindTopLevelWindow(const std::string& className, const std::string& 
 // window is raised and given the keyboard focus directly. An iconified window is restored.
 bool X11BringToFront(uint64_t window);
 
+// Gives the window the keyboard focus when it is viewable (a window that the manager has not yet
+// mapped cannot take it, and asking would end the program through the default X error handler);
+// false when it is not an X window, is not viewable, or the request failed.
+bool X11FocusWindow(void* sdlWindow);
+
 // What the window shows on the screen now, as RGBA (alpha 255), the part inside the screen only.
 bool X11CaptureWindow(void* sdlWindow, ImageRGBA8& out);
