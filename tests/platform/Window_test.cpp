@@ -14,6 +14,7 @@
 
 #include "engine/graphics/GraphicsMgr.h"
 #include "engine/platform/Window.h"
+#include "support/XvfbChild.h"
 
 namespace {
 
@@ -94,37 +95,16 @@ constexpr const char* kChildVariable = "TW_XVFB_CHILD_MARKER";
 
 TEST(WindowOnX, FullScreenToggle)
 {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path marker = fs::temp_directory_path() / ("tw-xvfb-" + std::to_string(getpid()));
-    fs::remove(marker);
-    char self[4096];
-    const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(len, 0);
-    self[len] = '\0';
-    // The child's leak check ignores what the system libraries of an X session keep (SDL leaves
-    // its session-bus connection open).
-    const std::string command = std::string("xvfb-run -a -s '-screen 0 1920x1200x24' env SDL_VIDEODRIVER=x11 ") +
-                                "LSAN_OPTIONS=suppressions=" TW_SOURCE_DIR "/tests/lsan.supp " +
-                                kChildVariable + "='" + marker.string() + "' '" + self +
-                                "' --gtest_filter=WindowOnXChild.* > '" + marker.string() + ".log' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream logFile(marker.string() + ".log");
-    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    const bool ran = fs::exists(marker);
-    fs::remove(marker);
-    fs::remove(marker.string() + ".log");
-    if (!ran)
-        GTEST_SKIP() << "no X server could be started:\n" << log;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    const testsupport::XvfbChildRun run = testsupport::RunUnderXvfb("WindowOnXChild.*", kChildVariable, "1920x1200x24");
+    if (!run.ran)
+        GTEST_SKIP() << "no X server could be started:\n" << run.log;
+    EXPECT_TRUE(run.Passed()) << run.log;
 }
 
 TEST(WindowOnXChild, FullScreenToggleBody)
 {
-    const char* marker = std::getenv(kChildVariable);
-    if (!marker)
+    if (!testsupport::XvfbChildStarted(kChildVariable))
         GTEST_SKIP() << "run by WindowOnX.FullScreenToggle under an X server";
-    std::ofstream(marker) << "ran\n";
 
     Window w;
     ASSERT_TRUE(w.Create("Tidewrights", 1280, 720));
