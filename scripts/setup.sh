@@ -9,6 +9,7 @@ TW_PACKAGES=(
   libsdl2-dev libepoxy-dev libfreetype-dev libopenal-dev libsndfile1-dev libstb-dev
   libassimp-dev libx11-dev xvfb xdotool glslang-tools
   libgl1-mesa-dri libegl1 libegl-mesa0 libopenal1
+  clang-16 libclang-rt-16-dev llvm-16
 )
 
 missing=()

@@ -1,0 +1,56 @@
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace fuzz {
+
+namespace {
+
+fs::path g_folder;
+
+void RemoveFolder()
+{
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(ec), ec);
+    if (!g_folder.empty())
+        fs::remove_all(g_folder, ec);
+}
+
+}  // namespace
+
+void Start()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    if (!g_folder.empty())
+        return;
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "tw-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("tw-fuzz: no working folder");
+        std::abort();
+    }
+    g_folder = pattern;
+    fs::current_path(g_folder);
+    std::atexit(&RemoveFolder);
+}
+
+std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size)
+{
+    const fs::path path = g_folder / relativePath;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path.string();
+}
+
+}  // namespace fuzz

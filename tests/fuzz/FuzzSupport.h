@@ -1,0 +1,19 @@
+#pragma once
+// What the fuzz targets share: the headless environment, a private working folder that is the
+// current folder for the whole run, and the fuzzer's input written into a file there for the
+// readers that take a path.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+// Sets the headless environment (as the test programs do) and makes a fresh working folder,
+// removed at exit, the current folder. Call once, from LLVMFuzzerInitialize.
+void Start();
+
+// Writes the bytes into the file at relativePath under the working folder (folders are made as
+// needed) and returns that path.
+std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size);
+
+}  // namespace fuzz

@@ -1,0 +1,22 @@
+// OBJ models: the input read as an OBJ file, as the model cache reads one.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/graphics/Model.h"
+#include "engine/graphics/ObjReader.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Start();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Model model;
+    std::string mtlPath;
+    ReadObj(fuzz::WriteInput("Fuzz.obj", data, size), model, mtlPath);
+    return 0;
+}

@@ -1,0 +1,20 @@
+// Binary meshes (.zev): the input read as a .zev file held in memory.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/graphics/Model.h"
+#include "engine/graphics/ZevReader.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Start();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Model model;
+    ReadZevBytes(data, size, "Fuzz.zev", model);
+    return 0;
+}
