@@ -69,7 +69,7 @@ mkdir -p "$logs"
 # own stderr lines are dropped (-close_fd_mask=2); libFuzzer's and the sanitizers' reports stay.
 fuzz_one() {
   local t="$1" corpus="$build/corpus/$1" crashes="$build/crashes/$1"
-  rm -rf "$corpus"
+  rm -rf "$corpus" "$crashes"
   mkdir -p "$corpus" "$crashes"
   { seeds "$t" 2>/dev/null || true; } | while read -r f; do cp "$f" "$corpus/"; done
   "$build/tests/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
@@ -99,6 +99,6 @@ for t in "${targets[@]}"; do
 done
 for t in "${failed[@]}"; do
   echo "=== $t found a fault; the input is under $build/crashes/$t/" >&2
-  grep -A40 -m1 -E '^==[0-9]+==ERROR|^SUMMARY|ALARM|out-of-memory|deadly signal' "$logs/$t.log" >&2 || tail -40 "$logs/$t.log" >&2
+  grep -A24 -m1 -E '^==[0-9]+== ?ERROR|ALARM|out-of-memory|deadly signal' "$logs/$t.log" >&2 || tail -30 "$logs/$t.log" >&2
 done
 [ ${#failed[@]} -eq 0 ]

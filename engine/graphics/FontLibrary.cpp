@@ -122,17 +122,29 @@ int32_t FontLibrary::LoadFont(const std::string& name, int32_t size)
     m_faces.push_back(face);
     m_fonts.push_back(FontEntry{name, size});
     m_glyphSets.emplace_back();
-    BuildGlyphTable(face, m_glyphSets.back());
+    BuildGlyphTable(face, m_glyphSets.back(), path);
     return static_cast<int32_t>(m_fonts.size() - 1);
 }
 
-void FontLibrary::BuildGlyphTable(FT_FaceRec_* face, std::vector<GlyphInfo>& glyphs)
+void FontLibrary::BuildGlyphTable(FT_FaceRec_* face, std::vector<GlyphInfo>& glyphs, const std::string& path)
 {
     glyphs.assign(kGlyphCount, GlyphInfo{});
+    // A glyph far larger than the em it is drawn at comes from a damaged font: rendering it would
+    // fill a bitmap of hundreds of megabytes. Such glyphs are left out, as failed ones are.
+    const long em = std::max<long>({face->size->metrics.x_ppem, face->size->metrics.y_ppem, 16});
+    const long largest = std::min<long>(em * kMaxGlyphEms, kMaxGlyphPixels);
+    int oversized = 0;
     for (int32_t c = kFirstChar; c <= kLastChar; ++c) {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
+        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_DEFAULT) != 0)
             continue;
         const FT_GlyphSlot slot = face->glyph;
+        const long width = (slot->metrics.width + 63) >> 6, height = (slot->metrics.height + 63) >> 6;
+        if (width > largest || height > largest || width < 0 || height < 0) {
+            ++oversized;
+            continue;
+        }
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+            continue;
         GlyphInfo& g = glyphs[static_cast<size_t>(c - kFirstChar)];
         if (slot->bitmap.width != 0 && slot->bitmap.rows != 0)
             g.textureId = MakeGlyphTexture(slot->bitmap);
@@ -143,6 +155,9 @@ void FontLibrary::BuildGlyphTable(FT_FaceRec_* face, std::vector<GlyphInfo>& gly
         g.advanceX = static_cast<float>(slot->advance.x >> 6);
         g.advanceY = static_cast<float>(slot->advance.y >> 6);
     }
+    if (oversized > 0)
+        std::fprintf(stderr, "%s: %d glyphs are far larger than the font size (damaged font); left out\n",
+                     path.c_str(), oversized);
 }
 
 const GlyphInfo* FontLibrary::GetGlyph(int32_t fontIndex, int32_t character) const

@@ -12,9 +12,9 @@ namespace {
 Animation3DDatabase* g_database = nullptr;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::Start();
+    fuzz::Start(argc, argv);
     g_database = new Animation3DDatabase();  // the engine's database for the whole run
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -24,7 +25,7 @@ void RemoveFolder()
 
 }  // namespace
 
-void Start()
+void Start(int* argc, char*** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -39,6 +40,12 @@ void Start()
         std::abort();
     }
     g_folder = pattern;
+    if (argc && argv)
+        for (int i = 1; i < *argc; ++i) {
+            const char* arg = (*argv)[i];
+            if (arg[0] != '-' && fs::path(arg).is_relative())
+                (*argv)[i] = strdup(fs::absolute(arg).string().c_str());  // kept for the whole run
+        }
     fs::current_path(g_folder);
     std::atexit(&RemoveFolder);
 }

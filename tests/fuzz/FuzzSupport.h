@@ -9,8 +9,9 @@
 namespace fuzz {
 
 // Sets the headless environment (as the test programs do) and makes a fresh working folder,
-// removed at exit, the current folder. Call once, from LLVMFuzzerInitialize.
-void Start();
+// removed at exit, the current folder. Call once, from LLVMFuzzerInitialize with its arguments:
+// the file and folder arguments given relative to the old current folder are made absolute first.
+void Start(int* argc, char*** argv);
 
 // Writes the bytes into the file at relativePath under the working folder (folders are made as
 // needed) and returns that path.

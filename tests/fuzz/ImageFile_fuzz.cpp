@@ -6,9 +6,9 @@
 #include "engine/platform/ImageFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::Start();
+    fuzz::Start(argc, argv);
     return 0;
 }
 

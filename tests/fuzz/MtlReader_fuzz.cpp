@@ -8,9 +8,9 @@
 #include "engine/graphics/ObjReader.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::Start();
+    fuzz::Start(argc, argv);
     return 0;
 }
 

@@ -14,9 +14,9 @@ namespace {
 EngineHarness* g_engine = nullptr;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::Start();
+    fuzz::Start(argc, argv);
     g_engine = new EngineHarness();  // lives for the whole run
     static const uint8_t empty[] = "";
     fuzz::WriteInput("Assets/Scenes/Empty.scn", empty, 0);

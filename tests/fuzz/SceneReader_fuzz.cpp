@@ -11,9 +11,9 @@ namespace {
 EngineHarness* g_engine = nullptr;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::Start();
+    fuzz::Start(argc, argv);
     g_engine = new EngineHarness();  // lives for the whole run
     return 0;
 }
