@@ -61,3 +61,10 @@ std::string WriteInput(const std::string& relativePath, const uint8_t* data, siz
 }
 
 }  // namespace fuzz
+
+// The start of the targets that define none of their own (libFuzzer calls it when it exists).
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::Start(argc, argv);
+    return 0;
+}

@@ -11,6 +11,8 @@ namespace fuzz {
 // Sets the headless environment (as the test programs do) and makes a fresh working folder,
 // removed at exit, the current folder. Call once, from LLVMFuzzerInitialize with its arguments:
 // the file and folder arguments given relative to the old current folder are made absolute first.
+// A target that needs nothing more at start defines no LLVMFuzzerInitialize of its own: the
+// support's one calls Start.
 void Start(int* argc, char*** argv);
 
 // Writes the bytes into the file at relativePath under the working folder (folders are made as
