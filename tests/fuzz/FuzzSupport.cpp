@@ -50,6 +50,14 @@ void Start(int* argc, char*** argv)
     std::atexit(&RemoveFolder);
 }
 
+void CopyGameAssets()
+{
+    std::error_code ec;
+    fs::copy(fs::path(TW_RUN_DIR) / "Assets", g_folder / "Assets", fs::copy_options::recursive, ec);
+    if (ec)
+        std::fprintf(stderr, "tw-fuzz: the game's assets could not be copied: %s\n", ec.message().c_str());
+}
+
 std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size)
 {
     const fs::path path = g_folder / relativePath;

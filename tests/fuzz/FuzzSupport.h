@@ -15,6 +15,10 @@ namespace fuzz {
 // support's one calls Start.
 void Start(int* argc, char*** argv);
 
+// Copies the game's assembled assets (the build's working folder: prefabs, models, textures, fonts,
+// input settings) into the working folder, so that what a fuzzed file names is there to load.
+void CopyGameAssets();
+
 // Writes the bytes into the file at relativePath under the working folder (folders are made as
 // needed) and returns that path.
 std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size);

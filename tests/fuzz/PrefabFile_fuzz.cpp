@@ -1,6 +1,7 @@
 // Prefab files: the input is Assets/Prefabs/Fuzz.pf, read as the prefab registry reads a file and
-// instantiated into a running level of a headless engine, which then runs a frame; the level is
-// loaded afresh after every input, so nothing of one input is left for the next.
+// instantiated into a running level of a headless engine among the game's own assets, which then
+// runs a frame; the level is loaded afresh after every input, so nothing of one input is left for
+// the next.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@ EngineHarness* g_engine = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::Start(argc, argv);
+    fuzz::CopyGameAssets();
     g_engine = new EngineHarness();  // lives for the whole run
     static const uint8_t empty[] = "";
     fuzz::WriteInput("Assets/Scenes/Empty.scn", empty, 0);

@@ -1,6 +1,6 @@
 // Scene files: the input is Assets/Scenes/Fuzz.scn, loaded as a level by a headless engine (version
-// marker, settings or positional blocks, objects and their components' properties), run for a
-// frame and unloaded by the next input's load.
+// marker, settings or positional blocks, objects and their components' properties) among the
+// game's own assets, run for a frame and unloaded by the next input's load.
 #include <cstddef>
 #include <cstdint>
 
@@ -14,6 +14,7 @@ EngineHarness* g_engine = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::Start(argc, argv);
+    fuzz::CopyGameAssets();
     g_engine = new EngineHarness();  // lives for the whole run
     return 0;
 }
