@@ -272,7 +272,8 @@ TEST(InputOnX, QuickClicksAndKeyPressesAreSeen)
 }
 
 // Runs the window's event pump the way the game's loop does before a frame, after giving the X
-// server time to deliver what was sent.
+// server time to deliver what was sent (xdotool has waited for the server to take its input when
+// it exits; the wait is a margin for the events to reach this program).
 void PumpAfter(Window& w, int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -319,7 +320,7 @@ TEST(InputOnXChild, QuickClicksAndKeyPressesBody)
         int pressed = 0, released = 0;
         for (int i = 0; i < 10; ++i) {
             ASSERT_EQ(std::system(input.command), 0);
-            PumpAfter(w, 30);
+            PumpAfter(w, 50);
             mgr.Update();
             pressed += mgr.DevicePressed(input.kind, input.code, 0);
             PumpAfter(w, 0);
