@@ -58,6 +58,20 @@ GpuId UploadDDS(GraphicsBackend& backend, const DDSImage& image)
                           : backend.CreateTexture2D(desc, levels.data());
 }
 
+// A 2-D texture of RGBA8 pixels (rows from the top) with a generated mip chain; 0 when it cannot
+// be made.
+GpuId UploadRGBA8(GraphicsBackend& backend, int width, int height, const uint8_t* pixels)
+{
+    TextureDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.format = PixelFormat::RGBA8;
+    desc.levels = 1;
+    desc.generateMips = true;
+    const TextureLevel level{width, height, pixels, 0};
+    return backend.CreateTexture2D(desc, &level);
+}
+
 // Reads, decodes and uploads a texture file; 0 (reported) when that fails.
 GpuId LoadTextureFile(GraphicsBackend& backend, const std::string& path)
 {
@@ -74,14 +88,7 @@ GpuId LoadTextureFile(GraphicsBackend& backend, const std::string& path)
         ImageRGBA8 image;
         if (!DecodeImageMemory(bytes.data(), bytes.size(), path, image))
             return 0;
-        TextureDesc desc;
-        desc.width = image.width;
-        desc.height = image.height;
-        desc.format = PixelFormat::RGBA8;
-        desc.levels = 1;
-        desc.generateMips = true;
-        const TextureLevel level{image.width, image.height, image.pixels.data(), 0};
-        texture = backend.CreateTexture2D(desc, &level);
+        texture = UploadRGBA8(backend, image.width, image.height, image.pixels.data());
     }
     if (!texture)
         Fail(path, "the texture cannot be created");
@@ -157,14 +164,7 @@ int32_t LoadFallbackTexture(GraphicsDevice& device, GraphicsResources& resources
     if (!backend)
         return -1;
     constexpr int kSize = 64;
-    const std::vector<uint8_t> pixels = CheckerPixels(kSize, 8);
-    TextureDesc desc;
-    desc.width = desc.height = kSize;
-    desc.format = PixelFormat::RGBA8;
-    desc.levels = 1;
-    desc.generateMips = true;
-    const TextureLevel level{kSize, kSize, pixels.data(), 0};
-    const GpuId texture = backend->CreateTexture2D(desc, &level);
+    const GpuId texture = UploadRGBA8(*backend, kSize, kSize, CheckerPixels(kSize, 8).data());
     if (!texture)
         return -1;
     return PlaceEntry(resources.textures, LastFreeEntry(resources.textures),
