@@ -10,6 +10,8 @@
 #   arguments      the targets to run, e.g. "SceneReader ImageFile" (default: all of them)
 #
 # One target by hand, for longer: build-fuzz/tests/fuzz/fuzz_SceneReader CORPUS_DIR SEED_DIR...
+# (name the program by its absolute path for libFuzzer's -fork and -jobs: the targets work in a
+# folder of their own)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-fuzz}"
