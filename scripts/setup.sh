@@ -10,6 +10,7 @@ TW_PACKAGES=(
   libassimp-dev libx11-dev libxext-dev xvfb glslang-tools
   evilwm xdotool x11-utils xfonts-base
   libgl1-mesa-dri libegl1 libegl-mesa0 libopenal1
+  clang-16 libclang-rt-16-dev llvm-16
 )
 
 missing=()

@@ -95,16 +95,20 @@ int32_t FontLibrary::LoadFont(const std::string& name, int32_t size)
     m_faces.push_back(face);
     m_fonts.push_back(FontEntry{name, size});
     m_glyphSets.emplace_back();
-    BuildGlyphTable(face, m_glyphSets.back());
+    BuildGlyphTable(face, m_glyphSets.back(), path);
     return static_cast<int32_t>(m_fonts.size() - 1);
 }
 
-void FontLibrary::BuildGlyphTable(FontFaceHandle* face, std::vector<GlyphInfo>& glyphs)
+void FontLibrary::BuildGlyphTable(FontFaceHandle* face, std::vector<GlyphInfo>& glyphs, const std::string& path)
 {
     glyphs.assign(kGlyphCount, GlyphInfo{});
+    int oversized = 0;
     for (int32_t c = kFirstChar; c <= kLastChar; ++c) {
         FontGlyphMetrics m;
-        if (!RenderFontGlyph(face, static_cast<uint32_t>(c), m))
+        const FontGlyphResult result = RenderFontGlyph(face, static_cast<uint32_t>(c), m, kMaxGlyphEms, kMaxGlyphPixels);
+        if (result == FontGlyphResult::Oversized)
+            ++oversized;
+        if (result != FontGlyphResult::Rendered)
             continue;
         GlyphInfo& g = glyphs[static_cast<size_t>(c - kFirstChar)];
         if (m.width != 0 && m.rows != 0)
@@ -116,6 +120,9 @@ void FontLibrary::BuildGlyphTable(FontFaceHandle* face, std::vector<GlyphInfo>& 
         g.advanceX = static_cast<float>(m.advanceX >> 6);
         g.advanceY = static_cast<float>(m.advanceY >> 6);
     }
+    if (oversized > 0)
+        std::fprintf(stderr, "%s: %d glyphs are far larger than the font size (damaged font); left out\n",
+                     path.c_str(), oversized);
 }
 
 const GlyphInfo* FontLibrary::GetGlyph(int32_t fontIndex, int32_t character) const

@@ -47,6 +47,10 @@ public:
     // Sizes outside 1..kMaxSize are refused like sizes FreeType refuses: larger ones would
     // rasterise glyphs of thousands of pixels.
     static constexpr int32_t kMaxSize = 64;
+    // A glyph wider or taller than this many ems, or than kMaxGlyphPixels, is left out (its record
+    // stays all zero, with one stderr line per font): only a damaged font has one.
+    static constexpr int32_t kMaxGlyphEms = 4;
+    static constexpr int32_t kMaxGlyphPixels = 4096;
     static constexpr const char* kDefaultFont = "TER_____.ttf";
     static constexpr int32_t kDefaultSize = 2;
     static constexpr const char* kDefaultFolder = "Assets\\Fonts\\";
@@ -90,7 +94,7 @@ public:
     const std::string& FontFolder() const { return m_folder; }
 
 private:
-    static void BuildGlyphTable(FontFaceHandle* face, std::vector<GlyphInfo>& glyphs);
+    static void BuildGlyphTable(FontFaceHandle* face, std::vector<GlyphInfo>& glyphs, const std::string& path);
 
     uint8_t m_released = 0;
     FontLibraryHandle* m_library = nullptr;

@@ -51,18 +51,30 @@ void CloseFontFace(FontFaceHandle* face)
         FT_Done_Face(Face(face));
 }
 
-bool RenderFontGlyph(FontFaceHandle* face, uint32_t charCode, FontGlyphMetrics& out)
+FontGlyphResult RenderFontGlyph(FontFaceHandle* face, uint32_t charCode, FontGlyphMetrics& out, long maxEms,
+                                long maxPixels)
 {
-    if (!face || FT_Load_Char(Face(face), static_cast<FT_ULong>(charCode), FT_LOAD_RENDER) != 0)
-        return false;
-    const FT_GlyphSlot slot = Face(face)->glyph;
+    if (!face || FT_Load_Char(Face(face), static_cast<FT_ULong>(charCode), FT_LOAD_DEFAULT) != 0)
+        return FontGlyphResult::Failed;
+    const FT_FaceRec_* f = Face(face);
+    const FT_GlyphSlot slot = f->glyph;
+    // Judged from the outline before it is rendered: a damaged font's glyph can be far larger
+    // than the em it is drawn at, and its bitmap hundreds of megabytes.
+    const long em = std::max<long>({f->size->metrics.x_ppem, f->size->metrics.y_ppem, 16});
+    const long largest = std::min(em * maxEms, maxPixels);
+    const long width = (slot->metrics.width + 63) >> 6;
+    const long height = (slot->metrics.height + 63) >> 6;
+    if (width > largest || height > largest || width < 0 || height < 0)
+        return FontGlyphResult::Oversized;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return FontGlyphResult::Failed;
     out.bearingX = slot->bitmap_left;
     out.bearingY = slot->bitmap_top;
     out.width = slot->bitmap.width;
     out.rows = slot->bitmap.rows;
     out.advanceX = slot->advance.x;
     out.advanceY = slot->advance.y;
-    return true;
+    return FontGlyphResult::Rendered;
 }
 
 bool RenderedGlyphCoverage(FontFaceHandle* face, std::vector<uint8_t>& out)

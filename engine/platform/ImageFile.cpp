@@ -2,6 +2,7 @@
 #include "engine/platform/ImageFile.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,56 @@ bool Fail(const std::string& name, const char* reason, ImageRGBA8& out)
     return false;
 }
 
+uint32_t Le16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; }
+uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+
+// BMP and TGA store their pixels as they are (or, for TGA, in runs of at most 128 pixels), and the
+// decoder reads past the end of a short file as zeros: a file of a few bytes whose header claims a
+// large image would be decoded into hundreds of megabytes of black. True when the data cannot
+// hold the pixels its header claims.
+bool ShortOfPixelData(const uint8_t* d, size_t size)
+{
+    if (size >= 2 && d[0] == 'B' && d[1] == 'M') {
+        if (size < 18)
+            return false;  // the decoder refuses it
+        const uint64_t headers = 14u + static_cast<uint64_t>(Le32(d + 14));
+        uint64_t width = 0, height = 0, bits = 0;
+        if (Le32(d + 14) == 12 && size >= 26) {
+            width = Le16(d + 18);
+            height = Le16(d + 20);
+            bits = Le16(d + 24);
+        } else if (size >= 34) {
+            width = static_cast<uint64_t>(std::abs(static_cast<int64_t>(static_cast<int32_t>(Le32(d + 18)))));
+            height = static_cast<uint64_t>(std::abs(static_cast<int64_t>(static_cast<int32_t>(Le32(d + 22)))));
+            bits = Le16(d + 28);
+            const uint32_t compression = Le32(d + 30);
+            if (compression != 0 && compression != 3)
+                return false;  // run-length files are the decoder's to refuse
+        } else {
+            return false;
+        }
+        const uint64_t row = (width * bits + 31u) / 32u * 4u;
+        return headers > size || row * height > size - headers;
+    }
+    // TGA has no signature; the decoder takes whatever no other format claims and whose header
+    // reads as one. Only such headers are checked.
+    if (size < 18 || (size >= 8 && std::memcmp(d, "\x89PNG", 4) == 0) || (d[0] == 0xFF && d[1] == 0xD8))
+        return false;
+    const uint32_t type = d[2];
+    const uint32_t bits = d[16];
+    const bool mapped = d[1] == 1;
+    if (d[1] > 1 || (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11) ||
+        (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32))
+        return false;
+    const uint64_t map = mapped ? static_cast<uint64_t>(Le16(d + 5)) * ((d[7] + 7u) / 8u) : 0u;
+    const uint64_t start = 18u + d[0] + map;
+    const uint64_t pixels = static_cast<uint64_t>(Le16(d + 12)) * Le16(d + 14);
+    const uint64_t bytesPerPixel = (bits + 7u) / 8u;
+    // A run packet is one byte and one pixel for up to 128 pixels.
+    const uint64_t needed = type >= 9 ? (pixels + 127u) / 128u * (1u + bytesPerPixel) : pixels * bytesPerPixel;
+    return start > size || needed > size - start;
+}
+
 }  // namespace
 
 bool DecodeImageMemory(const void* data, size_t size, const std::string& name, ImageRGBA8& out)
@@ -64,6 +115,8 @@ bool DecodeImageMemory(const void* data, size_t size, const std::string& name, I
         return Fail(name, "the file is empty", out);
     if (size > kMaxImageFileBytes || size > static_cast<size_t>(INT_MAX))
         return Fail(name, "the file is too large", out);
+    if (ShortOfPixelData(static_cast<const uint8_t*>(data), size))
+        return Fail(name, "the file is shorter than the image its header claims (truncated)", out);
 
     int width = 0;
     int height = 0;

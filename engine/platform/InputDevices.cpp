@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 // ---------------------------------------------------------------------------------------------
@@ -176,6 +177,42 @@ PadState PadStateFromReading(const ControllerReading& r)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Presses and releases between reads
+
+EdgeLatch::EdgeLatch(int count) : m_entries(static_cast<size_t>(std::max(count, 0))) {}
+
+void EdgeLatch::Down(int input)
+{
+    if (input >= 0 && static_cast<size_t>(input) < m_entries.size())
+        m_entries[static_cast<size_t>(input)].sawDown = true;
+}
+
+void EdgeLatch::Up(int input)
+{
+    if (input >= 0 && static_cast<size_t>(input) < m_entries.size())
+        m_entries[static_cast<size_t>(input)].sawUp = true;
+}
+
+bool EdgeLatch::Read(int input, bool now)
+{
+    if (input < 0 || static_cast<size_t>(input) >= m_entries.size())
+        return now;
+    Entry& e = m_entries[static_cast<size_t>(input)];
+    bool state = now;
+    if (e.reported && e.sawUp)
+        state = false;  // let go since the last read: up for one read, even if down again
+    else if (!e.reported && e.sawDown)
+        state = true;   // pressed since the last read: down for one read, even if up again
+    e = Entry{state, false, false};
+    return state;
+}
+
+void EdgeLatch::Reset()
+{
+    std::fill(m_entries.begin(), m_entries.end(), Entry{});
+}
+
+// ---------------------------------------------------------------------------------------------
 // The SDL source
 
 namespace {
@@ -238,21 +275,23 @@ public:
 
     DeviceReadResult ReadKeyboard(uint8_t (&keys)[kKeyStateSize]) override
     {
-        if (!HasFocus())
+        std::lock_guard<std::mutex> lock(m_latchMutex);
+        if (!HasFocus()) {
+            m_keyLatch.Reset();
             return DeviceReadResult::NotAcquired;
+        }
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         if (!state)
             return DeviceReadResult::Failed;
-        std::memset(keys, 0, sizeof keys);
+        bool down[kKeyStateSize] = {};
         count = std::min(count, static_cast<int>(SDL_NUM_SCANCODES));
-        for (int sc = 0; sc < count; ++sc) {
-            if (!state[sc])
-                continue;
-            uint8_t dik = DirectInputCodeFromScancode(sc);
-            if (dik)
-                keys[dik] = 0x80;
-        }
+        for (int sc = 0; sc < count; ++sc)
+            if (state[sc])
+                down[DirectInputCodeFromScancode(sc)] = true;
+        down[0] = false;  // keys without a DirectInput code
+        for (int dik = 0; dik < kKeyStateSize; ++dik)
+            keys[dik] = m_keyLatch.Read(dik, down[dik]) ? 0x80 : 0;
         return DeviceReadResult::Ok;
     }
 
@@ -263,19 +302,22 @@ public:
         bool video = VideoUp();
         if (video)
             SDL_GetRelativeMouseState(&dx, &dy);
+        std::lock_guard<std::mutex> lock(m_latchMutex);
         int32_t wheel = static_cast<int32_t>(std::clamp<int64_t>(m_wheel, INT32_MIN, INT32_MAX));
         m_wheel = 0;
-        if (!video || !HasFocus())
+        if (!video || !HasFocus()) {
+            m_mouseLatch.Reset();
             return DeviceReadResult::NotAcquired;
-        Uint32 b = SDL_GetMouseState(nullptr, nullptr);
+        }
+        const Uint32 b = SDL_GetMouseState(nullptr, nullptr);
+        const Uint32 masks[kMouseButtonBytes] = {SDL_BUTTON_LMASK, SDL_BUTTON_RMASK, SDL_BUTTON_MMASK,
+                                                 SDL_BUTTON_X1MASK};
         out = MouseState{};
         out.x = dx;
         out.y = dy;
         out.wheel = wheel;
-        out.buttons[0] = (b & SDL_BUTTON_LMASK) ? 0x80 : 0;
-        out.buttons[1] = (b & SDL_BUTTON_RMASK) ? 0x80 : 0;
-        out.buttons[2] = (b & SDL_BUTTON_MMASK) ? 0x80 : 0;
-        out.buttons[3] = (b & SDL_BUTTON_X1MASK) ? 0x80 : 0;
+        for (int i = 0; i < kMouseButtonBytes; ++i)
+            out.buttons[i] = m_mouseLatch.Read(i, (b & masks[i]) != 0) ? 0x80 : 0;
         return DeviceReadResult::Ok;
     }
 
@@ -300,6 +342,11 @@ public:
             for (int a = 0; a < ControllerReading::kAxes; ++a)
                 r.axes[a] = SDL_GameControllerGetAxis(pad.controller,
                                                       static_cast<SDL_GameControllerAxis>(a));
+            {
+                std::lock_guard<std::mutex> lock(m_latchMutex);
+                for (int b = 0; b < ControllerReading::kButtons; ++b)
+                    r.buttons[b] = pad.latch.Read(b, r.buttons[b]);
+            }
             PadState s = PadStateFromReading(r);
             if (std::memcmp(&s.buttons, &pad.last.buttons,
                             sizeof(PadState) - offsetof(PadState, buttons)) != 0)
@@ -365,6 +412,7 @@ public:
 private:
     struct Pad {
         SDL_GameController* controller = nullptr;
+        EdgeLatch latch{ControllerReading::kButtons};
         PadState last;
         uint32_t packet = 0;
         uint16_t low = 0;
@@ -400,6 +448,7 @@ private:
             Pad& pad = m_pads[i];
             if (pad.controller && !SDL_GameControllerGetAttached(pad.controller)) {
                 SDL_GameControllerClose(pad.controller);
+                std::lock_guard<std::mutex> lock(m_latchMutex);
                 m_slots.Detach(m_slots.DeviceAt(i));
                 pad = Pad{};
             }
@@ -416,19 +465,65 @@ private:
                 m_failed.push_back(id);
                 continue;
             }
+            std::lock_guard<std::mutex> lock(m_latchMutex);
             int slot = m_slots.Attach(id);
             m_pads[slot] = Pad{};
             m_pads[slot].controller = c;
         }
     }
 
+    bool ForMainWindow(Uint32 windowId) const { return m_windowId == 0 || windowId == m_windowId; }
+
+    // Sees every event as SDL queues it, between the reads: the wheel movement, and the presses
+    // and releases the latches keep until the next read.
     static int SDLCALL WatchEvents(void* self, SDL_Event* e)
     {
-        if (e->type == SDL_MOUSEWHEEL) {
-            auto* me = static_cast<SdlInputDevices*>(self);
+        auto* me = static_cast<SdlInputDevices*>(self);
+        std::lock_guard<std::mutex> lock(me->m_latchMutex);
+        switch (e->type) {
+        case SDL_MOUSEWHEEL: {
             int y = e->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e->wheel.y : e->wheel.y;
             if (me->m_wheel > -(int64_t{1} << 40) && me->m_wheel < (int64_t{1} << 40))
                 me->m_wheel += int64_t{y} * 120;
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e->key.repeat || !me->ForMainWindow(e->key.windowID))
+                break;
+            if (const uint8_t dik = DirectInputCodeFromScancode(e->key.keysym.scancode)) {
+                if (e->type == SDL_KEYDOWN)
+                    me->m_keyLatch.Down(dik);
+                else
+                    me->m_keyLatch.Up(dik);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (!me->ForMainWindow(e->button.windowID))
+                break;
+            // SDL's button numbers: 1 left, 2 middle, 3 right, 4 the first side button.
+            static constexpr int kByte[] = {-1, 0, 2, 1, 3};
+            const int index = e->button.button < std::size(kByte) ? kByte[e->button.button] : -1;
+            if (e->type == SDL_MOUSEBUTTONDOWN)
+                me->m_mouseLatch.Down(index);
+            else
+                me->m_mouseLatch.Up(index);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const int slot = me->m_slots.SlotOf(e->cbutton.which);
+            if (slot < 0 || !me->m_pads[slot].controller)
+                break;
+            if (e->type == SDL_CONTROLLERBUTTONDOWN)
+                me->m_pads[slot].latch.Down(e->cbutton.button);
+            else
+                me->m_pads[slot].latch.Up(e->cbutton.button);
+            break;
+        }
+        default:
+            break;
         }
         return 0;
     }
@@ -438,7 +533,13 @@ private:
     bool m_padsInit = false;
     bool m_hapticInit = false;
     bool m_watching = false;
+    // The event watch runs on whichever thread queues an event; it and the reads share the
+    // latches, the wheel and the pad slots under this lock. No SDL call that may queue an event
+    // is made while it is held.
+    std::mutex m_latchMutex;
     int64_t m_wheel = 0;  // wheel movement since the last mouse read
+    EdgeLatch m_keyLatch{kKeyStateSize};
+    EdgeLatch m_mouseLatch{kMouseButtonBytes};
     Pad m_pads[kMaxPads];
     PadSlotTable m_slots;
     std::vector<SDL_JoystickID> m_failed;  // devices SDL would not open; not retried
@@ -449,4 +550,49 @@ private:
 std::unique_ptr<InputDeviceSource> CreateSdlInputDevices(uint32_t windowId)
 {
     return std::make_unique<SdlInputDevices>(windowId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A pad made in software
+
+SoftwarePad::SoftwarePad()
+{
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return;
+    m_subsystem = true;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Software pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index >= 0)
+        m_joystick = SDL_JoystickOpen(index);
+    SDL_PumpEvents();
+}
+
+SoftwarePad::~SoftwarePad()
+{
+    if (m_joystick && SDL_WasInit(SDL_INIT_JOYSTICK)) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(static_cast<SDL_Joystick*>(m_joystick));
+        SDL_JoystickClose(static_cast<SDL_Joystick*>(m_joystick));
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+                SDL_JoystickDetachVirtual(i);
+                break;
+            }
+        SDL_PumpEvents();
+    }
+    if (m_subsystem)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SoftwarePad::SetButton(int button, bool down)
+{
+    if (!m_joystick)
+        return;
+    SDL_JoystickSetVirtualButton(static_cast<SDL_Joystick*>(m_joystick), button, down ? 1 : 0);
+    SDL_PumpEvents();
 }

@@ -6,6 +6,7 @@
 // scripted frames; CreateSdlInputDevices gives the implementation over SDL2.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 inline constexpr int kKeyStateSize = 256;
 inline constexpr int kMouseButtonBytes = 4;
@@ -98,11 +99,37 @@ public:
     virtual void ShowSystemCursor(bool shown) = 0;
 };
 
+// Keeps a press or a release that comes and goes between two reads. The device events of a frame
+// arrive one by one, the reads see only where they ended: a button pressed and let go within one
+// frame reads down at the next read and up at the one after, and one let go and pressed again
+// reads up once, then down. Inputs are numbered 0 to count - 1; others are ignored.
+class EdgeLatch {
+public:
+    explicit EdgeLatch(int count);
+    // Events: the input went down or up.
+    void Down(int input);
+    void Up(int input);
+    // The state to report for an input whose device reads now, with the events since the last
+    // read taken into account; the answer is what the next read starts from.
+    bool Read(int input, bool now);
+    // Forgets every input (the device was lost or went away): all read as up and unseen.
+    void Reset();
+
+private:
+    struct Entry {
+        bool reported = false;  // what the last read gave
+        bool sawDown = false;   // since the last read
+        bool sawUp = false;
+    };
+    std::vector<Entry> m_entries;
+};
+
 // The SDL2 implementation. Initialises only the game-controller and haptic subsystems; the
 // keyboard, the mouse and the cursor are read from the video subsystem when someone else has
 // started it and read as released and unmoved otherwise, or while no window of the program has
-// the keyboard focus. Pads read in the background. windowId names the main window (an SDL window
-// id); 0 follows whichever window of the program has the focus.
+// the keyboard focus. Pads read in the background. Key, mouse-button and pad-button events are
+// latched between reads (EdgeLatch), so a quick press is never lost. windowId names the main
+// window (an SDL window id); 0 follows whichever window of the program has the focus.
 std::unique_ptr<InputDeviceSource> CreateSdlInputDevices(uint32_t windowId = 0);
 
 // DirectInput keyboard code of an SDL scancode (a USB HID keyboard usage); 0 for keys that have no
@@ -141,3 +168,23 @@ struct ControllerReading {
 
 // The XInput-layout state of a controller reading (packet left 0).
 PadState PadStateFromReading(const ControllerReading& reading);
+
+// A game pad made in software, which the SDL source finds and opens like a plugged-in controller:
+// for driving the pad path without hardware (tests, input probes). Buttons are numbered in SDL's
+// game-controller order (ControllerReading).
+class SoftwarePad {
+public:
+    SoftwarePad();  // attached at once; see Attached
+    ~SoftwarePad();
+    SoftwarePad(const SoftwarePad&) = delete;
+    SoftwarePad& operator=(const SoftwarePad&) = delete;
+
+    bool Attached() const { return m_joystick != nullptr; }
+    // Sets a button, then runs SDL's event pump once, as the window's event loop does between
+    // frames: the change reaches the event handlers at once, the pad reads at the next read.
+    void SetButton(int button, bool down);
+
+private:
+    void* m_joystick = nullptr;  // SDL_Joystick
+    bool m_subsystem = false;
+};

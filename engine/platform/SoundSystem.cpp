@@ -4,9 +4,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/platform/SoundDecoder.h"
@@ -262,6 +265,45 @@ SoundSystem* SoundSystem::FromSerial(uint32_t serial)
     return nullptr;
 }
 
+namespace {
+
+// Keeps the sound libraries' own start-up chatter off stderr while the output device is opened:
+// without a sound card ALSA and OpenAL Soft print a screenful of lines on every start, where one
+// line of ours says the game runs without sound. OpenAL Soft's log stays quiet unless the user
+// asks for it with ALSOFT_LOGLEVEL; ALSA's error handler is silenced only while the device opens
+// (the library is looked up at run time, since OpenAL Soft loads it that way too).
+class QuietDeviceOpen {
+public:
+    QuietDeviceOpen()
+    {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        m_alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (m_alsa)
+            m_setHandler = reinterpret_cast<SetHandler>(dlsym(m_alsa, "snd_lib_error_set_handler"));
+        if (m_setHandler)
+            m_setHandler(&Discard);
+    }
+    ~QuietDeviceOpen()
+    {
+        if (m_setHandler)
+            m_setHandler(nullptr);  // ALSA's own handler again
+        if (m_alsa)
+            dlclose(m_alsa);
+    }
+    QuietDeviceOpen(const QuietDeviceOpen&) = delete;
+    QuietDeviceOpen& operator=(const QuietDeviceOpen&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Discard(const char*, int, const char*, int, const char*, ...) {}
+
+    void* m_alsa = nullptr;
+    SetHandler m_setHandler = nullptr;
+};
+
+}  // namespace
+
 SoundResult SoundSystem::Init(int maxChannels)
 {
     Impl& m = *m_impl;
@@ -279,6 +321,7 @@ SoundResult SoundSystem::Init(int maxChannels)
     m.master = master;
     m.groups.push_back(master);
 
+    QuietDeviceOpen quiet;
     std::vector<ALCint> attrs;
     if (m.loopback) {
         auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -291,7 +334,7 @@ SoundResult SoundSystem::Init(int maxChannels)
         m.device = alcOpenDevice(nullptr);
     }
     if (!m.device) {
-        std::fprintf(stderr, "Sound: no sound device could be opened; sound is off\n");
+        std::fprintf(stderr, "Sound: no sound device could be opened; the game runs without sound\n");
         return kSoundErrOutput;
     }
     attrs.insert(attrs.end(), {ALC_MONO_SOURCES, m.maxChannels, ALC_STEREO_SOURCES, 0});
@@ -305,7 +348,7 @@ SoundResult SoundSystem::Init(int maxChannels)
     attrs.push_back(0);
     m.context = alcCreateContext(m.device, attrs.data());
     if (!m.context) {
-        std::fprintf(stderr, "Sound: the sound device could not be started; sound is off\n");
+        std::fprintf(stderr, "Sound: the sound device could not be started; the game runs without sound\n");
         alcCloseDevice(m.device);
         m.device = nullptr;
         return kSoundErrOutput;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/platform/FontFace.h"
 #include "tests/gui/GUIFixtures.h"
 #include "tests/support/GLTestContext.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -132,6 +135,45 @@ TEST_F(FontTest, FontsThatCannotLoadLeaveTheLibraryAsItWas)
     ASSERT_TRUE(fonts.Start());
     EXPECT_FALSE(fonts.IsReleased());
     EXPECT_EQ(fonts.LoadFont(font.name, 2), 0) << "indices start again at every level";
+}
+
+// A damaged font whose glyphs are many ems large (here the font's units per em set to 16, so every
+// outline is 128 times its size): the font loads, the oversized glyphs are left out as failed ones
+// are instead of being rendered into bitmaps of that size, and one line names the file.
+TEST_F(FontTest, GlyphsFarLargerThanTheFontSizeAreLeftOut)
+{
+    std::ifstream in(Path(), std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), 12u);
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(bytes[at] << 8 | bytes[at + 1]); };
+    auto u32 = [&](size_t at) { return static_cast<size_t>(u16(at)) << 16 | u16(at + 2); };
+    size_t head = 0;
+    for (unsigned i = 0; i < u16(4) && 12 + 16 * (i + 1) <= bytes.size(); ++i)
+        if (std::string(bytes.begin() + 12 + 16 * i, bytes.begin() + 16 + 16 * i) == "head")
+            head = u32(12 + 16 * i + 8);
+    ASSERT_GT(head, 0u) << "the test font has a head table";
+    ASSERT_LT(head + 20, bytes.size());
+    bytes[head + 18] = 0;  // units per em: 16
+    bytes[head + 19] = 16;
+    testsupport::TempDir dir("tw-font-");
+    ASSERT_TRUE(dir.Ok());
+    std::ofstream(dir.Dir() / "Huge.ttf", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                   static_cast<std::streamsize>(bytes.size()));
+    fonts.SetFontFolder(dir.Dir().string() + "/");
+    testing::internal::CaptureStderr();
+    const int32_t index = fonts.LoadFont("Huge.ttf", 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(index, 0);
+    for (int c : {'A', 'g', '~'}) {
+        const GlyphInfo* g = fonts.GetGlyph(index, c);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->width, 0.0f) << static_cast<char>(c);
+        EXPECT_EQ(g->height, 0.0f) << static_cast<char>(c);
+        EXPECT_EQ(g->textureId, 0) << static_cast<char>(c);
+    }
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("Huge.ttf: "), std::string::npos) << err;
+    EXPECT_NE(err.find("far larger than the font size"), std::string::npos) << err;
 }
 
 TEST_F(FontTest, GlyphRecordsAndKerningAreFreeTypes)

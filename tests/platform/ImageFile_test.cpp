@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,72 @@ std::string Png(uint32_t width, uint32_t height, const std::string& rows, int em
     for (int i = 0; i < emptyDataChunksFirst; ++i)
         png += PngChunk("IDAT", "");
     return png + PngChunk("IDAT", zlib) + PngChunk("IEND", "");
+
+// A TGA file: the 18-byte header of a top-down 24-bit image of the type (2 raw, 10 run-length)
+// and size, then the pixel bytes as given.
+std::string Tga(int type, int width, int height, const std::string& pixels)
+{
+    std::string f(18, '\0');
+    f[2] = static_cast<char>(type);
+    f[12] = static_cast<char>(width & 0xff);
+    f[13] = static_cast<char>(width >> 8);
+    f[14] = static_cast<char>(height & 0xff);
+    f[15] = static_cast<char>(height >> 8);
+    f[16] = 24;
+    f[17] = 0x20;  // top row first
+    return f + pixels;
 }
 
 }  // namespace
+
+// TGA and BMP files keep their pixels as they are: a file holding exactly what its header claims
+// decodes, one that is shorter is refused (the decoder would make up the missing pixels as black,
+// hundreds of megabytes of them for a header that claims a large image).
+TEST(ImageFile, PixelDataShorterThanTheHeaderClaimsIsRefused)
+{
+    const std::string bgr = "\x10\x20\x30", raw4 = bgr + bgr + bgr + bgr;
+    const std::string run4 = "\x83" + bgr;  // one run of four pixels
+    ImageRGBA8 image;
+    for (const std::string& whole : {Tga(2, 2, 2, raw4), Tga(10, 2, 2, run4)}) {
+        ASSERT_TRUE(DecodeImageMemory(whole.data(), whole.size(), "whole.tga", image));
+        EXPECT_EQ(image.width, 2);
+        EXPECT_EQ(image.pixels, (std::vector<uint8_t>{0x30, 0x20, 0x10, 255, 0x30, 0x20, 0x10, 255, 0x30, 0x20, 0x10,
+                                                      255, 0x30, 0x20, 0x10, 255}));
+    }
+
+    imagefix::TempFolder folder;
+    ASSERT_TRUE(folder.Valid());
+    const std::string path = folder.File("one.bmp");
+    ASSERT_TRUE(imagefix::WriteBmp24(path, 1, 1, [](int, int) { return imagefix::Rgb{1, 2, 3}; }));
+    std::ifstream in(path, std::ios::binary);
+    std::string bmp(std::istreambuf_iterator<char>(in), {});
+    ASSERT_TRUE(DecodeImageMemory(bmp.data(), bmp.size(), "one.bmp", image));
+    std::string bigBmp = bmp;
+    bigBmp[18] = bigBmp[22] = static_cast<char>(16000 & 0xff);  // 16000 x 16000 over the one pixel's data
+    bigBmp[19] = bigBmp[23] = static_cast<char>(16000 >> 8);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } shortFiles[] = {
+        {"raw.tga", Tga(2, 2, 2, raw4.substr(0, 11))},
+        {"big.tga", Tga(2, 16000, 16000, raw4)},
+        {"run.tga", Tga(10, 2, 2, run4.substr(0, 3))},
+        {"bigrun.tga", Tga(10, 16000, 16000, run4 + run4)},
+        {"bmp.bmp", bmp.substr(0, bmp.size() - 1)},
+        {"big.bmp", bigBmp},
+    };
+    for (const auto& f : shortFiles) {
+        image.width = 7;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DecodeImageMemory(f.bytes.data(), f.bytes.size(), f.name, image)) << f.name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(image.Empty()) << f.name;
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_NE(err.find(std::string("\"") + f.name + "\""), std::string::npos) << err;
+        EXPECT_NE(err.find("truncated"), std::string::npos) << err;
+    }
+}
 
 TEST(ImageFile, DecodesToRgbaWithTheTopRowFirst)
 {

@@ -1,11 +1,19 @@
-// The input device layer: key codes, pad slots, the XInput layout and the SDL source with nothing
-// set up under it.
+// The input device layer: key codes, pad slots, the XInput layout, presses and releases kept
+// between reads, and the SDL source with nothing set up under it, with a software pad, and with
+// real key presses and clicks on an X server.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/core/InputAction.h"
 #include "engine/core/InputMgr.h"
 #include "engine/platform/InputDevices.h"
+#include "engine/platform/Window.h"
+#include "support/XSession.h"
 
 namespace {
 
@@ -158,6 +166,170 @@ TEST(InputDevices, SdlSourceReadsNothingWithoutVideoOrPads)
     EXPECT_EQ(mgr.ConnectedPadCount(), 0);
     EXPECT_FALSE(mgr.DeviceDown(kInputKey, 0x39, 0));
     mgr.Shutdown();
+}
+
+// Each read of one input: the events since the read before ('D' down, 'U' up, in order), what
+// the device reads now, and what the latch reports.
+struct LatchStep {
+    const char* events;
+    bool now;
+    bool reported;
+};
+
+TEST(InputDevices, PressesAndReleasesBetweenReadsAreKept)
+{
+    const struct {
+        const char* what;
+        std::vector<LatchStep> steps;
+    } cases[] = {
+        {"pressed and let go within one frame", {{"DU", false, true}, {"", false, false}, {"", false, false}}},
+        {"held over frames", {{"D", true, true}, {"", true, true}, {"U", false, false}}},
+        {"let go and pressed again within one frame", {{"D", true, true}, {"UD", true, false}, {"", true, true}}},
+        {"two quick presses in one frame count once", {{"DUDU", false, true}, {"", false, false}}},
+        {"quick presses frame after frame", {{"DU", false, true}, {"DU", false, false}, {"DU", false, true}}},
+        {"held since before the first read", {{"", true, true}, {"U", false, false}}},
+        {"let go without a press seen", {{"U", false, false}, {"", false, false}}},
+    };
+    for (const auto& c : cases) {
+        EdgeLatch latch(4);
+        int frame = 0;
+        for (const LatchStep& step : c.steps) {
+            for (const char* e = step.events; *e; ++e)
+                *e == 'D' ? latch.Down(2) : latch.Up(2);
+            EXPECT_EQ(latch.Read(2, step.now), step.reported) << c.what << ", read " << frame;
+            EXPECT_FALSE(latch.Read(1, false)) << "another input stays as it reads";
+            ++frame;
+        }
+    }
+
+    EdgeLatch latch(4);
+    latch.Down(0);
+    latch.Reset();  // the device was lost: the press goes with it
+    EXPECT_FALSE(latch.Read(0, false));
+    latch.Down(-1);
+    latch.Down(4);
+    latch.Up(100);
+    EXPECT_TRUE(latch.Read(4, true)) << "inputs outside the latch read as they are";
+    EXPECT_FALSE(latch.Read(-1, false));
+}
+
+// The pad path without hardware: a press and release between two reads is a press in the first
+// frame and a release in the next, ten times over, and a quick re-press of a held button shows
+// as a release and a press.
+TEST(InputDevices, QuickPadPressesBetweenReadsAreSeen)
+{
+    SoftwarePad pad;
+    ASSERT_TRUE(pad.Attached());
+    InputMgr mgr;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(mgr.Init());
+    testing::internal::GetCapturedStderr();
+    mgr.Update();
+    ASSERT_EQ(mgr.ConnectedPadCount(), 1);
+    constexpr int kA = 0;        // SDL's game-controller button A
+    constexpr int kButtonA = 10;  // the input manager's number of A
+    int pressed = 0, released = 0;
+    for (int i = 0; i < 10; ++i) {
+        pad.SetButton(kA, true);
+        pad.SetButton(kA, false);
+        mgr.Update();
+        pressed += mgr.DevicePressed(kInputPadButton, kButtonA, 0);
+        mgr.Update();
+        released += mgr.DeviceReleased(kInputPadButton, kButtonA, 0);
+        EXPECT_FALSE(mgr.DeviceDown(kInputPadButton, kButtonA, 0));
+    }
+    EXPECT_EQ(pressed, 10);
+    EXPECT_EQ(released, 10);
+
+    pad.SetButton(kA, true);
+    mgr.Update();
+    EXPECT_TRUE(mgr.DevicePressed(kInputPadButton, kButtonA, 0));
+    pad.SetButton(kA, false);
+    pad.SetButton(kA, true);
+    mgr.Update();
+    EXPECT_TRUE(mgr.DeviceReleased(kInputPadButton, kButtonA, 0));
+    mgr.Update();
+    EXPECT_TRUE(mgr.DevicePressed(kInputPadButton, kButtonA, 0));
+    pad.SetButton(kA, false);
+    mgr.Update();
+    EXPECT_TRUE(mgr.DeviceReleased(kInputPadButton, kButtonA, 0));
+    mgr.Shutdown();
+}
+
+// ---- key presses and clicks on an X server ---------------------------------------------------
+
+
+TEST(InputOnX, QuickClicksAndKeyPressesAreSeen)
+{
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xdotool is not installed";
+    const xsession::ChildRun run = xsession::RunSelfUnderXvfb("640x480x24", "InputOnXChild.*");
+    if (!run.ran)
+        GTEST_SKIP() << "no X server could be started:\n" << run.log;
+    EXPECT_TRUE(run.passed) << run.log;
+}
+
+// Runs the window's event pump the way the game's loop does before a frame, after giving the X
+// server time to deliver what was sent (xdotool has waited for the server to take its input when
+// it exits; the wait is a margin for the events to reach this program).
+void PumpAfter(Window& w, int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    WindowEvent e;
+    for (int n = 0; n < 10000 && w.PollEvent(e); ++n) {
+    }
+}
+
+// Ten clicks and ten key presses, each pressed and let go between two reads of the input manager
+// (the pump sees both events before the read): each is a press in one frame and a release in the
+// next.
+TEST(InputOnXChild, QuickClicksAndKeyPressesBody)
+{
+    if (!xsession::EnterChild())
+        GTEST_SKIP() << "run by InputOnX.QuickClicksAndKeyPressesAreSeen under an X server";
+    Window w;
+    ASSERT_TRUE(w.Create("Tidewrights input", 320, 240));
+    w.Show();
+    InputMgr mgr;
+    ASSERT_TRUE(mgr.Init(CreateSdlInputDevices(w.Id())));
+    for (int i = 0; i < 200 && mgr.AcquireDevices() != 0; ++i) {
+        w.Focus();
+        PumpAfter(w, 10);
+    }
+    ASSERT_EQ(mgr.AcquireDevices(), 0) << "the window has the keyboard and the mouse";
+    int wx = 0, wy = 0;
+    w.Position(wx, wy);
+    const std::string over = "xdotool mousemove " + std::to_string(wx + 100) + " " + std::to_string(wy + 100);
+    ASSERT_EQ(std::system(over.c_str()), 0);
+    PumpAfter(w, 50);
+    mgr.Update();
+
+    constexpr int kSpace = 57;
+    const struct {
+        const char* command;
+        int kind;
+        int code;
+    } inputs[] = {
+        {"xdotool click 1", kInputMouseButton, 0},
+        {"xdotool click 3", kInputMouseButton, 1},
+        {"xdotool key space", kInputKey, kSpace},
+    };
+    for (const auto& input : inputs) {
+        int pressed = 0, released = 0;
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_EQ(std::system(input.command), 0);
+            PumpAfter(w, 50);
+            mgr.Update();
+            pressed += mgr.DevicePressed(input.kind, input.code, 0);
+            PumpAfter(w, 0);
+            mgr.Update();
+            released += mgr.DeviceReleased(input.kind, input.code, 0);
+        }
+        EXPECT_EQ(pressed, 10) << input.command;
+        EXPECT_EQ(released, 10) << input.command;
+    }
+    mgr.Shutdown();
+    w.Destroy();
 }
 
 }  // namespace

@@ -572,4 +572,27 @@ TEST(SoundNoDevice, EverythingWorksAsNoOps)
     EXPECT_EXIT(RunWithoutDevice(), testing::ExitedWithCode(0), "");
 }
 
+// A machine without a sound card, as the ALSA output sees it (a device name that names nothing, so
+// the same on any machine): the libraries' own lines stay off stderr and one line of ours says the
+// game runs without sound.
+[[noreturn]] void OpenWithoutASoundCard(const std::string& config)
+{
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    setenv("ALSOFT_CONF", config.c_str(), 1);
+    unsetenv("ALSOFT_LOGLEVEL");
+    SoundSystem sys;
+    std::exit(sys.Init(1000) == kSoundErrOutput && !sys.HasDevice() ? 0 : 1);
+}
+
+TEST(SoundNoDevice, OneLineSaysTheGameRunsWithoutSound)
+{
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const std::string config = (dir.path / "alsoft.conf").string();
+    std::ofstream(config) << "[alsa]\ndevice = tw-no-such-device\n";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenWithoutASoundCard(config), testing::ExitedWithCode(0),
+                "^Sound: no sound device could be opened; the game runs without sound\n$");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/Textures.h"
 #include "engine/platform/ImageFile.h"
 #include "tools/ddswrite/DdsWriter.h"
 
@@ -56,17 +57,7 @@ int main(int argc, char** argv)
             (args.size() > 3 && !ParseSize(args[3].c_str(), 1, 4096, cell)) || args.size() > 4)
             return Usage();
         source.width = source.height = size;
-        std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4u);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
-                uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4u];
-                p[0] = magenta ? 255 : 0;
-                p[1] = 0;
-                p[2] = magenta ? 255 : 0;
-                p[3] = 255;
-            }
-        source.faces.push_back(std::move(px));
+        source.faces.push_back(CheckerPixels(size, cell));
     } else if (mode == "image" || mode == "cube") {
         const size_t inputs = mode == "image" ? 1 : 6;
         if (args.size() != 2 + inputs)

@@ -85,18 +85,25 @@ bool DecodeTextureFile(const std::string& path, DecodedTexture& out)
     return DecodeImageMemory(bytes.data(), bytes.size(), path, out.image);
 }
 
+// A 2-D texture of RGBA8 pixels (rows from the top) with a generated mip chain; 0 when it cannot
+// be made.
+GpuId UploadRGBA8(GraphicsBackend& backend, int width, int height, const uint8_t* pixels)
+{
+    TextureDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.format = PixelFormat::RGBA8;
+    desc.levels = 1;
+    desc.generateMips = true;
+    const TextureLevel level{width, height, pixels, 0};
+    return backend.CreateTexture2D(desc, &level);
+}
+
 GpuId Upload(GraphicsBackend& backend, const DecodedTexture& t)
 {
     if (t.isDDS)
         return UploadDDS(backend, t.dds);
-    TextureDesc desc;
-    desc.width = t.image.width;
-    desc.height = t.image.height;
-    desc.format = PixelFormat::RGBA8;
-    desc.levels = 1;
-    desc.generateMips = true;
-    const TextureLevel level{t.image.width, t.image.height, t.image.pixels.data(), 0};
-    return backend.CreateTexture2D(desc, &level);
+    return UploadRGBA8(backend, t.image.width, t.image.height, t.image.pixels.data());
 }
 
 // A cube map with the top level of a 2-D texture (its top-left square) on every face.
@@ -140,6 +147,26 @@ GpuId LoadTextureFile(GraphicsBackend& backend, const std::string& path, int32_t
     return texture;
 }
 
+// The last free entry (count 0) of the table, or -1.
+int32_t LastFreeEntry(const std::vector<TextureEntry>& textures)
+{
+    for (size_t i = textures.size(); i-- > 0;)
+        if (textures[i].count == 0)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+// Writes a new entry into the free entry freeEntry, or appends it when that is -1; its id.
+int32_t PlaceEntry(std::vector<TextureEntry>& textures, int32_t freeEntry, TextureEntry entry)
+{
+    if (freeEntry >= 0) {
+        textures[static_cast<size_t>(freeEntry)] = std::move(entry);
+        return freeEntry;
+    }
+    textures.push_back(std::move(entry));
+    return static_cast<int32_t>(textures.size() - 1);
+}
+
 }  // namespace
 
 bool LoadTexture(GraphicsDevice& device, GraphicsResources& resources, const char* name, int32_t& id, int32_t kind)
@@ -176,15 +203,42 @@ bool LoadTexture(GraphicsDevice& device, GraphicsResources& resources, std::stri
         id = -1;
         return false;
     }
-    TextureEntry entry{std::string(name), hash, device.AddTextureView(texture), 1, kind};
-    if (freeEntry >= 0) {
-        textures[static_cast<size_t>(freeEntry)] = std::move(entry);
-        id = freeEntry;
-    } else {
-        textures.push_back(std::move(entry));
-        id = static_cast<int32_t>(textures.size() - 1);
-    }
+    id = PlaceEntry(textures, freeEntry, TextureEntry{std::string(name), hash, device.AddTextureView(texture), 1, kind});
     return true;
+}
+
+int32_t LoadFallbackTexture(GraphicsDevice& device, GraphicsResources& resources)
+{
+    int32_t id = -1;
+    if (LoadTexture(device, resources, kFallbackTextureName, id, kTextureKind2D))
+        return id;
+    GraphicsBackend* backend = device.Backend();
+    if (!backend)
+        return -1;
+    constexpr int kSize = 64;
+    const GpuId texture = UploadRGBA8(*backend, kSize, kSize, CheckerPixels(kSize, 8).data());
+    if (!texture)
+        return -1;
+    return PlaceEntry(resources.textures, LastFreeEntry(resources.textures),
+                      TextureEntry{kFallbackTextureName, static_cast<int32_t>(HashName(kFallbackTextureName)),
+                                   device.AddTextureView(texture), 1, kTextureKind2D});
+}
+
+std::vector<uint8_t> CheckerPixels(int size, int cell)
+{
+    if (size <= 0 || cell <= 0)
+        return {};
+    std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4u);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+            uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4u];
+            p[0] = magenta ? 255 : 0;
+            p[1] = 0;
+            p[2] = magenta ? 255 : 0;
+            p[3] = 255;
+        }
+    return px;
 }
 
 void AddFreeTextureEntry(GraphicsResources& resources) { resources.textures.push_back(TextureEntry{}); }

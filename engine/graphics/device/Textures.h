@@ -9,6 +9,7 @@
 // emptied with the rest of the scene at every level unload (GraphicsMgr::ClearSceneResources).
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/graphics/device/GraphicsBackend.h"
 
@@ -35,6 +36,16 @@ inline constexpr const char* kFallbackTextureName = "notexture.dds";
 bool LoadTexture(GraphicsDevice& device, GraphicsResources& resources, const char* name, int32_t& id, int32_t kind);
 bool LoadTexture(GraphicsDevice& device, GraphicsResources& resources, std::string_view name, int32_t& id,
                  int32_t kind);
+
+// Loads the level's fallback texture "notexture.dds" and gives its id. When the file is missing or
+// unreadable (one stderr line names it) the texture is made here instead, a magenta and black
+// checker, and kept under the same name: the fallback id always names a texture of its own, and
+// later requests for the name find it without reading the disk again. -1 only without a device.
+int32_t LoadFallbackTexture(GraphicsDevice& device, GraphicsResources& resources);
+
+// Pixels of a magenta and black checker, size x size RGBA8 (rows from the top) in squares of cell
+// pixels, magenta at the top-left: the fallback texture's pattern.
+std::vector<uint8_t> CheckerPixels(int size, int cell);
 
 // The free entry appended at every level start; the next new texture takes it.
 void AddFreeTextureEntry(GraphicsResources& resources);

@@ -59,8 +59,7 @@ void RenderSystem::Start()
     GraphicsMgr& gfx = GraphicsMgr::Instance();
     if (!gfx.device || !gfx.resources)
         return;
-    int32_t id = -1;
-    LoadTexture(*gfx.device, *gfx.resources, kFallbackTextureName, id, kTextureKind2D);
+    LoadFallbackTexture(*gfx.device, *gfx.resources);
 }
 
 void RenderSystem::Clear()

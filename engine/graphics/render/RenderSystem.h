@@ -43,7 +43,8 @@ public:
     // System-table row operations.
     // Remove: releases the record's mesh, clears its in-use flag and frees the index.
     void Remove(int32_t index);
-    // Start (level start): loads the fallback texture "notexture.dds" first, so it gets id 0.
+    // Start (level start): loads the fallback texture "notexture.dds" first, so it gets id 0; when
+    // the file is missing the texture is made in its place.
     void Start();
     // Clear (level unload): releases the meshes of the records in use and drops every record.
     void Clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -741,6 +742,37 @@ TEST_F(TexturesOnGL, ShippedFallbackTextureLoads)
         const int x = static_cast<int>(u * kWidth), y = static_cast<int>(v * kHeight);
         const Px texel = PixelAt(image, 0, 0, static_cast<int>(u * image.width), static_cast<int>(v * image.height));
         EXPECT_PRED2(NearPixel, Pixel(x, y), ToRgba8(texel)) << x << ", " << y;
+    }
+}
+
+// Without its file the fallback texture is the engine's own checker: id 0 keeps it, the next
+// texture (here the cursor image a level loads) does not take its place, and the missing file is
+// named once however often the name is asked for.
+TEST_F(TexturesOnGL, MissingFallbackFileGivesTheEnginesOwnChecker)
+{
+    TextureFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    ASSERT_TRUE(folder.Add("Cursor.dds", QuadrantDDS()));
+    AddFreeTextureEntry(*m_mgr.resources);
+    testing::internal::CaptureStderr();
+    const int32_t fallback = LoadFallbackTexture(*m_device, *m_mgr.resources);
+    int32_t again = -1, cursor = -1;
+    EXPECT_TRUE(LoadTexture(*m_device, *m_mgr.resources, kFallbackTextureName, again, kTextureKind2D));
+    ASSERT_TRUE(LoadTexture(*m_device, *m_mgr.resources, "Cursor.dds", cursor, kTextureKind2D));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fallback, 0);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(cursor, 1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("\"Assets/Textures/notexture.dds\""), std::string::npos) << err;
+
+    DrawQuad(ShaderType::TextureUnlit, cursor, Matrix4x4::Identity());  // leaves the cursor bound
+    DrawQuad(ShaderType::TextureUnlit, fallback, Matrix4x4::Identity());
+    // The 64-pixel checker of 8-pixel squares, magenta at the top-left, stretched over the screen.
+    const gltest::Rgba8 magenta{255, 0, 255, 255}, black{0, 0, 0, 255};
+    for (const auto& [cx, cy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {5, 2}, {7, 7}, {2, 7}}) {
+        const int x = (2 * cx + 1) * kWidth / 16, y = (2 * cy + 1) * kHeight / 16;
+        EXPECT_PRED2(NearPixel, Pixel(x, y), (cx + cy) % 2 == 0 ? magenta : black) << cx << ", " << cy;
     }
 }
 

@@ -620,6 +620,68 @@ TEST(FbxImport, UnreadableFilesAreRefusedWithOneLineNamingTheFile)
     EXPECT_EQ(cache.Count(), 0u);
 }
 
+// A binary FBX record (file version 7400: 32-bit offsets) starting at offset at, with its
+// properties' bytes and its children; children end with the null record.
+std::string BinaryRecord(std::size_t at, const std::string& name, uint32_t props, const std::string& propBytes,
+                         const std::vector<std::string (*)(std::size_t)>& children = {})
+{
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    std::string body = name + propBytes;
+    std::size_t childAt = at + 13 + body.size();
+    for (auto child : children) {
+        const std::string c = child(childAt);
+        body += c;
+        childAt += c.size();
+    }
+    if (!children.empty())
+        body += std::string(13, '\0');
+    return u32(static_cast<uint32_t>(at + 13 + body.size())) + u32(props) + u32(static_cast<uint32_t>(propBytes.size())) +
+           char(name.size()) + body;
+}
+
+std::string ConnectionRecord(std::size_t at)
+{
+    const std::string oo = std::string("S") + '\2' + std::string(3, '\0') + "OO";
+    const std::string one = std::string("L") + '\1' + std::string(7, '\0'), two = std::string("L") + '\2' + std::string(7, '\0');
+    return BinaryRecord(at, "C", 3, oo + one + two);
+}
+
+// A connection listed twice (in a skin's clusters it made the reader underneath free memory twice):
+// refused with one line naming the file, in text and in binary files.
+TEST(FbxImport, ARepeatedConnectionIsRefused)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    std::ifstream in(FixtureDir() + "skinned_five.fbx", std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string cluster = "\tC: \"OO\", 1000013, 1000008\n";
+    const std::size_t at = text.find(cluster);
+    ASSERT_NE(at, std::string::npos);
+    std::string repeated = text;
+    repeated.insert(at, "\tC: \"OO\",  1000013,1000008\n");  // blanks do not make it another
+
+    std::string binary = std::string("Kaydara FBX Binary  ") + '\0' + '\x1a' + '\0' + std::string{char(0xE8), char(0x1C), 0, 0};
+    binary += BinaryRecord(binary.size(), "Connections", 0, "", {&ConnectionRecord, &ConnectionRecord});
+    binary += std::string(13, '\0');
+
+    Animation3DDatabase db;
+    for (const std::string& f : {dir.Write("repeated.fbx", repeated), dir.Write("repeated_binary.fbx", binary)}) {
+        Model model;
+        model.name = "x.fbx";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadFbxModel(f, model)) << f;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(err), 1) << f << ": " << err;
+        EXPECT_NE(err.find(f + ": lists a connection twice"), std::string::npos) << err;
+    }
+    EXPECT_EQ(db.Count(), 0);
+
+    // The file without the repetition still loads.
+    Model model;
+    model.name = "five.fbx";
+    EXPECT_TRUE(LoadFbxModel(dir.Write("five.fbx", text), model));
+}
+
 TEST(FbxImport, TheModelCacheReadsFbxThroughTheImport)
 {
     ModelCache cache(FixtureDir());

@@ -1,0 +1,41 @@
+// Prefab files: the input is Assets/Prefabs/Fuzz.pf, read as the prefab registry reads a file and
+// instantiated into a running level of a headless engine among the game's own assets, which then
+// runs a frame; the level is loaded afresh after every input, so nothing of one input is left for
+// the next.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/PrefabMgr.h"
+#include "engine/core/SceneReader.h"
+#include "support/EngineHarness.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace {
+EngineHarness* g_engine = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::Start(argc, argv);
+    fuzz::CopyGameAssets();
+    g_engine = new EngineHarness();  // lives for the whole run
+    static const uint8_t empty[] = "";
+    fuzz::WriteInput("Assets/Scenes/Empty.scn", empty, 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!g_engine->Ok())
+        return 0;
+    fuzz::WriteInput("Assets/Prefabs/Fuzz.pf", data, size);
+    PrefabEntry entry;
+    std::string path;
+    if (PrefabMgr::Instance().ReadPrefabFile(entry, path, "Fuzz.pf")) {
+        SceneReader::ReadObjectsText(entry.text, path);
+        g_engine->Step();
+    }
+    g_engine->LoadScene("Assets\\Scenes\\Empty.scn");
+    return 0;
+}
