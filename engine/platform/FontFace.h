@@ -37,8 +37,8 @@ enum class FontGlyphResult { Rendered, Failed, Oversized };
 // Renders the character into the face's glyph slot. A glyph wider or taller than maxEms ems (at
 // least 16 pixels to the em) or than maxPixels is not rendered (Oversized): only a damaged font
 // has one. Failed when it cannot be loaded or rendered.
-FontGlyphResult RenderFontGlyph(FontFaceHandle* face, uint32_t charCode, FontGlyphMetrics& out, long maxEms,
-                                long maxPixels);
+FontGlyphResult RenderFontGlyph(FontFaceHandle* face, uint32_t charCode, FontGlyphMetrics& out, long maxEms = 1L << 20,
+                                long maxPixels = 1L << 20);
 // The glyph rendered last as 8-bit coverage, rows top first and tightly packed (width x rows);
 // false when its pixel mode is neither grey levels nor one bit per pixel.
 bool RenderedGlyphCoverage(FontFaceHandle* face, std::vector<uint8_t>& out);

@@ -40,7 +40,7 @@ struct Reference {
     {
         GlyphInfo g;
         FontGlyphMetrics m;
-        if (!RenderFontGlyph(face, static_cast<uint32_t>(c), m))
+        if (RenderFontGlyph(face, static_cast<uint32_t>(c), m) != FontGlyphResult::Rendered)
             return g;
         g.bearingX = static_cast<float>(m.bearingX);
         g.bearingY = static_cast<float>(m.bearingY);
@@ -55,7 +55,7 @@ struct Reference {
         std::vector<uint8_t> out;
         width = rows = 0;
         FontGlyphMetrics m;
-        if (!RenderFontGlyph(face, static_cast<uint32_t>(c), m) || !RenderedGlyphCoverage(face, out))
+        if (RenderFontGlyph(face, static_cast<uint32_t>(c), m) != FontGlyphResult::Rendered || !RenderedGlyphCoverage(face, out))
             return {};
         width = static_cast<int>(m.width);
         rows = static_cast<int>(m.rows);

@@ -62,6 +62,7 @@ std::string Png(uint32_t width, uint32_t height, const std::string& rows, int em
     for (int i = 0; i < emptyDataChunksFirst; ++i)
         png += PngChunk("IDAT", "");
     return png + PngChunk("IDAT", zlib) + PngChunk("IEND", "");
+}
 
 // A TGA file: the 18-byte header of a top-down 24-bit image of the type (2 raw, 10 run-length)
 // and size, then the pixel bytes as given.
@@ -91,7 +92,7 @@ TEST(ImageFile, PixelDataShorterThanTheHeaderClaimsIsRefused)
     for (const std::string& whole : {Tga(2, 2, 2, raw4), Tga(10, 2, 2, run4)}) {
         ASSERT_TRUE(DecodeImageMemory(whole.data(), whole.size(), "whole.tga", image));
         EXPECT_EQ(image.width, 2);
-        EXPECT_EQ(image.pixels, (std::vector<uint8_t>{0x30, 0x20, 0x10, 255, 0x30, 0x20, 0x10, 255, 0x30, 0x20, 0x10,
+        EXPECT_EQ(std::vector<uint8_t>(image.pixels.begin(), image.pixels.end()), (std::vector<uint8_t>{0x30, 0x20, 0x10, 255, 0x30, 0x20, 0x10, 255, 0x30, 0x20, 0x10,
                                                       255, 0x30, 0x20, 0x10, 255}));
     }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Textures.h"
+#include "engine/graphics/device/Textures.h"
 #include "engine/platform/ImageFile.h"
 #include "tools/ddswrite/DdsWriter.h"
 

@@ -192,7 +192,7 @@ public:
             if (i > 0 && kerning && FontFaceKerning(face, static_cast<unsigned char>(text[i - 1]), code, kern))
                 pen += static_cast<float>(kern) / 64.0f;
             FontGlyphMetrics g;
-            if (!RenderFontGlyph(face, code, g))
+            if (RenderFontGlyph(face, code, g) != FontGlyphResult::Rendered)
                 continue;
             if (mask && RenderedGlyphCoverage(face, coverage)) {
                 const int left = static_cast<int>(std::lround(x + pen)) + g.bearingX;
