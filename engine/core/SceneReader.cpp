@@ -43,9 +43,10 @@ SceneWaterSettings& WaterRecord()
 // Installs the reader as the scene manager's loader at program start.
 [[maybe_unused]] const bool g_loaderInstalled = (SceneMgr::SetSceneLoader(&SceneReader::ReadSceneFile), true);
 
+// ' ' and '\t' '\n' '\v' '\f' '\r' (9 to 13).
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
 // Numbers as whole words. A leading '+' is taken as the stream takes it; anything after the number
@@ -68,16 +69,22 @@ bool ParseInt32(std::string_view w, int32_t& out)
     return true;
 }
 
+// Decimal digits only (every hash and count of the stream goes through here).
 bool ParseUInt32(std::string_view w, uint32_t& out)
 {
     w = StripPlus(w);
-    if (!w.empty() && w[0] == '-')
+    if (w.empty())
         return false;
-    uint32_t v = 0;
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size())
-        return false;
-    out = v;
+    uint64_t v = 0;
+    for (const char c : w) {
+        const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+        if (digit > 9)
+            return false;
+        v = v * 10 + digit;
+        if (v > UINT32_MAX)
+            return false;
+    }
+    out = static_cast<uint32_t>(v);
     return true;
 }
 
@@ -153,15 +160,22 @@ public:
             ++m_pos;
         return m_pos < m_text.size();
     }
-    // The next word, not consumed (empty at the end of the text).
+    // The next word, not consumed (empty at the end of the text). A word peeked and then taken is
+    // scanned once.
     std::string_view PeekWord()
     {
         if (!SkipSpace())
             return {};
-        std::size_t end = m_pos;
-        while (end < m_text.size() && !IsSpace(m_text[end]))
-            ++end;
-        return m_text.substr(m_pos, end - m_pos);
+        if (m_peekStart != m_pos) {
+            const char* const text = m_text.data();
+            const char* const last = text + m_text.size();
+            const char* end = text + m_pos;
+            while (end < last && !IsSpace(*end))
+                ++end;
+            m_peekStart = m_pos;
+            m_peekLength = static_cast<std::size_t>(end - (text + m_pos));
+        }
+        return m_text.substr(m_pos, m_peekLength);
     }
     std::string_view NextWord()
     {
@@ -180,9 +194,10 @@ public:
     std::string_view RestOfLine()
     {
         const std::size_t start = std::min(m_pos, m_text.size());
-        std::size_t end = m_text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = m_text.size();
+        // Lines are short: a plain scan beats a library search here.
+        std::size_t end = start;
+        while (end < m_text.size() && m_text[end] != '\n')
+            ++end;
         m_pos = end < m_text.size() ? end + 1 : end;
         std::string_view line = m_text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
@@ -205,6 +220,8 @@ public:
 private:
     std::string_view m_text;
     std::size_t m_pos = 0;
+    std::size_t m_peekStart = std::string_view::npos;  // where the last word peeked starts
+    std::size_t m_peekLength = 0;
 };
 
 struct SavedProperty {
@@ -660,8 +677,11 @@ private:
 
 void NormalizeLineEnds(std::string& text)
 {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t first = text.find('\r');
+    if (first == std::string::npos)
+        return;
+    std::size_t out = first;
+    for (std::size_t i = first; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             continue;
         text[out++] = text[i];
@@ -670,6 +690,40 @@ void NormalizeLineEnds(std::string& text)
 }
 
 namespace {
+
+// The rest of a stream, read in blocks.
+std::string ReadAll(std::istream& in)
+{
+    std::string text;
+    constexpr std::size_t kBlock = 1 << 16;
+    std::size_t size = 0;
+    while (in) {
+        text.resize(size + kBlock);
+        in.read(text.data() + size, static_cast<std::streamsize>(kBlock));
+        size += static_cast<std::size_t>(in.gcount());
+    }
+    text.resize(size);
+    return text;
+}
+
+// A whole file: its size asked first and read at once, or read in blocks when the size cannot be
+// told.
+std::string ReadAll(std::ifstream& file)
+{
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size <= 0 || !file)
+        return ReadAll(static_cast<std::istream&>(file));
+    std::string text(static_cast<std::size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (file && file.peek() != std::char_traits<char>::eof()) {
+        // The file grew since its size was asked: the rest too.
+        text += ReadAll(static_cast<std::istream&>(file));
+    }
+    return text;
+}
 
 GameObject* ReadObjectsFrom(std::string_view text, std::size_t start, std::string_view sourceName)
 {
@@ -686,7 +740,7 @@ GameObject* SceneReader::ReadObjectsText(std::string_view text, std::string_view
 
 GameObject* SceneReader::ReadObjects(std::istream& in, std::string_view sourceName)
 {
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text = ReadAll(in);
     NormalizeLineEnds(text);
     return ReadObjectsText(text, sourceName);
 }
@@ -875,7 +929,7 @@ bool SceneReader::ReadSceneFile(const std::string& path)
     std::ifstream file(native, std::ios::binary);
     if (!file)
         return false;
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string text = ReadAll(file);
     file.close();
     NormalizeLineEnds(text);
 
