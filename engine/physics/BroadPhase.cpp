@@ -85,6 +85,7 @@ bool CellRange(float lo, float hi, float inverse, int32_t& first, int32_t& last)
 void Collision3DSystem::ReserveBroadPhase()
 {
     m_elements.reserve(kPoolReserve);
+    m_elementColliders.reserve(kPoolReserve);
     m_gridEntries.reserve(kEntryReserve);
     m_bucketStarts.reserve(4 * static_cast<std::size_t>(kPoolReserve) + 2 * kLayerCount);
     m_bigElements.reserve(1024);
@@ -97,6 +98,7 @@ void Collision3DSystem::ReserveBroadPhase()
 void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
 {
     m_elements.clear();
+    m_elementColliders.clear();
     m_extents.clear();
     const float inf = INFINITY;
     for (int32_t layer = 0; layer < m_layerCount; ++layer) {
@@ -131,6 +133,7 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
             e.slot = static_cast<int32_t>(slot);
             e.collider = index;
             m_elements.push_back(e);
+            m_elementColliders.push_back(index);
         }
         grid.end = static_cast<uint32_t>(m_elements.size());
     }
@@ -356,9 +359,10 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         } else if (!std::is_sorted(first, last)) {
             std::sort(first, last);
         }
-        const int32_t pa = m_elements[base + i].collider;
+        const int32_t* colliders = m_elementColliders.data();
+        const int32_t pa = colliders[base + i];
         for (uint32_t* q = first; q < last; ++q) {
-            const int32_t pb = m_elements[*q].collider;
+            const int32_t pb = colliders[*q];
             if (!across || pb != pa)
                 PairTest(pa, pb);
         }

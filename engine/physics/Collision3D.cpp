@@ -376,10 +376,13 @@ void Collision3D::DispatchContacts()
     // Without gameplay components on the object no handler runs (none can be started during the
     // pass), so nothing can change under the loop but the list's own freed entries.
     const bool listeners = self && HasLogicEntries(*self);
+    // What objects hold changes only through what handlers do.
+    uint32_t epoch = sys->OwnersEpoch();
     auto notify = [&](int kind, Collision3D* c) {
         if (!listeners)
             return;
         self->NotifyCollision(kind, c);
+        epoch = sys->OwnersEpoch();
     };
     // The list is re-read at every step: a handler runs in between.
     for (uint32_t e = 0; e < store.Size(m_contactSpan); ++e) {
@@ -391,7 +394,7 @@ void Collision3D::DispatchContacts()
         }
         // The other object's collider as it stands now; gone when the object was destroyed or
         // lost its collider since the contact began.
-        Collision3D* c = sys->ColliderHeldByOwnerOf(other);
+        Collision3D* c = sys->ColliderHeldByOwnerOf(other, epoch);
         if (!c) {
             FreeContact(e);
             continue;

@@ -255,7 +255,18 @@ void Collision3DSystem::AddToLayer(int32_t index, int32_t layer)
         free.pop_back();
     }
     if (slot >= 0 && static_cast<std::size_t>(slot) < list.size()) {
+        // A slot freed twice over may be handed out while it holds an index again: that
+        // occurrence goes.
+        const int32_t previous = list[static_cast<std::size_t>(slot)];
         list[static_cast<std::size_t>(slot)] = index;
+        std::vector<LayerPlace>& places = m_layerPlaces[layer];
+        if (previous >= 0 && static_cast<std::size_t>(previous) < places.size() &&
+            places[static_cast<std::size_t>(previous)].count > 0) {
+            LayerPlace& place = places[static_cast<std::size_t>(previous)];
+            if (--place.count == 1) {
+                place.slot = static_cast<int32_t>(std::find(list.begin(), list.end(), previous) - list.begin());
+            }
+        }
     } else {
         slot = static_cast<int32_t>(list.size());
         list.push_back(index);
@@ -409,13 +420,12 @@ Collision3D* Collision3DSystem::HeldByOwnerOf(const Collision3D& record) const
     return c && c->m_inUse ? c : nullptr;
 }
 
-Collision3D* Collision3DSystem::ColliderHeldByOwnerOf(int32_t index)
+Collision3D* Collision3DSystem::ColliderHeldByOwnerOf(int32_t index, uint32_t epoch)
 {
     const std::size_t i = static_cast<std::size_t>(index);
     if (i >= m_held.size())
         m_held.resize(m_pool.size());
     HeldCollider& memo = m_held[i];
-    const uint32_t epoch = OwnersEpoch();
     if (memo.epoch != epoch) {
         memo.epoch = epoch;
         memo.collider = HeldByOwnerOf(m_pool[i]);

@@ -286,7 +286,8 @@ private:
 
     // During the frame's dispatch: the collider that the owner of collider index holds, found
     // once and kept until a handler runs (handlers may change what objects hold).
-    Collision3D* ColliderHeldByOwnerOf(int32_t index);
+    Collision3D* ColliderHeldByOwnerOf(int32_t index) { return ColliderHeldByOwnerOf(index, OwnersEpoch()); }
+    Collision3D* ColliderHeldByOwnerOf(int32_t index, uint32_t epoch);
     // The collider in the slot of the object that owns record (null when none or not in use).
     Collision3D* HeldByOwnerOf(const Collision3D& record) const;
     // What objects hold (which collider, which rigid body) changes only when colliders or bodies
@@ -413,6 +414,7 @@ private:
     bool m_broadPhase = true;
     float m_cellInverse = 1.0f;
     std::vector<BoundsElement> m_elements;
+    std::vector<int32_t> m_elementColliders;  // each element's collider, side by side
     LayerGrid m_grids[kLayerCount];
     std::vector<GridEntry> m_gridEntries;   // by layer, then by bucket
     std::vector<uint32_t> m_bucketStarts;   // per layer: where each bucket's groups start in m_gridEntries
