@@ -158,28 +158,19 @@ void BM_FrameCollisionPass(benchmark::State& state)
 }
 BENCHMARK(BM_FrameCollisionPass)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-// 8,192 colliders spawned at one point in one frame (half spheres, half boxes), on layer 0, which
-// tests against itself: every collider touches every other, 33.5 million pairs and 67 million
-// contacts. One iteration is the spawn and the first frame, which finds every contact and tells
-// each object of each; the level is cleared between iterations, untimed.
-void BM_SpawnBurstAtOnePoint(benchmark::State& state)
+// One iteration: spawn() places the colliders, then the transforms and one collision pass see
+// them. The level is unloaded and started again between iterations, untimed.
+template <class Spawn>
+void RunSpawnFrames(benchmark::State& state, Spawn&& spawn)
 {
     FrameEngine fe(false);
     if (!fe.Ok()) {
         state.SkipWithError("the engine did not start");
         return;
     }
-    const int count = static_cast<int>(state.range(0));
     Engine& engine = fe.engine();
     for (auto _ : state) {
-        for (int i = 0; i < count; ++i) {
-            GameObject* o = engine.Scene().CreateObject("debris");
-            Collision3D* c = o->AddEngineComponent<Collision3D>();
-            if (i % 2 == 0) {
-                c->SetType(kColliderSphere);
-                c->SetDimensions(0.5f, 0.0f, 0.0f);
-            }
-        }
+        spawn(engine);
         engine.Transforms().Update();
         engine.Collisions().Update(kFrameDt);
         state.PauseTiming();
@@ -188,41 +179,44 @@ void BM_SpawnBurstAtOnePoint(benchmark::State& state)
     }
     state.counters["pair_tests"] = static_cast<double>(engine.Collisions().PairTestsLastFrame());
 }
+
+// 8,192 colliders spawned at one point in one frame (half spheres, half boxes), on layer 0, which
+// tests against itself: every collider touches every other, 33.5 million pairs and 67 million
+// contacts; the pass finds every contact and tells each object of each.
+void BM_SpawnBurstAtOnePoint(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    RunSpawnFrames(state, [count](Engine& engine) {
+        for (int i = 0; i < count; ++i) {
+            Collision3D* c = engine.Scene().CreateObject("debris")->AddEngineComponent<Collision3D>();
+            if (i % 2 == 0) {
+                c->SetType(kColliderSphere);
+                c->SetDimensions(0.5f, 0.0f, 0.0f);
+            }
+        }
+    });
+}
 BENCHMARK(BM_SpawnBurstAtOnePoint)->Arg(1024)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // 8,192 debris colliders on layer 1, spawned at one point among 8 hulls on layer 0; only the pair
 // (0, 1) is enabled (debris does not meet debris), so each hull gets 8,192 contacts in one frame.
 void BM_SpawnDebrisOverHulls(benchmark::State& state)
 {
-    FrameEngine fe(false);
-    if (!fe.Ok()) {
-        state.SkipWithError("the engine did not start");
-        return;
-    }
     const int count = static_cast<int>(state.range(0));
-    Engine& engine = fe.engine();
-    Collision3DSystem& collisions = engine.Collisions();
-    for (auto _ : state) {
-        collisions.EnableLayerPair(0, 1);
+    RunSpawnFrames(state, [count](Engine& engine) {
+        engine.Collisions().EnableLayerPair(0, 1);
         for (int h = 0; h < 8; ++h) {
             GameObject* hull = engine.Scene().CreateObject("hull");
             hull->GetTransform()->SetPosition({static_cast<float>(h) * 0.5f, 0.0f, 0.0f});
             hull->AddEngineComponent<Collision3D>()->SetBox({4.0f, 1.0f, 2.0f}, {});
         }
         for (int i = 0; i < count; ++i) {
-            GameObject* o = engine.Scene().CreateObject("debris");
-            Collision3D* c = o->AddEngineComponent<Collision3D>();
+            Collision3D* c = engine.Scene().CreateObject("debris")->AddEngineComponent<Collision3D>();
             c->SetType(kColliderSphere);
             c->SetDimensions(0.25f, 0.0f, 0.0f);
             c->SetMaskLayer(1);
         }
-        engine.Transforms().Update();
-        collisions.Update(kFrameDt);
-        state.PauseTiming();
-        fe.NextLevel();
-        state.ResumeTiming();
-    }
-    state.counters["pair_tests"] = static_cast<double>(collisions.PairTestsLastFrame());
+    });
 }
 BENCHMARK(BM_SpawnDebrisOverHulls)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(3);
 
