@@ -233,8 +233,7 @@ void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
             for (int32_t cx = e.cellX0; cx <= e.cellX1; ++cx) {
                 for (int32_t cz = e.cellZ0; cz <= e.cellZ1; ++cz) {
                     const uint32_t key = 4 * BucketOf(cx, cz) + GroupOf(cx, cz, e.cellX0, e.cellZ0);
-                    m_gridEntries[starts[key]++] = {cx,     cz,     i,      key,    e.cellX0, e.cellZ0,
-                                                    e.minX, e.maxX, e.minY, e.maxY, e.minZ,   e.maxZ};
+                    m_gridEntries[starts[key]++] = {cx, cz, i, e.minX, e.maxX, e.minY, e.maxY, e.minZ, e.maxZ};
                 }
             }
         }

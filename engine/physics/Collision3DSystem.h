@@ -241,8 +241,6 @@ private:
     struct GridEntry {
         int32_t cellX, cellZ;
         uint32_t element;  // index into m_elements
-        uint32_t key;      // 4 x bucket + group
-        int32_t cellX0, cellZ0;  // the collider's first cell
         float minX, maxX, minY, maxY, minZ, maxZ;
     };
     struct LayerGrid {
