@@ -1,7 +1,11 @@
 // Reading object streams: a scene of a few thousand objects in small trees, each with a gameplay
-// component of five properties, and one prefab instantiated many times from its cached text.
+// component of five properties, and one prefab instantiated many times from its cached text. Then
+// a level's scene file of 8,192 objects with engine components, loaded from disk, beside the floor
+// of reading that file and parsing its numbers.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/ComponentTypeRegistry.h"
@@ -12,6 +16,10 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/SceneReader.h"
 #include "engine/core/TransformSystem.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/physics/Collision3DSystem.h"
+#include "engine/physics/RigidBodySystem.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -108,5 +116,176 @@ void BM_InstantiatePrefabText(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InstantiatePrefabText)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// ---- a level's scene file: 8,192 objects with a Renderer, a collider and a rigid body ----
+
+namespace {
+
+std::string PropertyLine(const char* name, const std::string& value)
+{
+    return std::to_string(HashName(name)) + " " + value + "\n";
+}
+
+// A version-4 scene: a settings block, then 8,192 objects in trees of four, each with a Renderer,
+// a Collision3D and a RigidBody whose values vary from object to object.
+std::string MakeLevelScene(int objects)
+{
+    std::string text = "SVER 4\nVersion: 1\n@RenderSettings\nAmbientLight: 0.2 0.25 0.3 1\n"
+                       "DepthColor: 0.1 0.2 0.4 1\nShadowDistance: 120\n\x89\n";
+    static const int kDepths[4] = {0, 1, 1, 2};
+    const std::string renderer = "COM " + std::to_string(HashName("Renderer")) + " 9\n";
+    const std::string collider = "COM " + std::to_string(HashName("Collision3D")) + " 6\n";
+    const std::string body = "COM " + std::to_string(HashName("RigidBody")) + " 9\n";
+    auto num = [](float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+        return std::string(buf);
+    };
+    for (int i = 0; i < objects; ++i) {
+        const float f = static_cast<float>(i % 97) * 0.37f;
+        text += "GO " + std::to_string(kDepths[i % 4]) + " Object " + std::to_string(i) + "\n";
+        text += num(f) + " " + num(-0.5f * f) + " " + num(12.25f - f) + " 1 1 1 0.9238795 0 0.3826834 0\n";
+        text += renderer;
+        text += PropertyLine("Active", "1");
+        text += PropertyLine("ShaderType", std::to_string(i % 6));
+        text += PropertyLine("BlendState", "0");
+        text += PropertyLine("RenderStyle", std::to_string(i % 3));
+        text += PropertyLine("Color", num(0.1f + f * 0.01f) + " 0.5 " + num(1.0f - f * 0.01f) + " 1");
+        text += PropertyLine("UV1", "0 " + num(f * 0.1f));
+        text += PropertyLine("CastShadows", "1");
+        text += PropertyLine("ReceiveShadows", std::to_string(i % 2));
+        text += PropertyLine("WaterReflect", "1");
+        text += collider;
+        text += PropertyLine("Active", "1");
+        text += PropertyLine("Type", std::to_string(i % 2));
+        text += PropertyLine("Dimensions", num(0.5f + f * 0.02f) + " " + num(0.75f) + " " + num(1.0f + f * 0.01f));
+        text += PropertyLine("Offset", "0 " + num(f * 0.05f) + " 0");
+        text += PropertyLine("MaskLayer", std::to_string(i % 4));
+        text += PropertyLine("Raycastable", std::to_string(i % 5 == 0 ? 1 : 0));
+        text += body;
+        text += PropertyLine("Active", "1");
+        text += PropertyLine("Velocity", num(f * 0.3f) + " 0 " + num(2.5f - f * 0.1f));
+        text += PropertyLine("AngularVelocity", "0 " + num(f * 3.0f) + " 0");
+        text += PropertyLine("Constant Acceleration", "0 0 0");
+        text += PropertyLine("VelDrag", num(0.05f * static_cast<float>(i % 4)));
+        text += PropertyLine("AngularDrag", "0.1");
+        text += PropertyLine("Mass", num(1.0f + static_cast<float>(i % 10)));
+        text += PropertyLine("GravityEnabled", "0");
+        text += PropertyLine("Force/Impulse", "0 0 0");
+    }
+    return text;
+}
+
+struct LevelSceneFile {
+    testsupport::TempDir dir{"tw-bench-scene-"};
+    std::string path;
+    std::size_t bytes = 0;
+
+    explicit LevelSceneFile(int objects)
+    {
+        const std::string text = MakeLevelScene(objects);
+        bytes = text.size();
+        if (dir.Ok())
+            path = dir.Write("Level.scn", text).string();
+    }
+};
+
+struct LevelBenchScene {
+    LogicSystem logic;
+    TransformSystem transforms;
+    RenderSystem renderers;
+    RigidBodySystem bodies;
+    Collision3DSystem collisions;
+    SceneMgr scene;
+
+    LevelBenchScene()
+    {
+        ComponentTypeRegistry::RegisterAllProperties();
+        SetSceneMgr(&scene);
+        collisions.Init();
+    }
+    ~LevelBenchScene()
+    {
+        Clear();
+        SetSceneMgr(nullptr);
+    }
+    void Clear()
+    {
+        scene.Clear();
+        collisions.Clear();
+        bodies.Clear();
+        renderers.Clear();
+        transforms.Clear();
+        logic.Clear();
+        collisions.Init();
+    }
+};
+
+// The scene file read into the level: the file, its settings block and every object with its
+// components and properties.
+void BM_LoadLevelScene(benchmark::State& state)
+{
+    LevelSceneFile file(static_cast<int>(state.range(0)));
+    if (file.path.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    LevelBenchScene s;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SceneReader::ReadSceneFile(file.path));
+        state.PauseTiming();
+        s.Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.bytes));
+}
+BENCHMARK(BM_LoadLevelScene)->Arg(8192)->Unit(benchmark::kMillisecond);
+
+// The floor for the above: the same file read whole and every word of it that is a number parsed.
+void BM_LoadLevelSceneBaseline(benchmark::State& state)
+{
+    LevelSceneFile file(static_cast<int>(state.range(0)));
+    if (file.path.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string text;
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(file.path.c_str(), "rb");
+        if (!f) {
+            state.SkipWithError("the file cannot be opened");
+            return;
+        }
+        text.resize(file.bytes);
+        const std::size_t got = std::fread(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        text.resize(got);
+        double sum = 0.0;
+        std::size_t numbers = 0;
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (p < end) {
+            while (p < end && (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r'))
+                ++p;
+            const char* word = p;
+            while (p < end && *p != ' ' && *p != '\n' && *p != '\t' && *p != '\r')
+                ++p;
+            float v = 0.0f;
+            const auto r = std::from_chars(word, p, v);
+            if (r.ec == std::errc() && r.ptr == p) {
+                sum += v;
+                ++numbers;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(numbers);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.bytes));
+}
+BENCHMARK(BM_LoadLevelSceneBaseline)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 }  // namespace

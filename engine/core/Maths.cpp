@@ -42,11 +42,30 @@ Vector3 Quaternion::ToEuler() const
     return {aboutX, aboutY, aboutZ};
 }
 
+namespace {
+
+// cos and sin of a half angle; for a zero angle 1 and the zero itself (sign kept), as the library
+// gives them, without calling it.
+void HalfAngle(float angle, float& c, float& s)
+{
+    const float half = angle * 0.5f;
+    if (half == 0.0f) {
+        c = 1.0f;
+        s = half;
+        return;
+    }
+    c = std::cos(half);
+    s = std::sin(half);
+}
+
+}  // namespace
+
 Quaternion Quaternion::FromEuler(float aboutX, float aboutY, float aboutZ)
 {
-    const float ca = std::cos(aboutX * 0.5f), sa = std::sin(aboutX * 0.5f);
-    const float cb = std::cos(aboutY * 0.5f), sb = std::sin(aboutY * 0.5f);
-    const float cc = std::cos(aboutZ * 0.5f), sc = std::sin(aboutZ * 0.5f);
+    float ca, sa, cb, sb, cc, sc;
+    HalfAngle(aboutX, ca, sa);
+    HalfAngle(aboutY, cb, sb);
+    HalfAngle(aboutZ, cc, sc);
     return {cc * cb * ca - sc * sb * sa,
             cc * cb * sa + sc * sb * ca,
             cc * sb * ca + sc * cb * sa,

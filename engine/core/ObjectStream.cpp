@@ -17,9 +17,10 @@ namespace {
 // A longer object name is cut to this many characters.
 constexpr std::size_t kMaxObjectName = 255;
 
+// ' ' and '\t' '\n' '\v' '\f' '\r' (9 to 13).
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
 // Reading position in a text: words as the stream's word extraction reads them, and lines.
@@ -37,15 +38,20 @@ public:
             ++m_pos;
         return m_pos < m_text.size();
     }
-    // The next word, not consumed (empty at the end of the text).
+    // The next word, not consumed (empty at the end of the text). A word peeked and then taken is
+    // scanned once.
     std::string_view PeekWord()
     {
         if (!SkipSpace())
             return {};
-        std::size_t end = m_pos;
-        while (end < m_text.size() && !IsSpace(m_text[end]))
-            ++end;
-        return m_text.substr(m_pos, end - m_pos);
+        if (m_peekStart != m_pos) {
+            std::size_t end = m_pos;
+            while (end < m_text.size() && !IsSpace(m_text[end]))
+                ++end;
+            m_peekStart = m_pos;
+            m_peekLength = end - m_pos;
+        }
+        return m_text.substr(m_pos, m_peekLength);
     }
     std::string_view NextWord()
     {
@@ -89,6 +95,8 @@ public:
 private:
     std::string_view m_text;
     std::size_t m_pos = 0;
+    std::size_t m_peekStart = std::string_view::npos;  // where the last word peeked starts
+    std::size_t m_peekLength = 0;
 };
 
 bool IsRecordWord(std::string_view w) { return w == "GO" || w == "COM"; }

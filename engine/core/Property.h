@@ -128,7 +128,8 @@ struct PropertyInfo {
     // Empties out, empties and clears the scratch stream, then calls the write callback.
     static void WriteValue(const PropertyInfo& info, const Component& c, std::string& out,
                            std::stringstream& scratch);
-    // Empties and clears the scratch stream, then calls the read callback.
+    // Calls the read callback. The text forms are parsed from the text itself; the scratch stream
+    // is passed along as it is.
     static void ReadValue(const PropertyInfo& info, Component& c, const std::string& text,
                           std::stringstream& scratch);
 };

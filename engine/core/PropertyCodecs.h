@@ -5,6 +5,8 @@
 //
 // Every scalar read parses into a temporary and reports whether it found a number; the property is
 // set only when it did, so a text with no number (or a bool other than 0 and 1) keeps the old value.
+// Reads take numbers as a stream in the classic locale would, but straight from the text (the
+// stream argument is not used); writes go through the stream.
 #include <cstdint>
 #include <sstream>
 #include <string>

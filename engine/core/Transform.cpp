@@ -67,6 +67,25 @@ Vector3 Transform::GetForward() const
     return parent ? TurnAndNormalise(parent->m_world, m_rotation.ForwardAxis()) : m_rotation.ForwardAxis();
 }
 
+void Transform::GetAxes(Vector3& right, Vector3& up, Vector3& forward) const
+{
+    right = m_rotation.RightAxis();
+    up = m_rotation.UpAxis();
+    forward = m_rotation.ForwardAxis();
+    if (const Transform* parent = GetParent()) {
+        right = TurnAndNormalise(parent->m_world, right);
+        up = TurnAndNormalise(parent->m_world, up);
+        forward = TurnAndNormalise(parent->m_world, forward);
+    }
+}
+
+Matrix4x4 Transform::WorldRotationMatrix() const
+{
+    Vector3 right, up, forward;
+    GetAxes(right, up, forward);
+    return Matrix4x4::FromQuaternion(QuaternionFromAxes(right, up, forward));
+}
+
 void Transform::Translate(float right, float up, float forward)
 {
     m_position += m_rotation.RightAxis() * right + m_rotation.UpAxis() * up + m_rotation.ForwardAxis() * forward;

@@ -59,6 +59,10 @@ public:
     Vector3 GetRight() const;
     Vector3 GetUp() const;
     Vector3 GetForward() const;
+    // The three at once (the parent is looked up once), to the bit as the three calls give them.
+    void GetAxes(Vector3& right, Vector3& up, Vector3& forward) const;
+    // The rotation matrix of the world rotation that those axes make (QuaternionFromAxes).
+    Matrix4x4 WorldRotationMatrix() const;
 
     // Moves along the local rotation's own axes.
     void Translate(float right, float up, float forward);

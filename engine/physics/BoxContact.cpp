@@ -57,12 +57,16 @@ void CrossEdges(const BoxFace& face, const BoxFace& other, Vector3& sum, int& co
 
 bool Collision3DSystem::ComputeContactPoint(Collision3D& a, Collision3D& b, Vector3& point)
 {
+    const bool boxes = a.m_type == kColliderBox && b.m_type == kColliderBox;
+    // Other pairs never get a point: with none given the answer is no, whatever the sweep finds.
+    if (!boxes && IsNoPoint(point))
+        return false;
     Vector3 va, vb;
     OwnerWorldVelocity(a, va);
     OwnerWorldVelocity(b, vb);
     if (!OverlapSwept(a, b, (va - vb) * m_dt))
         return false;
-    if (a.m_type == kColliderBox && b.m_type == kColliderBox)
+    if (boxes)
         point = BoxContactPoint(a, b, va, vb);
     return !IsNoPoint(point);
 }
@@ -74,8 +78,10 @@ bool Collision3DSystem::OverlapSwept(Collision3D& a, Collision3D& b, const Vecto
     const float r = m_shapeA.radius + m_shapeB.radius;
     if ((m_shapeA.centre - m_shapeB.centre).Length() > r)
         return false;
+    m_gjkA = &m_shapeA;
+    m_gjkB = &m_shapeB;
     bool enclosed = false;
-    RunGjk(m_shapeA.surfacePoint - m_shapeB.surfacePoint, s, enclosed);
+    RunGjk(m_shapeA.SurfacePoint() - m_shapeB.SurfacePoint(), s, enclosed);
     return enclosed;
 }
 
@@ -147,8 +153,8 @@ Vector3 Collision3DSystem::BoxContactPoint(Collision3D& a, Collision3D& b, const
     if (m_shapeA.cornerCount < 8 || m_shapeB.cornerCount < 8)
         return kNoContactPoint;
     for (int i = 0; i < 8; ++i) {
-        m_baseCornersA[i] = m_shapeA.corners[i];
-        m_baseCornersB[i] = m_shapeB.corners[i];
+        m_baseCornersA[i] = m_shapeA.Corner(i);
+        m_baseCornersB[i] = m_shapeB.Corner(i);
     }
     const int32_t n = m_subSteps;
     const float h = m_dt / static_cast<float>(n);

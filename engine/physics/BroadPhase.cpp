@@ -1,7 +1,12 @@
 // The collision pass's broad phase. Every pair of colliders that the distance rejection would keep
 // is found through a uniform grid over x and z, built once per frame for each layer that takes
-// part in an enabled pair; the candidates of each layer pair are then sorted into the order the
-// plain pair loops would test them in, so contacts, contact lists and callbacks are the same.
+// part in an enabled pair. A pair of colliders sharing several cells is taken in one of them only:
+// the cell at the low corner of their ranges' overlap, that is the cell in which, along x and along
+// z, at least one of the two starts. Each cell lists its colliders in four groups, by whether the
+// cell is their first along x and along z, so only the groups that can meet are walked. The grid
+// is read cell after cell, in memory order; the pairs found are gathered per first collider, put
+// in order of the second and then tested, so they are tested in the order of the plain pair
+// loops: contacts, contact lists and callbacks are the same.
 #include <algorithm>
 #include <cmath>
 
@@ -14,19 +19,34 @@ namespace {
 // little farther, so no pair that the rejection keeps is missed.
 constexpr float kRadiusFactor = 1.05f;
 // A collider spanning more cells than this along x or z is tested against the whole other list.
-constexpr int32_t kMaxCellsPerAxis = 8;
+constexpr int32_t kMaxCellsPerAxis = Collision3DSystem::kMaxGridCells;
 // Cell coordinates stay well inside int32.
 constexpr float kMaxCellCoordinate = 1e9f;
-constexpr std::size_t kCandidateReserve = 16384;
+constexpr std::size_t kCandidateReserve = 65536;
+// Partners up to this many are put in order by insertion.
+constexpr std::size_t kSortInPlace = 32;
+// A grid of cells, one bucket each, while it has no more cells than this many times its entries;
+// past that the cells are hashed into buckets.
+constexpr uint64_t kDenseCellsPerEntry = 2;
 constexpr std::size_t kEntryReserve = 4 * static_cast<std::size_t>(Collision3DSystem::kPoolReserve);
 
 inline uint32_t CellHash(int32_t x, int32_t z)
 {
-    return (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(z) * 19349663u);
+    const uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(x)) * 0x9E3779B97F4A7C15ull ^
+                       static_cast<uint64_t>(static_cast<uint32_t>(z)) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<uint32_t>(h >> 32) ^ static_cast<uint32_t>(h);
 }
 
-template <class E>
-inline bool Overlap3(const E& p, const E& q)
+// The group of a collider's entry in a cell: bit 1 set when the cell is not its first along x,
+// bit 0 when not its first along z. Two entries of a cell take their pair there exactly when
+// their groups share no bit.
+inline uint32_t GroupOf(int32_t cx, int32_t cz, int32_t firstX, int32_t firstZ)
+{
+    return (cx != firstX ? 2u : 0u) | (cz != firstZ ? 1u : 0u);
+}
+
+template <class E, class G>
+inline bool Overlap3(const E& p, const G& q)
 {
     return p.minX <= q.maxX && q.minX <= p.maxX && p.minY <= q.maxY && q.minY <= p.maxY && p.minZ <= q.maxZ &&
            q.minZ <= p.maxZ;
@@ -41,14 +61,22 @@ uint32_t BucketCountFor(std::size_t count)
     return n;
 }
 
+// floor(x) for |x| < kMaxCellCoordinate, which int32 holds: the truncation, one less below zero
+// when that moved up.
+inline int32_t FloorToInt(float x)
+{
+    const int32_t t = static_cast<int32_t>(x);
+    return static_cast<float>(t) > x ? t - 1 : t;
+}
+
 bool CellRange(float lo, float hi, float inverse, int32_t& first, int32_t& last)
 {
-    const float a = std::floor(lo * inverse);
-    const float b = std::floor(hi * inverse);
+    const float a = lo * inverse;
+    const float b = hi * inverse;
     if (!(std::fabs(a) < kMaxCellCoordinate) || !(std::fabs(b) < kMaxCellCoordinate))
         return false;
-    first = static_cast<int32_t>(a);
-    last = static_cast<int32_t>(b);
+    first = FloorToInt(a);
+    last = FloorToInt(b);
     return last - first < kMaxCellsPerAxis;
 }
 
@@ -57,17 +85,20 @@ bool CellRange(float lo, float hi, float inverse, int32_t& first, int32_t& last)
 void Collision3DSystem::ReserveBroadPhase()
 {
     m_elements.reserve(kPoolReserve);
-    m_gridScratch.reserve(kEntryReserve);
+    m_elementColliders.reserve(kPoolReserve);
     m_gridEntries.reserve(kEntryReserve);
     m_bucketStarts.reserve(4 * static_cast<std::size_t>(kPoolReserve) + 2 * kLayerCount);
     m_bigElements.reserve(1024);
     m_extents.reserve(kPoolReserve);
-    m_candidates.reserve(kCandidateReserve);
+    m_partners.reserve(kCandidateReserve);
+    m_pairScratch.reserve(kCandidateReserve);
+    m_partnerStarts.reserve(kPoolReserve + 1);
 }
 
 void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
 {
     m_elements.clear();
+    m_elementColliders.clear();
     m_extents.clear();
     const float inf = INFINITY;
     for (int32_t layer = 0; layer < m_layerCount; ++layer) {
@@ -81,7 +112,7 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
             const int32_t index = list[slot];
             if (!IsLive(index))
                 continue;
-            const FrameCache& shape = CachedShape(index);
+            const ColliderShape& shape = m_proxies[static_cast<std::size_t>(index)].shape;
             const Vector3 centre = shape.centre;
             const float h = std::fabs(shape.radius) * kRadiusFactor;
             BoundsElement e{};
@@ -102,6 +133,7 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
             e.slot = static_cast<int32_t>(slot);
             e.collider = index;
             m_elements.push_back(e);
+            m_elementColliders.push_back(index);
         }
         grid.end = static_cast<uint32_t>(m_elements.size());
     }
@@ -125,23 +157,55 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
     }
 }
 
+uint32_t Collision3DSystem::BucketOf(int32_t cx, int32_t cz) const
+{
+    if (m_denseGrid)
+        return static_cast<uint32_t>(cx - m_gridMinX) + static_cast<uint32_t>(cz - m_gridMinZ) * m_gridWidth;
+    return CellHash(cx, cz) & (m_bucketCount - 1);
+}
+
 void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
 {
     m_gridEntries.clear();
     m_bucketStarts.clear();
     m_bigElements.clear();
+
+    // One mapping of cells to buckets for every layer, so that a cell has the same bucket in all:
+    // the cells themselves when the colliders' range of cells is small enough, else a hash.
+    int32_t minX = INT32_MAX, maxX = INT32_MIN, minZ = INT32_MAX, maxZ = INT32_MIN;
+    uint64_t entries = 0;
+    for (const BoundsElement& e : m_elements) {
+        if (e.big)
+            continue;
+        minX = std::min(minX, e.cellX0);
+        maxX = std::max(maxX, e.cellX1);
+        minZ = std::min(minZ, e.cellZ0);
+        maxZ = std::max(maxZ, e.cellZ1);
+        entries += static_cast<uint64_t>(e.cellX1 - e.cellX0 + 1) * static_cast<uint64_t>(e.cellZ1 - e.cellZ0 + 1);
+    }
+    const uint64_t width = minX <= maxX ? static_cast<uint64_t>(static_cast<int64_t>(maxX) - minX + 1) : 1;
+    const uint64_t height = minZ <= maxZ ? static_cast<uint64_t>(static_cast<int64_t>(maxZ) - minZ + 1) : 1;
+    m_denseGrid = width * height <= kDenseCellsPerEntry * entries + 64;
+    if (m_denseGrid) {
+        m_gridMinX = minX <= maxX ? minX : 0;
+        m_gridMinZ = minZ <= maxZ ? minZ : 0;
+        m_gridWidth = static_cast<uint32_t>(width);
+        m_bucketCount = static_cast<uint32_t>(width * height);
+    } else {
+        m_bucketCount = BucketCountFor(static_cast<std::size_t>(entries));
+    }
+    const uint32_t keys = 4 * m_bucketCount;  // a bucket's four groups
+
     for (int32_t layer = 0; layer < m_layerCount; ++layer) {
         if (!((neededLayers >> layer) & 1u))
             continue;
         LayerGrid& grid = m_grids[layer];
-        const uint32_t buckets = BucketCountFor(grid.end - grid.begin);
-        grid.mask = buckets - 1;
-        grid.bucketBase = static_cast<uint32_t>(m_bucketStarts.size());
-        m_bucketStarts.resize(m_bucketStarts.size() + buckets + 1, 0);
-        uint32_t* starts = m_bucketStarts.data() + grid.bucketBase;
+        grid.keyBase = static_cast<uint32_t>(m_bucketStarts.size());
+        m_bucketStarts.resize(m_bucketStarts.size() + keys + 1, 0);
+        uint32_t* starts = m_bucketStarts.data() + grid.keyBase;
 
-        // The cells each collider covers, counted per bucket.
-        m_gridScratch.clear();
+        // The cells each collider covers, counted per bucket and group; then each entry is written
+        // at its key's place, colliders in element order.
         grid.bigBegin = static_cast<uint32_t>(m_bigElements.size());
         for (uint32_t i = grid.begin; i < grid.end; ++i) {
             const BoundsElement& e = m_elements[i];
@@ -149,117 +213,159 @@ void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
                 m_bigElements.push_back(i);
                 continue;
             }
-            for (int32_t cx = e.cellX0; cx <= e.cellX1; ++cx) {
-                for (int32_t cz = e.cellZ0; cz <= e.cellZ1; ++cz) {
-                    const uint32_t bucket = CellHash(cx, cz) & grid.mask;
-                    m_gridScratch.push_back({cx, cz, i, bucket});
-                    ++starts[bucket];
-                }
-            }
+            for (int32_t cx = e.cellX0; cx <= e.cellX1; ++cx)
+                for (int32_t cz = e.cellZ0; cz <= e.cellZ1; ++cz)
+                    ++starts[4 * BucketOf(cx, cz) + GroupOf(cx, cz, e.cellX0, e.cellZ0)];
         }
         grid.bigEnd = static_cast<uint32_t>(m_bigElements.size());
-
-        // Counting sort by bucket: starts[b] becomes the first entry of bucket b, starts[buckets]
-        // the end of the last.
-        uint32_t sum = static_cast<uint32_t>(m_gridEntries.size());
-        for (uint32_t b = 0; b < buckets; ++b) {
-            sum += starts[b];
-            starts[b] = sum;
+        const uint32_t first = static_cast<uint32_t>(m_gridEntries.size());
+        uint32_t sum = first;
+        for (uint32_t k = 0; k < keys; ++k) {
+            const uint32_t count = starts[k];
+            starts[k] = sum;
+            sum += count;
         }
-        starts[buckets] = sum;
         m_gridEntries.resize(sum);
-        for (std::size_t k = m_gridScratch.size(); k-- > 0;) {
-            const GridEntry& entry = m_gridScratch[k];
-            m_gridEntries[--starts[entry.bucket]] = entry;
-        }
-    }
-}
-
-void Collision3DSystem::GridPairsWithinLayer(int32_t layer)
-{
-    const LayerGrid& grid = m_grids[layer];
-    const uint32_t* starts = m_bucketStarts.data() + grid.bucketBase;
-    auto emit = [this](const BoundsElement& p, const BoundsElement& q) {
-        if (p.slot < q.slot)
-            m_candidates.push_back({p.slot, q.slot, p.collider, q.collider});
-        else
-            m_candidates.push_back({q.slot, p.slot, q.collider, p.collider});
-    };
-    for (uint32_t b = 0; b <= grid.mask; ++b) {
-        const uint32_t end = starts[b + 1];
-        for (uint32_t i = starts[b]; i < end; ++i) {
-            const GridEntry& ei = m_gridEntries[i];
-            const BoundsElement& p = m_elements[ei.element];
-            for (uint32_t j = i + 1; j < end; ++j) {
-                const GridEntry& ej = m_gridEntries[j];
-                if (ej.cellX != ei.cellX || ej.cellZ != ei.cellZ)
-                    continue;
-                const BoundsElement& q = m_elements[ej.element];
-                // A pair sharing several cells is taken in the cell of its overlap's low corner.
-                if (std::max(p.cellX0, q.cellX0) != ei.cellX || std::max(p.cellZ0, q.cellZ0) != ei.cellZ)
-                    continue;
-                if (Overlap3(p, q))
-                    emit(p, q);
-            }
-        }
-    }
-    // Big colliders against every other one of the layer (big pairs once).
-    for (uint32_t k = grid.bigBegin; k < grid.bigEnd; ++k) {
-        const uint32_t pi = m_bigElements[k];
-        const BoundsElement& p = m_elements[pi];
-        for (uint32_t qi = grid.begin; qi < grid.end; ++qi) {
-            const BoundsElement& q = m_elements[qi];
-            if (qi == pi || (q.big && qi < pi))
+        for (uint32_t i = grid.begin; i < grid.end; ++i) {
+            const BoundsElement& e = m_elements[i];
+            if (e.big)
                 continue;
-            if (Overlap3(p, q))
-                emit(p, q);
-        }
-    }
-}
-
-void Collision3DSystem::GridPairsAcrossLayers(int32_t a, int32_t b)
-{
-    const LayerGrid& ga = m_grids[a];
-    const LayerGrid& gb = m_grids[b];
-    const uint32_t* starts = m_bucketStarts.data() + gb.bucketBase;
-    for (uint32_t pi = ga.begin; pi < ga.end; ++pi) {
-        const BoundsElement& p = m_elements[pi];
-        auto consider = [this, &p](const BoundsElement& q) {
-            if (q.collider != p.collider && Overlap3(p, q))
-                m_candidates.push_back({p.slot, q.slot, p.collider, q.collider});
-        };
-        if (p.big) {
-            for (uint32_t qi = gb.begin; qi < gb.end; ++qi)
-                consider(m_elements[qi]);
-            continue;
-        }
-        for (int32_t cx = p.cellX0; cx <= p.cellX1; ++cx) {
-            for (int32_t cz = p.cellZ0; cz <= p.cellZ1; ++cz) {
-                const uint32_t bucket = CellHash(cx, cz) & gb.mask;
-                const uint32_t end = starts[bucket + 1];
-                for (uint32_t k = starts[bucket]; k < end; ++k) {
-                    const GridEntry& e = m_gridEntries[k];
-                    if (e.cellX != cx || e.cellZ != cz)
-                        continue;
-                    const BoundsElement& q = m_elements[e.element];
-                    if (std::max(p.cellX0, q.cellX0) != cx || std::max(p.cellZ0, q.cellZ0) != cz)
-                        continue;
-                    consider(q);
+            for (int32_t cx = e.cellX0; cx <= e.cellX1; ++cx) {
+                for (int32_t cz = e.cellZ0; cz <= e.cellZ1; ++cz) {
+                    const uint32_t key = 4 * BucketOf(cx, cz) + GroupOf(cx, cz, e.cellX0, e.cellZ0);
+                    m_gridEntries[starts[key]++] = {cx, cz, i, e.minX, e.maxX, e.minY, e.maxY, e.minZ, e.maxZ};
                 }
             }
         }
-        for (uint32_t k = gb.bigBegin; k < gb.bigEnd; ++k)
-            consider(m_elements[m_bigElements[k]]);
+        // Each start moved to the next key's: back by one, so starts[k] is key k's first entry and
+        // starts[keys] the end of the last.
+        for (uint32_t k = keys; k > 0; --k)
+            starts[k] = starts[k - 1];
+        starts[0] = first;
     }
 }
 
-void Collision3DSystem::TestCandidates()
+template <class F>
+void Collision3DSystem::ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb, F&& f)
 {
-    std::sort(m_candidates.begin(), m_candidates.end(), [](const Candidate& x, const Candidate& y) {
-        return x.slotA < y.slotA || (x.slotA == y.slotA && x.slotB < y.slotB);
+    const bool same = &ga == &gb;
+    const uint32_t* sa = m_bucketStarts.data() + ga.keyBase;
+    const uint32_t* sb = m_bucketStarts.data() + gb.keyBase;
+    const bool checkCells = !m_denseGrid;
+    const GridEntry* entries = m_gridEntries.data();
+    // Entries [i0, i1) of one group against [j0, j1) of another (of the same run: later ones only).
+    auto meet = [&](uint32_t i0, uint32_t i1, uint32_t j0, uint32_t j1, bool sameRun) {
+        for (uint32_t i = i0; i < i1; ++i) {
+            const GridEntry& ei = entries[i];
+            for (uint32_t j = sameRun ? i + 1 : j0; j < j1; ++j) {
+                const GridEntry& ej = entries[j];
+                if (checkCells && (ej.cellX != ei.cellX || ej.cellZ != ei.cellZ))
+                    continue;
+                if (!Overlap3(ei, ej))
+                    continue;
+                if (same && ej.element < ei.element)
+                    f(ej.element, ei.element);
+                else
+                    f(ei.element, ej.element);
+            }
+        }
+    };
+    // Two entries of a cell take their pair there when their groups share no bit: group 0 meets
+    // every group, 1 meets 2.
+    for (uint32_t bucket = 0; bucket < m_bucketCount; ++bucket) {
+        const uint32_t* ka = sa + 4 * bucket;
+        const uint32_t* kb = sb + 4 * bucket;
+        if (ka[0] == ka[4] || kb[0] == kb[4])
+            continue;
+        if (same) {
+            meet(ka[0], ka[1], ka[0], ka[1], true);
+            meet(ka[0], ka[1], ka[1], ka[4], false);
+            meet(ka[1], ka[2], ka[2], ka[3], false);
+        } else {
+            meet(ka[0], ka[1], kb[0], kb[4], false);
+            meet(ka[1], ka[2], kb[0], kb[1], false);
+            meet(ka[1], ka[2], kb[2], kb[3], false);
+            meet(ka[2], ka[3], kb[0], kb[2], false);
+            meet(ka[3], ka[4], kb[0], kb[1], false);
+        }
+    }
+    // Big ones meet everything of the other side; within a layer, each pair once.
+    for (uint32_t k = ga.bigBegin; k < ga.bigEnd; ++k) {
+        const uint32_t bi = m_bigElements[k];
+        const BoundsElement& big = m_elements[bi];
+        for (uint32_t qi = same ? bi + 1 : gb.begin; qi < gb.end; ++qi)
+            if (Overlap3(big, m_elements[qi]))
+                f(bi, qi);
+    }
+    for (uint32_t k = gb.bigBegin; k < gb.bigEnd; ++k) {
+        const uint32_t bi = m_bigElements[k];
+        const BoundsElement& big = m_elements[bi];
+        for (uint32_t pi = ga.begin; pi < (same ? bi : ga.end); ++pi) {
+            const BoundsElement& p = m_elements[pi];
+            if (!p.big && Overlap3(p, big))
+                f(pi, bi);
+        }
+    }
+}
+
+void Collision3DSystem::GridPairs(int32_t a, int32_t b)
+{
+    // The grid gives the pairs cell by cell; the pair loops test them by the first collider's slot,
+    // then the second's. The pairs are gathered, sorted by first collider (keeping the order they
+    // came in), each collider's partners put in order, and tested.
+    const LayerGrid& ga = m_grids[a];
+    const LayerGrid& gb = m_grids[b];
+    const uint32_t n = ga.end - ga.begin;
+    const uint32_t base = ga.begin;
+    m_partnerStarts.assign(static_cast<std::size_t>(n) + 1, 0u);
+    uint32_t* starts = m_partnerStarts.data();
+    m_pairScratch.clear();
+    ForEachGridPair(ga, gb, [this, starts, base](uint32_t p, uint32_t q) {
+        m_pairScratch.push_back({p, q});
+        ++starts[p - base];
     });
-    for (const Candidate& c : m_candidates)
-        PairTest(c.a, c.b);
+    if (m_pairScratch.empty())
+        return;
+    uint32_t total = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t count = starts[i];
+        starts[i] = total;
+        total += count;
+    }
+    starts[n] = total;
+    m_partners.resize(total);
+    uint32_t* partners = m_partners.data();
+    for (const ElementPair& pair : m_pairScratch)
+        partners[starts[pair.p - base]++] = pair.q;
+    // The fill moved each start to the next collider's: the runs are [starts[i - 1], starts[i]).
+    const bool across = a != b;
+    uint32_t begin = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t end = starts[i];
+        if (end == begin)
+            continue;
+        uint32_t* first = partners + begin;
+        uint32_t* last = partners + end;
+        begin = end;
+        if (static_cast<std::size_t>(last - first) <= kSortInPlace) {
+            for (uint32_t* x = first + 1; x < last; ++x) {
+                const uint32_t v = *x;
+                uint32_t* y = x;
+                for (; y > first && y[-1] > v; --y)
+                    *y = y[-1];
+                *y = v;
+            }
+        } else if (!std::is_sorted(first, last)) {
+            std::sort(first, last);
+        }
+        const int32_t* colliders = m_elementColliders.data();
+        const int32_t pa = colliders[base + i];
+        for (uint32_t* q = first; q < last; ++q) {
+            const int32_t pb = colliders[*q];
+            if (!across || pb != pa)
+                PairTest(pa, pb);
+        }
+    }
 }
 
 void Collision3DSystem::TestLayerPairsGrid()
@@ -274,15 +380,8 @@ void Collision3DSystem::TestLayerPairsGrid()
     for (int32_t a = 0; a < m_layerCount; ++a) {
         if (m_masks[a] == 0)
             continue;
-        for (int32_t b = a; b < m_layerCount; ++b) {
-            if (!((m_masks[a] >> b) & 1u))
-                continue;
-            m_candidates.clear();
-            if (a == b)
-                GridPairsWithinLayer(a);
-            else
-                GridPairsAcrossLayers(a, b);
-            TestCandidates();
-        }
+        for (int32_t b = a; b < m_layerCount; ++b)
+            if ((m_masks[a] >> b) & 1u)
+                GridPairs(a, b);
     }
 }

@@ -1,20 +1,74 @@
 #include "engine/physics/ColliderShape.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision3D.h"
 
+namespace {
+
+using Lanes = float __attribute__((vector_size(32)));  // the eight corners side by side
+
+// Signs of the eight corners' coordinates in the fixed corner order.
+constexpr Lanes kSignX = {1, -1, -1, 1, -1, -1, 1, 1};
+constexpr Lanes kSignY = {1, 1, -1, -1, -1, 1, 1, -1};
+constexpr Lanes kSignZ = {1, 1, 1, 1, -1, -1, -1, -1};
+
+// The eight corners are corner 0's coordinates with the signs above.
+bool StandardCorners(const std::vector<Vector3>& corners)
+{
+    if (corners.size() != 8)
+        return false;
+    const Vector3 h = corners[0];
+    auto is = [](const Vector3& c, float x, float y, float z) { return c.x == x && c.y == y && c.z == z; };
+    return is(corners[1], -h.x, h.y, h.z) && is(corners[2], -h.x, -h.y, h.z) && is(corners[3], h.x, -h.y, h.z) &&
+           is(corners[4], -h.x, -h.y, -h.z) && is(corners[5], -h.x, h.y, -h.z) && is(corners[6], h.x, h.y, -h.z) &&
+           is(corners[7], h.x, -h.y, -h.z);
+}
+
+// A ball about the centre inside the box of world half-axes u: the least distance from the centre
+// to a face pair, |det u| / |u_j x u_k|, made a little smaller for rounding. 0 for a flat or
+// broken box.
+float BoxInnerRadius(const Vector3* u)
+{
+    const Vector3 x12 = Vector3::Cross(u[1], u[2]), x20 = Vector3::Cross(u[2], u[0]), x01 = Vector3::Cross(u[0], u[1]);
+    const float det = std::fabs(Vector3::Dot(u[0], x12));
+    const float widest = std::fmax(x12.LengthSquared(), std::fmax(x20.LengthSquared(), x01.LengthSquared()));
+    if (!(widest > 0.0f) || !std::isfinite(det) || !std::isfinite(widest))
+        return 0.0f;
+    const float r = det / std::sqrt(widest);
+    return std::isfinite(r) ? r * 0.9999f : 0.0f;
+}
+
+}  // namespace
+
+void MultiplyByTranslation(const Matrix4x4& w, const Vector3& offset, Matrix4x4& out)
+{
+    // The product's rows, four entries at a time, each summed in the order the product sums it:
+    // ((a0 b0 + a1 b1) + a2 b2) + a3 b3, b the rows of the translation.
+    using Row = float __attribute__((vector_size(16)));
+    const Row b0 = {1.0f, 0.0f, 0.0f, offset.x};
+    const Row b1 = {0.0f, 1.0f, 0.0f, offset.y};
+    const Row b2 = {0.0f, 0.0f, 1.0f, offset.z};
+    const Row b3 = {0.0f, 0.0f, 0.0f, 1.0f};
+    Row r[4];
+    for (int row = 0; row < 4; ++row) {
+        const float* a = &w.m[4 * row];
+        r[row] = ((a[0] * b0 + a[1] * b1) + a[2] * b2) + a[3] * b3;
+    }
+    std::memcpy(out.m, r, sizeof r);
+}
+
 void ColliderWorldMatrix(const Collision3D& collider, Matrix4x4& out)
 {
-    const Matrix4x4 t = Matrix4x4::Translation(collider.m_offset);
-    SceneMgr* scene = GetSceneMgr();
-    const GameObject* object = scene ? scene->ObjectAtIndex(collider.m_owner) : nullptr;
-    const Transform* transform = object ? object->GetTransform() : nullptr;
+    const Transform* transform = collider.OwnerTransform();
     if (transform)
-        MultiplyMatrix4x4(transform->m_world, t, out);
+        MultiplyByTranslation(transform->m_world, collider.m_offset, out);
     else
-        out = t;
+        out = Matrix4x4::Translation(collider.m_offset);
 }
 
 void BoundingSphereFromWorld(const Collision3D& collider, const Matrix4x4& world, Vector3& centre, float& radius)
@@ -41,22 +95,74 @@ void BuildColliderShape(const Collision3D& collider, ColliderShape& out)
 
 void BuildColliderShapeFromWorld(const Collision3D& collider, const Matrix4x4& world, ColliderShape& out)
 {
-    out.world = world;
     BoundingSphereFromWorld(collider, world, out.centre, out.radius);
-    const Matrix4x4& m = out.world;
     out.type = collider.m_type;
+    BuildShapeCornersFromWorld(collider, world, out);
+}
+
+void BuildShapeCornersFromWorld(const Collision3D& collider, const Matrix4x4& world, ColliderShape& out)
+{
+    const Matrix4x4& m = world;
     out.cornerCount = 0;
-    if (collider.m_type == kColliderSphere)
-        out.surfacePoint = out.centre + Vector3{1.0f, 0.0f, 0.0f} * out.radius;
-    else
-        out.surfacePoint = Vector3{};
-    if (collider.m_type == kColliderBox) {
-        const std::size_t n = collider.m_corners.size() < 8 ? collider.m_corners.size() : 8;
-        for (std::size_t i = 0; i < n; ++i)
-            out.corners[i] = m.TransformPoint(collider.m_corners[i]);
-        out.cornerCount = static_cast<int32_t>(n);
-        out.surfacePoint = n > 1 ? out.corners[1] : out.centre;
+    out.innerRadius = 0.0f;
+    out.hasAxes = 0;
+    if (collider.m_type == kColliderSphere) {
+        out.innerRadius = out.radius > 0.0f && std::isfinite(out.radius) ? out.radius : 0.0f;
     }
+    if (collider.m_type == kColliderBox) {
+        const std::vector<Vector3>& local = collider.m_corners;
+        out.hasAxes = 0;
+        if (StandardCorners(local)) {
+            // M applied to a corner is ((m0 x + m1 y) + m2 z) + m3 per row; with x, y and z plus
+            // or minus the half-extents each product is plus or minus m_k h_k, to the bit: the
+            // half-axes' coordinates.
+            const Vector3 h = local[0];
+            for (int k = 0; k < 3; ++k) {
+                const float hk = k == 0 ? h.x : (k == 1 ? h.y : h.z);
+                out.axes[k] = {m.m[k] * hk, m.m[4 + k] * hk, m.m[8 + k] * hk};
+            }
+            float* rows[3] = {out.cornerX, out.cornerY, out.cornerZ};
+            for (int r = 0; r < 3; ++r) {
+                const float p0 = (&out.axes[0].x)[r], p1 = (&out.axes[1].x)[r], p2 = (&out.axes[2].x)[r];
+                const Lanes v = ((kSignX * p0 + kSignY * p1) + kSignZ * p2) + m.m[4 * r + 3];
+                std::memcpy(rows[r], &v, sizeof v);
+            }
+            out.cornerCount = 8;
+            out.hasAxes = 1;
+            out.innerRadius = BoxInnerRadius(out.axes);
+        } else {
+            const std::size_t n = local.size() < 8 ? local.size() : 8;
+            for (std::size_t i = 0; i < n; ++i) {
+                const Vector3 c = m.TransformPoint(local[i]);
+                out.cornerX[i] = c.x;
+                out.cornerY[i] = c.y;
+                out.cornerZ[i] = c.z;
+            }
+            out.cornerCount = static_cast<int32_t>(n);
+        }
+    }
+}
+
+Vector3 ColliderShape::SurfacePoint() const
+{
+    if (type == kColliderSphere)
+        return centre + Vector3{1.0f, 0.0f, 0.0f} * radius;
+    if (type == kColliderBox)
+        return cornerCount > 1 ? Corner(1) : centre;
+    return Vector3{};
+}
+
+bool ColliderShape::ExtentAlong(const Vector3& d, float dLength, float& extent) const
+{
+    if (type == kColliderSphere) {
+        extent = radius * dLength;
+        return radius >= 0.0f;
+    }
+    if (type != kColliderBox || !hasAxes)
+        return false;
+    extent = std::fabs(Vector3::Dot(axes[0], d)) + std::fabs(Vector3::Dot(axes[1], d)) +
+             std::fabs(Vector3::Dot(axes[2], d));
+    return true;
 }
 
 Vector3 ShapeSupport(const ColliderShape& shape, const Vector3& d, const Vector3& s)
@@ -66,15 +172,23 @@ Vector3 ShapeSupport(const ColliderShape& shape, const Vector3& d, const Vector3
         if (shape.cornerCount == 0) {
             best = shape.centre;
         } else {
-            best = shape.corners[0];
-            float bestDot = Vector3::Dot(best, d);
+            // The dot products of all eight at once, each as Vector3::Dot sums it.
+            Lanes x, y, z;
+            std::memcpy(&x, shape.cornerX, sizeof x);
+            std::memcpy(&y, shape.cornerY, sizeof y);
+            std::memcpy(&z, shape.cornerZ, sizeof z);
+            const Lanes dots = (x * d.x + y * d.y) + z * d.z;
+            float dot[8];
+            std::memcpy(dot, &dots, sizeof dot);
+            int32_t bestIndex = 0;
+            float bestDot = dot[0];
             for (int32_t i = 1; i < shape.cornerCount; ++i) {
-                const float dot = Vector3::Dot(shape.corners[i], d);
-                if (dot > bestDot) {
-                    bestDot = dot;
-                    best = shape.corners[i];
+                if (dot[i] > bestDot) {
+                    bestDot = dot[i];
+                    bestIndex = i;
                 }
             }
+            best = shape.Corner(bestIndex);
         }
     } else if (shape.type == kColliderSphere) {
         const float length = d.Length();

@@ -1,10 +1,13 @@
 #include "engine/physics/Collision3D.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformSystem.h"
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/graphics/render/Renderer.h"
 #include "engine/physics/ColliderShape.h"
@@ -71,19 +74,43 @@ Collision3D::Collision3D()
     BuildCorners();
 }
 
+Collision3D::~Collision3D()
+{
+    Collision3DSystem* sys = Collision3DSystem::Instance();
+    if (m_contactSpan != kNoContactSpan && sys && !sys->m_storeClosing)
+        sys->ContactLists().ReleaseSpan(m_contactSpan);
+}
+
 void Collision3D::SetUp(int32_t owner)
 {
     m_owner = owner;
     m_typeId = s_typeId ? s_typeId : HashName(kTypeName);
     m_raycastable = 0;
+    m_transform.Clear();
     FitToRenderer();
-    m_contacts.clear();
-    m_freeContacts.clear();
-    m_contacts.reserve(4);
-    m_freeContacts.reserve(4);
+    Collision3DSystem* sys = Collision3DSystem::Instance();
+    if (sys) {
+        // An empty list with room for four (a reused record keeps the room it had).
+        ContactStore& store = sys->ContactLists();
+        if (m_contactSpan == kNoContactSpan)
+            m_contactSpan = store.NewSpan();
+        else
+            store.Empty(m_contactSpan);
+    }
     m_maskLayer = 0;
-    if (Collision3DSystem* sys = Collision3DSystem::Instance())
+    if (sys)
         sys->AddToLayer(m_index, 0);
+}
+
+const Transform* Collision3D::OwnerTransform() const
+{
+    if (const Transform* t = m_transform.Get(); t && t->m_inUse && t->m_owner == m_owner)
+        return t;
+    SceneMgr* scene = GetSceneMgr();
+    const GameObject* object = scene ? scene->ObjectAtIndex(m_owner) : nullptr;
+    const Transform* t = object ? object->GetTransform() : nullptr;
+    m_transform = CompHandle<Transform>::FromComponent(t);
+    return t;
 }
 
 void Collision3D::FitToRenderer()
@@ -201,7 +228,7 @@ Vector3 Collision3D::GetSurfacePoint() const
 {
     ColliderShape shape;
     BuildColliderShape(*this, shape);
-    return shape.surfacePoint;
+    return shape.SurfacePoint();
 }
 
 Vector3 Collision3D::Support(const Vector3& d, const Vector3& s) const
@@ -211,65 +238,155 @@ Vector3 Collision3D::Support(const Vector3& d, const Vector3& s) const
     return ShapeSupport(shape, d, s);
 }
 
-void Collision3D::AddContact(int32_t other)
-{
-    if (other == m_index)
-        return;
-    for (ContactInfo& entry : m_contacts) {
-        if (entry.other == other) {
-            entry.state = kContactContinuing;
-            return;
-        }
-    }
-    if (!m_freeContacts.empty()) {
-        const int32_t slot = m_freeContacts.back();
-        m_freeContacts.pop_back();
-        if (slot >= 0 && static_cast<std::size_t>(slot) < m_contacts.size()) {
-            m_contacts[static_cast<std::size_t>(slot)].other = other;
-            m_contacts[static_cast<std::size_t>(slot)].state = kContactNew;
-            return;
-        }
-    }
-    m_contacts.push_back(ContactInfo{other, kContactNew, Vector3{}});
-}
+namespace {
 
-void Collision3D::SetContactPoint(int32_t other, const Vector3& point)
+bool HasLogicEntries(const GameObject& object)
 {
-    for (ContactInfo& entry : m_contacts)
-        if (entry.other == other)
-            entry.point = point;
-}
-
-void Collision3D::MarkContactsEnded()
-{
-    for (ContactInfo& entry : m_contacts)
-        entry.state = kContactEnded;
-}
-
-bool Collision3D::HasContactWith(int32_t other) const
-{
-    for (const ContactInfo& entry : m_contacts)
-        if (entry.other == other)
+    for (std::size_t i = kFirstLogicEntry; i < object.m_components.size(); ++i)
+        if (object.m_components[i] >= 0)
             return true;
     return false;
 }
 
+}  // namespace
+
+std::span<const ContactInfo> Collision3D::Contacts() const
+{
+    const Collision3DSystem* sys = Collision3DSystem::Instance();
+    if (!sys || m_contactSpan == kNoContactSpan)
+        return {};
+    return sys->ContactLists().Entries(m_contactSpan);
+}
+
+std::span<const int32_t> Collision3D::FreeContactSlots() const
+{
+    const Collision3DSystem* sys = Collision3DSystem::Instance();
+    if (!sys || m_contactSpan == kNoContactSpan)
+        return {};
+    return sys->ContactLists().FreeSlots(m_contactSpan);
+}
+
+void Collision3D::AddContact(int32_t other)
+{
+    AddContactAt(other);
+}
+
+int32_t Collision3D::AddContactAt(int32_t other)
+{
+    if (other == m_index)
+        return -1;
+    Collision3DSystem* sys = Collision3DSystem::Instance();
+    if (!sys)
+        return -1;
+    ContactStore& store = sys->ContactLists();
+    if (m_contactSpan == kNoContactSpan)
+        m_contactSpan = store.NewSpan();
+    return AddContactIn(store, m_contactSpan, m_index, other);
+}
+
+int32_t Collision3D::AddContactIn(ContactStore& store, uint32_t span, int32_t self, int32_t other)
+{
+    if (other == self)
+        return -1;
+    int32_t found = -1;
+    if (other >= 0) {
+        found = store.Find(span, other);
+    } else {
+        // Not indexed: the first entry naming it (a freed entry names -1).
+        for (uint32_t e = 0; e < store.Size(span) && found < 0; ++e)
+            if (store.Entry(span, e).other == other)
+                found = static_cast<int32_t>(e);
+    }
+    if (found >= 0) {
+        store.Entry(span, static_cast<uint32_t>(found)).state = kContactContinuing;
+        return found;
+    }
+    int32_t slot = -1;
+    if (store.PopFree(span, slot) && slot >= 0 && static_cast<uint32_t>(slot) < store.Size(span)) {
+        ContactInfo& entry = store.Entry(span, static_cast<uint32_t>(slot));
+        entry.other = other;
+        entry.state = kContactNew;
+        if (other >= 0)
+            store.Index(span, other, slot);
+        return slot;
+    }
+    return store.Append(span, ContactInfo{other, kContactNew, Vector3{}});
+}
+
+void Collision3D::SetContactPoint(int32_t other, const Vector3& point)
+{
+    Collision3DSystem* sys = Collision3DSystem::Instance();
+    if (!sys || m_contactSpan == kNoContactSpan)
+        return;
+    ContactStore& store = sys->ContactLists();
+    if (other >= 0) {
+        const int32_t e = store.Find(m_contactSpan, other);
+        if (e >= 0)
+            store.Entry(m_contactSpan, static_cast<uint32_t>(e)).point = point;
+        return;
+    }
+    for (uint32_t e = 0; e < store.Size(m_contactSpan); ++e)
+        if (store.Entry(m_contactSpan, e).other == other)
+            store.Entry(m_contactSpan, e).point = point;
+}
+
+void Collision3D::MarkContactsEnded()
+{
+    Collision3DSystem* sys = Collision3DSystem::Instance();
+    if (!sys || m_contactSpan == kNoContactSpan)
+        return;
+    ContactStore& store = sys->ContactLists();
+    const uint32_t n = store.Size(m_contactSpan);
+    if (n == 0)
+        return;
+    ContactInfo* entries = &store.Entry(m_contactSpan, 0);
+    for (uint32_t e = 0; e < n; ++e)
+        entries[e].state = kContactEnded;
+}
+
+bool Collision3D::HasContactWith(int32_t other) const
+{
+    const Collision3DSystem* sys = Collision3DSystem::Instance();
+    if (!sys || m_contactSpan == kNoContactSpan)
+        return false;
+    return sys->ContactLists().Names(m_contactSpan, other);
+}
+
 void Collision3D::FreeContact(std::size_t entry)
 {
-    m_freeContacts.push_back(static_cast<int32_t>(entry));
-    m_contacts[entry].other = -1;
+    ContactStore& store = Collision3DSystem::Instance()->ContactLists();
+    const uint32_t e = static_cast<uint32_t>(entry);
+    const int32_t other = store.Entry(m_contactSpan, e).other;
+    if (other >= 0)
+        store.Unindex(m_contactSpan, other);
+    store.PushFree(m_contactSpan, static_cast<int32_t>(e));
+    store.Entry(m_contactSpan, e).other = -1;
 }
 
 void Collision3D::DispatchContacts()
 {
     Collision3DSystem* sys = Collision3DSystem::Instance();
     SceneMgr* scene = GetSceneMgr();
-    if (!sys)
+    if (!sys || m_contactSpan == kNoContactSpan)
+        return;
+    ContactStore& store = sys->ContactLists();
+    if (store.Size(m_contactSpan) == 0)
         return;
     GameObject* self = scene ? scene->ObjectAtIndex(m_owner) : nullptr;
+    // Without gameplay components on the object no handler runs (none can be started during the
+    // pass), so nothing can change under the loop but the list's own freed entries.
+    const bool listeners = self && HasLogicEntries(*self);
+    // What objects hold changes only through what handlers do.
+    uint32_t epoch = sys->OwnersEpoch();
+    auto notify = [&](int kind, Collision3D* c) {
+        if (!listeners)
+            return;
+        self->NotifyCollision(kind, c);
+        epoch = sys->OwnersEpoch();
+    };
     // The list is re-read at every step: a handler runs in between.
-    for (std::size_t e = 0; e < m_contacts.size(); ++e) {
-        const int32_t other = m_contacts[e].other;
+    for (uint32_t e = 0; e < store.Size(m_contactSpan); ++e) {
+        const int32_t other = store.Entry(m_contactSpan, e).other;
         if (static_cast<uint32_t>(other) >= static_cast<uint32_t>(sys->PoolSize())) {
             if (other != -1)
                 FreeContact(e);
@@ -277,28 +394,21 @@ void Collision3D::DispatchContacts()
         }
         // The other object's collider as it stands now; gone when the object was destroyed or
         // lost its collider since the contact began.
-        const Collision3D& otherRecord = *sys->GetRecord(other);
-        GameObject* otherObject = scene ? scene->ObjectAtIndex(otherRecord.m_owner) : nullptr;
-        Collision3D* c = otherObject ? otherObject->GetCollision3D() : nullptr;
-        if (c && !c->m_inUse)
-            c = nullptr;
+        Collision3D* c = sys->ColliderHeldByOwnerOf(other, epoch);
         if (!c) {
             FreeContact(e);
             continue;
         }
-        switch (m_contacts[e].state) {
+        switch (store.Entry(m_contactSpan, e).state) {
         case kContactNew:
-            if (self)
-                self->NotifyCollision(kCollisionEnter, c);
+            notify(kCollisionEnter, c);
             break;
         case kContactContinuing:
-            if (self)
-                self->NotifyCollision(kCollisionStay, c);
+            notify(kCollisionStay, c);
             break;
         case kContactEnded:
-            if (self)
-                self->NotifyCollision(kCollisionExit, c);
-            if (e < m_contacts.size() && m_contacts[e].other != -1)
+            notify(kCollisionExit, c);
+            if (e < store.Size(m_contactSpan) && store.Entry(m_contactSpan, e).other != -1)
                 FreeContact(e);
             break;
         default:
@@ -321,10 +431,223 @@ void Collision3D::GetContactObjects(std::vector<ObjectHandle>& out) const
     SceneMgr* scene = GetSceneMgr();
     if (!sys || !scene)
         return;
-    for (const ContactInfo& entry : m_contacts) {
+    for (const ContactInfo& entry : Contacts()) {
         if (static_cast<uint32_t>(entry.other) >= static_cast<uint32_t>(sys->PoolSize()))
             continue;
         const GameObject* object = scene->ObjectAtIndex(sys->GetRecord(entry.other)->m_owner);
         out.push_back(object ? ObjectHandle(object) : ObjectHandle());
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The contact store.
+
+namespace {
+
+constexpr uint32_t kFirstRoom = 4;
+
+int RoomClassOf(uint32_t capacity)
+{
+    int c = 0;
+    while ((kFirstRoom << c) < capacity)
+        ++c;
+    return c;
+}
+
+}  // namespace
+
+void ContactStore::Reserve(std::size_t entries, std::size_t lists)
+{
+    m_entries.reserve(entries);
+    m_ints.reserve(3 * entries);
+    m_spans.reserve(lists);
+    m_freeSpans.reserve(lists);
+    for (int c = 0; c < kRoomClasses; ++c)
+        m_freeRoom[c].reserve(c == 0 ? lists : 64);
+}
+
+void ContactStore::Reset()
+{
+    m_spans.clear();
+    m_freeSpans.clear();
+    m_entries.clear();
+    m_ints.clear();
+    for (std::vector<uint32_t>& room : m_freeRoom)
+        room.clear();
+}
+
+uint32_t ContactStore::TakeRoom(int roomClass)
+{
+    const uint32_t capacity = kFirstRoom << roomClass;
+    uint32_t base;
+    std::vector<uint32_t>& given = m_freeRoom[roomClass];
+    if (!given.empty()) {
+        base = given.back();
+        given.pop_back();
+    } else {
+        base = static_cast<uint32_t>(m_entries.size());
+        m_entries.resize(m_entries.size() + capacity);
+        m_ints.resize(3 * m_entries.size());
+    }
+    int32_t* table = m_ints.data() + 3 * static_cast<std::size_t>(base) + capacity;
+    std::fill(table, table + 2 * static_cast<std::size_t>(capacity), -1);
+    return base;
+}
+
+void ContactStore::GiveRoom(uint32_t base, uint32_t capacity)
+{
+    m_freeRoom[RoomClassOf(capacity)].push_back(base);
+}
+
+uint32_t ContactStore::NewSpan()
+{
+    uint32_t id;
+    if (!m_freeSpans.empty()) {
+        id = m_freeSpans.back();
+        m_freeSpans.pop_back();
+    } else {
+        id = static_cast<uint32_t>(m_spans.size());
+        m_spans.emplace_back();
+    }
+    Span& s = m_spans[id];
+    s.base = TakeRoom(0);
+    s.capacity = kFirstRoom;
+    s.count = 0;
+    s.freeCount = 0;
+    return id;
+}
+
+void ContactStore::ReleaseSpan(uint32_t span)
+{
+    if (span >= m_spans.size() || m_spans[span].capacity == 0)
+        return;
+    Span& s = m_spans[span];
+    GiveRoom(s.base, s.capacity);
+    s = Span{};
+    m_freeSpans.push_back(span);
+}
+
+void ContactStore::Empty(uint32_t span)
+{
+    Span& s = m_spans[span];
+    s.count = 0;
+    s.freeCount = 0;
+    int32_t* table = Table(s);
+    std::fill(table, table + 2 * static_cast<std::size_t>(s.capacity), -1);
+}
+
+std::span<const ContactInfo> ContactStore::Entries(uint32_t span) const
+{
+    const Span& s = m_spans[span];
+    return {m_entries.data() + s.base, s.count};
+}
+
+std::span<const int32_t> ContactStore::FreeSlots(uint32_t span) const
+{
+    const Span& s = m_spans[span];
+    return {m_ints.data() + 3 * static_cast<std::size_t>(s.base), s.freeCount};
+}
+
+int32_t ContactStore::Find(uint32_t span, int32_t other) const
+{
+    const Span& s = m_spans[span];
+    const int32_t* table = Table(s);
+    const ContactInfo* entries = m_entries.data() + s.base;
+    const uint32_t mask = 2 * s.capacity - 1;
+    for (uint32_t i = static_cast<uint32_t>(other) & mask;; i = (i + 1) & mask) {
+        const int32_t e = table[i];
+        if (e < 0)
+            return -1;
+        if (entries[e].other == other)
+            return e;
+    }
+}
+
+bool ContactStore::Names(uint32_t span, int32_t other) const
+{
+    if (other >= 0)
+        return Find(span, other) >= 0;
+    for (const ContactInfo& entry : Entries(span))
+        if (entry.other == other)
+            return true;
+    return false;
+}
+
+void ContactStore::Index(uint32_t span, int32_t other, int32_t position)
+{
+    Span& s = m_spans[span];
+    int32_t* table = Table(s);
+    const uint32_t mask = 2 * s.capacity - 1;
+    uint32_t i = static_cast<uint32_t>(other) & mask;
+    while (table[i] >= 0)
+        i = (i + 1) & mask;
+    table[i] = position;
+}
+
+void ContactStore::Unindex(uint32_t span, int32_t other)
+{
+    Span& s = m_spans[span];
+    int32_t* table = Table(s);
+    const ContactInfo* entries = m_entries.data() + s.base;
+    const uint32_t mask = 2 * s.capacity - 1;
+    uint32_t i = static_cast<uint32_t>(other) & mask;
+    while (table[i] >= 0 && entries[table[i]].other != other)
+        i = (i + 1) & mask;
+    if (table[i] < 0)
+        return;
+    // Linear probing: later entries of the run move back over the hole when their home allows.
+    for (uint32_t j = (i + 1) & mask; table[j] >= 0; j = (j + 1) & mask) {
+        const uint32_t home = static_cast<uint32_t>(entries[table[j]].other) & mask;
+        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (!between) {
+            table[i] = table[j];
+            i = j;
+        }
+    }
+    table[i] = -1;
+}
+
+void ContactStore::Grow(uint32_t span)
+{
+    const Span old = m_spans[span];
+    const int roomClass = RoomClassOf(old.capacity) + 1;
+    const uint32_t base = TakeRoom(roomClass);  // may move the store
+    Span& s = m_spans[span];
+    s.base = base;
+    s.capacity = old.capacity * 2;
+    std::copy_n(m_entries.begin() + old.base, old.count, m_entries.begin() + base);
+    std::copy_n(m_ints.begin() + 3 * static_cast<std::size_t>(old.base), old.freeCount,
+                m_ints.begin() + 3 * static_cast<std::size_t>(base));
+    const ContactInfo* entries = m_entries.data() + base;
+    for (uint32_t e = 0; e < s.count; ++e)
+        if (entries[e].other >= 0)
+            Index(span, entries[e].other, static_cast<int32_t>(e));
+    GiveRoom(old.base, old.capacity);
+}
+
+int32_t ContactStore::Append(uint32_t span, const ContactInfo& entry)
+{
+    if (m_spans[span].count == m_spans[span].capacity)
+        Grow(span);
+    Span& s = m_spans[span];
+    const int32_t position = static_cast<int32_t>(s.count++);
+    m_entries[s.base + static_cast<uint32_t>(position)] = entry;
+    if (entry.other >= 0)
+        Index(span, entry.other, position);
+    return position;
+}
+
+bool ContactStore::PopFree(uint32_t span, int32_t& position)
+{
+    Span& s = m_spans[span];
+    if (s.freeCount == 0)
+        return false;
+    position = FreeStack(s)[--s.freeCount];
+    return true;
+}
+
+void ContactStore::PushFree(uint32_t span, int32_t position)
+{
+    Span& s = m_spans[span];
+    FreeStack(s)[s.freeCount++] = position;
 }

@@ -10,13 +10,17 @@
 // length of M's first column; a box's world corners are M applied to its eight local corners.
 #include <cfloat>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/EngineComponent.h"
 #include "engine/core/Maths.h"
+#include "engine/core/System.h"
 
 class Collision3DSystem;
+class ContactStore;
 class GameObject;
+class Transform;
 struct ObjectHandle;
 
 enum Collision3DType : int32_t {
@@ -109,7 +113,9 @@ public:
     Vector3 Support(const Vector3& d, const Vector3& s) const;
     const std::vector<Vector3>& Corners() const { return m_corners; }
 
-    // Contacts.
+    // Contacts. The lists live in the collision system's contact store (see ContactStore in
+    // Collision3DSystem.h); finding, adding and freeing an entry take the same time however many
+    // the collider has, and growing a list reuses the store's room instead of allocating.
     // Marks the entry naming other Continuing, or adds a New one (into the last freed entry,
     // keeping its point, else appended with the point (0, 0, 0)). Nothing for its own index.
     void AddContact(int32_t other);
@@ -125,19 +131,41 @@ public:
     void GetContactObjects(std::vector<ObjectHandle>& out) const;
     // True when some entry names other (in any state).
     bool HasContactWith(int32_t other) const;
-    const std::vector<ContactInfo>& Contacts() const { return m_contacts; }
-    const std::vector<int32_t>& FreeContactSlots() const { return m_freeContacts; }
+    // The entries in list order (freed ones hold other -1), and the freed entries' positions, the
+    // last one freed last. Valid until the next change to any collider's contacts.
+    std::span<const ContactInfo> Contacts() const;
+    std::span<const int32_t> FreeContactSlots() const;
 
     Vector3 m_offset{};
     Vector3 m_dimensions{};
     int32_t m_type = kColliderBox;
     std::vector<Vector3> m_corners;
-    std::vector<ContactInfo> m_contacts;
-    std::vector<int32_t> m_freeContacts;
     uint8_t m_raycastable = 0;
     int32_t m_maskLayer = -1;
 
+    // The owner's Transform as last found (index and generation); taken again through the owner
+    // object when it no longer resolves to a transform of that owner.
+    mutable CompHandle<Transform> m_transform;
+    // The owner's rigid body as last found, and the collision system's owners epoch then.
+    mutable int32_t m_ownerBody = -1;
+    mutable uint32_t m_ownerBodyEpoch = UINT32_MAX;
+    // This collider's room in the contact store (kNoContactSpan: none yet).
+    static constexpr uint32_t kNoContactSpan = UINT32_MAX;
+    uint32_t m_contactSpan = kNoContactSpan;
+
+    ~Collision3D();
+    Collision3D(const Collision3D&) = delete;
+    Collision3D& operator=(const Collision3D&) = delete;
+
+    // The owner's Transform: through the cached handle, else found through the owner object.
+    const Transform* OwnerTransform() const;
+
 private:
+    friend class Collision3DSystem;
     void BuildCorners();
     void FreeContact(std::size_t entry);
+    // AddContact answering the entry's position (-1 when nothing was added: its own index).
+    int32_t AddContactAt(int32_t other);
+    // The same on the list span of the collider of index self.
+    static int32_t AddContactIn(ContactStore& store, uint32_t span, int32_t self, int32_t other);
 };

@@ -43,19 +43,23 @@ PickViewProvider s_pickViewProvider = &EnginePickView;
 
 constexpr int32_t kLayerReserve = 1024;
 constexpr std::size_t kContactScratchReserve = 256;
+// Contact entries the store holds room for at the level start, per collider of the reserved pool.
+constexpr std::size_t kContactRoomPerCollider = 16;
 // Squared length below which a search direction counts as none.
 constexpr float kDegenerateDirection = 1e-30f;
+// The origin counts as lying on an edge's line when the sine of the angle between the edge and
+// the way from its newest point to the origin is below this: then the edge's cross products are
+// rounding noise, far above kDegenerateDirection, and point nowhere in particular.
+constexpr float kCollinearSine = 1e-5f;
+// A gap between two projections counts as clear of rounding when it exceeds this much of the
+// coordinates' size (times the projection's length): some hundred times what float rounding of
+// the corners and the dot products can move it.
+constexpr float kClearGap = 1e-5f;
 
 const GameObject* OwnerObject(const Collision3D& collider)
 {
     SceneMgr* scene = GetSceneMgr();
     return scene ? scene->ObjectAtIndex(collider.m_owner) : nullptr;
-}
-
-const Transform* OwnerTransform(const Collision3D& collider)
-{
-    const GameObject* object = OwnerObject(collider);
-    return object ? object->GetTransform() : nullptr;
 }
 
 bool AllFinite(const Vector3& v)
@@ -144,6 +148,8 @@ Collision3DSystem::Collision3DSystem()
 
 Collision3DSystem::~Collision3DSystem()
 {
+    m_storeClosing = true;
+    ClearRecords();
     ClearSystemRow(kTypeCollision3D, this);
 }
 
@@ -163,10 +169,15 @@ void Collision3DSystem::Start()
         m_masks[layer] = 0;
         m_freeSlots[layer].clear();
         m_layers[layer].clear();
+        m_layerPlaces[layer].assign(m_layerPlaces[layer].size(), LayerPlace{});
     }
     m_pool.reserve(kPoolReserve);
     m_freeIndices.reserve(kPoolReserve);
-    m_frameCache.reserve(kPoolReserve);
+    m_proxies.reserve(kPoolReserve);
+    m_held.reserve(kPoolReserve);
+    for (std::vector<LayerPlace>& places : m_layerPlaces)
+        places.reserve(kPoolReserve);
+    m_contactStore.Reserve(kPoolReserve * kContactRoomPerCollider, kPoolReserve);
     ReserveBroadPhase();
     m_pickDistance = -1.0f;
     m_pickedObject = -1;
@@ -180,16 +191,23 @@ void Collision3DSystem::Clear()
         m_masks[layer] = 0;
         m_freeSlots[layer].clear();
         m_layers[layer].clear();
+        m_layerPlaces[layer].assign(m_layerPlaces[layer].size(), LayerPlace{});
     }
     for (int f = 0; f < 6; ++f)
         m_pickFaces[f] = BoxFace{};
     m_simplexSize = 0;
     m_elements.clear();
-    m_candidates.clear();
+    m_partners.clear();
     m_gridEntries.clear();
     m_pickedObject = -1;
     m_pickDistance = -1.0f;
+    // The records go with their lists: the store is emptied whole after them.
+    m_storeClosing = true;
     ClearRecords();
+    m_storeClosing = false;
+    m_contactStore.Reset();
+    m_held.clear();
+    ++m_colliderChanges;
 }
 
 void Collision3DSystem::EnableLayerPair(int32_t a, int32_t b)
@@ -223,16 +241,36 @@ void Collision3DSystem::AddToLayer(int32_t index, int32_t layer)
     }
     std::vector<int32_t>& list = m_layers[layer];
     std::vector<int32_t>& free = m_freeSlots[layer];
-    if (free.empty()) {
-        list.push_back(index);
-        return;
+    int32_t slot = -1;
+    if (!free.empty()) {
+        slot = free.back();
+        free.pop_back();
     }
-    const int32_t slot = free.back();
-    free.pop_back();
-    if (slot >= 0 && static_cast<std::size_t>(slot) < list.size())
+    if (slot >= 0 && static_cast<std::size_t>(slot) < list.size()) {
+        // A slot freed twice over may be handed out while it holds an index again: that
+        // occurrence goes.
+        const int32_t previous = list[static_cast<std::size_t>(slot)];
         list[static_cast<std::size_t>(slot)] = index;
-    else
+        std::vector<LayerPlace>& places = m_layerPlaces[layer];
+        if (previous >= 0 && static_cast<std::size_t>(previous) < places.size() &&
+            places[static_cast<std::size_t>(previous)].count > 0) {
+            LayerPlace& place = places[static_cast<std::size_t>(previous)];
+            if (--place.count == 1) {
+                place.slot = static_cast<int32_t>(std::find(list.begin(), list.end(), previous) - list.begin());
+            }
+        }
+    } else {
+        slot = static_cast<int32_t>(list.size());
         list.push_back(index);
+    }
+    if (index < 0)
+        return;
+    std::vector<LayerPlace>& places = m_layerPlaces[layer];
+    if (static_cast<std::size_t>(index) >= places.size())
+        places.resize(std::max<std::size_t>(static_cast<std::size_t>(index) + 1, 2 * places.size()));
+    LayerPlace& place = places[static_cast<std::size_t>(index)];
+    if (place.count++ == 0)
+        place.slot = slot;
 }
 
 void Collision3DSystem::RemoveFromLayer(int32_t index, int32_t layer)
@@ -240,13 +278,28 @@ void Collision3DSystem::RemoveFromLayer(int32_t index, int32_t layer)
     if (layer < 0 || layer >= m_layerCount)
         return;
     std::vector<int32_t>& list = m_layers[layer];
-    for (std::size_t slot = 0; slot < list.size(); ++slot) {
-        if (list[slot] == index) {
-            list[slot] = -1;
-            m_freeSlots[layer].push_back(static_cast<int32_t>(slot));
-            return;
-        }
+    auto firstSlotOf = [&list](int32_t value) -> int32_t {
+        for (std::size_t slot = 0; slot < list.size(); ++slot)
+            if (list[slot] == value)
+                return static_cast<int32_t>(slot);
+        return -1;
+    };
+    int32_t slot = -1;
+    std::vector<LayerPlace>& places = m_layerPlaces[layer];
+    LayerPlace* place = nullptr;
+    if (index < 0) {
+        slot = firstSlotOf(index);  // not tracked: the list holds -1 in its empty slots too
+    } else if (static_cast<std::size_t>(index) < places.size() && places[static_cast<std::size_t>(index)].count > 0) {
+        // Where the index is in the list once, its slot is known; otherwise the first holds it.
+        place = &places[static_cast<std::size_t>(index)];
+        slot = place->count == 1 ? place->slot : firstSlotOf(index);
     }
+    if (slot < 0)
+        return;
+    list[static_cast<std::size_t>(slot)] = -1;
+    m_freeSlots[layer].push_back(slot);
+    if (place && --place->count == 1)
+        place->slot = firstSlotOf(index);
 }
 
 const std::vector<int32_t>& Collision3DSystem::LayerColliders(int32_t layer) const
@@ -263,6 +316,7 @@ const std::vector<int32_t>& Collision3DSystem::LayerFreeSlots(int32_t layer) con
 
 Collision3D* Collision3DSystem::AddComponent(int32_t owner)
 {
+    ++m_colliderChanges;
     Collision3D* collider = AddRecord();
     collider->SetUp(owner);
     return collider;
@@ -276,39 +330,99 @@ void Collision3DSystem::Remove(int32_t index)
     RemoveFromLayer(index, collider->m_maskLayer);
     collider->m_active = 0;
     FreeRecord(index);
+    ++m_colliderChanges;
 }
 
-const Collision3DSystem::FrameCache& Collision3DSystem::CachedShape(int32_t index)
+void Collision3DSystem::BuildFrameProxies()
 {
-    FrameCache& c = m_frameCache[static_cast<std::size_t>(index)];
-    if (c.shapeStamp != m_frameStamp) {
-        c.shapeStamp = m_frameStamp;
-        const Collision3D& collider = m_pool[static_cast<std::size_t>(index)];
-        ColliderBoundingSphere(collider, c.world, c.centre, c.radius);
+    const std::size_t n = m_pool.size();
+    m_proxies.resize(n);
+    m_held.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Collision3D& c = m_pool[i];
+        FrameProxy& proxy = m_proxies[i];
+        const bool live = c.m_inUse && c.m_active;
+        proxy.motion.live = 0;
+        if (!live)
+            continue;
+        if (c.m_contactSpan == Collision3D::kNoContactSpan)
+            c.m_contactSpan = m_contactStore.NewSpan();
+        c.MarkContactsEnded();
+        proxy.contactSpan = c.m_contactSpan;
+        proxy.motion = MotionOf(c);
+        proxy.motion.live = 1;
+        BuildColliderShape(c, proxy.shape);
     }
-    return c;
 }
 
-const Collision3DSystem::FrameCache& Collision3DSystem::CachedMotion(int32_t index)
+bool Collision3DSystem::IsCached(const Collision3D& collider) const
 {
-    FrameCache& c = m_frameCache[static_cast<std::size_t>(index)];
-    if (c.motionStamp != m_frameStamp) {
-        c.motionStamp = m_frameStamp;
-        const Collision3D& collider = m_pool[static_cast<std::size_t>(index)];
-        const Transform* t = OwnerTransform(collider);
-        c.position = t ? t->GetWorldPositionCached() : Vector3{};
-        c.hasBody = OwnerWorldVelocity(collider, c.velocity) ? 1 : 0;
+    return m_cacheActive && collider.m_index >= 0 && static_cast<std::size_t>(collider.m_index) < m_proxies.size() &&
+           &m_pool[static_cast<std::size_t>(collider.m_index)] == &collider &&
+           m_proxies[static_cast<std::size_t>(collider.m_index)].motion.live;
+}
+
+const ColliderShape& Collision3DSystem::ShapeFor(const Collision3D& collider, ColliderShape& scratch)
+{
+    if (IsCached(collider))
+        return m_proxies[static_cast<std::size_t>(collider.m_index)].shape;
+    BuildColliderShape(collider, scratch);
+    return scratch;
+}
+
+Collision3DSystem::OwnerMotion Collision3DSystem::MotionOf(const Collision3D& collider) const
+{
+    OwnerMotion m;
+    const Transform* t = collider.OwnerTransform();
+    m.position = t ? t->GetWorldPositionCached() : Vector3{};
+    // A body at rest moves nothing: its world velocity is zero (of whatever sign R would give it,
+    // which neither the sweep nor the separation test can tell), without R.
+    m.hasBody = OwnerWorldVelocity(collider, m.velocity, true) ? 1 : 0;
+    return m;
+}
+
+uint32_t Collision3DSystem::OwnersEpoch() const
+{
+    SceneMgr* scene = GetSceneMgr();
+    const RigidBodySystem* bodies = RigidBodySystem::Instance();
+    const OwnersState now{m_colliderChanges, bodies ? bodies->Changes() : 0u, scene ? scene->PoolSize() : 0, scene};
+    if (!(now == m_ownersState)) {
+        m_ownersState = now;
+        m_ownersEpoch = m_ownersEpoch + 1 != UINT32_MAX ? m_ownersEpoch + 1 : 0;
     }
-    return c;
+    return m_ownersEpoch;
 }
 
-void Collision3DSystem::ShapeFor(Collision3D& collider, ColliderShape& out)
+int32_t Collision3DSystem::OwnerBodyIndex(const Collision3D& collider) const
 {
-    if (m_cacheActive && collider.m_index >= 0 && static_cast<std::size_t>(collider.m_index) < m_frameCache.size() &&
-        &m_pool[static_cast<std::size_t>(collider.m_index)] == &collider)
-        BuildColliderShapeFromWorld(collider, CachedShape(collider.m_index).world, out);
-    else
-        BuildColliderShape(collider, out);
+    const uint32_t epoch = OwnersEpoch();
+    if (collider.m_ownerBodyEpoch != epoch) {
+        const GameObject* object = OwnerObject(collider);
+        collider.m_ownerBody = object ? object->EngineEntry(kTypeRigidBody) : -2;
+        collider.m_ownerBodyEpoch = epoch;
+    }
+    return collider.m_ownerBody;
+}
+
+Collision3D* Collision3DSystem::HeldByOwnerOf(const Collision3D& record) const
+{
+    SceneMgr* scene = GetSceneMgr();
+    GameObject* object = scene ? scene->ObjectAtIndex(record.m_owner) : nullptr;
+    Collision3D* c = object ? object->GetCollision3D() : nullptr;
+    return c && c->m_inUse ? c : nullptr;
+}
+
+Collision3D* Collision3DSystem::ColliderHeldByOwnerOf(int32_t index, uint32_t epoch)
+{
+    const std::size_t i = static_cast<std::size_t>(index);
+    if (i >= m_held.size())
+        m_held.resize(m_pool.size());
+    HeldCollider& memo = m_held[i];
+    if (memo.epoch != epoch) {
+        memo.epoch = epoch;
+        memo.collider = HeldByOwnerOf(m_pool[i]);
+    }
+    return memo.collider;
 }
 
 bool Collision3DSystem::IsLive(int32_t index) const
@@ -342,12 +456,6 @@ void Collision3DSystem::Update(float dt)
     m_pickDistance = -1.0f;
 
     const std::size_t n = m_pool.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Collision3D& c = m_pool[i];
-        if (c.m_inUse && c.m_active)
-            c.MarkContactsEnded();
-    }
-
     if (m_hasPickRay) {
         bool picked = false;
         for (std::size_t i = 0; i < n; ++i) {
@@ -370,11 +478,10 @@ void Collision3DSystem::Update(float dt)
         }
     }
 
-    // Nothing moves while the pairs are tested: each collider's world shape and its owner's motion
-    // are read once.
-    if (++m_frameStamp == 0)
-        m_frameStamp = 1;
-    m_frameCache.resize(m_pool.size());
+    // Every live collider's entries are marked Ended (the pick reads no contacts, so this may come
+    // after it); nothing moves while the pairs are tested, so each collider's world shape and its
+    // owner's motion are read once, in the same walk over the pool.
+    BuildFrameProxies();
     m_cacheActive = true;
     if (m_broadPhase)
         TestLayerPairsGrid();
@@ -392,18 +499,21 @@ void Collision3DSystem::Update(float dt)
 
 void Collision3DSystem::PairTest(int32_t a, int32_t b)
 {
-    Collision3D& ca = m_pool[static_cast<std::size_t>(a)];
-    Collision3D& cb = m_pool[static_cast<std::size_t>(b)];
+    const FrameProxy& pa = m_proxies[static_cast<std::size_t>(a)];
+    const FrameProxy& pb = m_proxies[static_cast<std::size_t>(b)];
     Vector3 point = kNoContactPoint;
     bool wantPoint = true;
     ++m_pairTests;
-    if (!Overlap(ca, cb, wantPoint, point))
+    if (!OverlapOf(a, b, pa.shape, pb.shape, pa.motion, pb.motion, pa.contactSpan, wantPoint, point))
         return;
-    ca.AddContact(b);
-    cb.AddContact(a);
+    // Each list holds one entry naming the other collider: the point goes straight there.
+    const int32_t inA = Collision3D::AddContactIn(m_contactStore, pa.contactSpan, a, b);
+    const int32_t inB = Collision3D::AddContactIn(m_contactStore, pb.contactSpan, b, a);
     if (wantPoint) {
-        ca.SetContactPoint(b, point);
-        cb.SetContactPoint(a, point);
+        if (inA >= 0)
+            m_contactStore.Entry(pa.contactSpan, static_cast<uint32_t>(inA)).point = point;
+        if (inB >= 0)
+            m_contactStore.Entry(pb.contactSpan, static_cast<uint32_t>(inB)).point = point;
     }
 }
 
@@ -455,66 +565,58 @@ void Collision3DSystem::TestAcrossLayers(int32_t a, int32_t layer)
 
 bool Collision3DSystem::OwnerWorldVelocity(const Collision3D& collider, Vector3& out) const
 {
+    return OwnerWorldVelocity(collider, out, false);
+}
+
+bool Collision3DSystem::OwnerWorldVelocity(const Collision3D& collider, Vector3& out, bool restIsZero) const
+{
     out = Vector3{};
-    const GameObject* object = OwnerObject(collider);
     RigidBodySystem* bodies = RigidBodySystem::Instance();
-    if (!object || !bodies)
+    const int32_t bodyIndex = OwnerBodyIndex(collider);
+    if (bodyIndex == -2 || !bodies)
         return false;
-    const RigidBody* body = bodies->GetRecord(object->EngineEntry(kTypeRigidBody));
+    const RigidBody* body = bodies->GetRecord(bodyIndex);
     if (!body || !body->m_active)
         return false;
-    const Transform* t = object->GetTransform();
+    const Transform* t = collider.OwnerTransform();
     if (!t)
         return false;
-    const Matrix4x4 r = Matrix4x4::FromQuaternion(QuaternionFromAxes(t->GetRight(), t->GetUp(), t->GetForward()));
-    out = r.TransformVector(body->m_velocity);
+    const Vector3& v = body->m_velocity;
+    if (restIsZero && v.x == 0.0f && v.y == 0.0f && v.z == 0.0f)
+        return true;
+    out = t->WorldRotationMatrix().TransformVector(v);
     return true;
+}
+
+void Collision3DSystem::RelativeMotion(const OwnerMotion& a, const OwnerMotion& b, Vector3& v, bool& moving,
+                                       bool& separating)
+{
+    v = Vector3{};
+    moving = false;
+    separating = false;
+    if (a.hasBody) {
+        v = a.velocity;
+        moving = true;
+    }
+    if (b.hasBody) {
+        const Vector3 ab = b.position - a.position;
+        separating = a.hasBody && Vector3::Dot(a.velocity, ab) < 0.0f && Vector3::Dot(b.velocity, ab) >= 0.0f;
+        v = v - b.velocity;
+        moving = true;
+    }
 }
 
 void Collision3DSystem::RelativeVelocity(const Collision3D& a, const Collision3D& b, Vector3& v, bool& moving,
                                          bool& separating)
 {
-    v = Vector3{};
-    moving = false;
-    separating = false;
-    Vector3 pa, pb, va, vb;
-    bool hasA = false, hasB = false;
-    auto cached = [this](const Collision3D& c) {
-        return m_cacheActive && c.m_index >= 0 && static_cast<std::size_t>(c.m_index) < m_frameCache.size() &&
-               &m_pool[static_cast<std::size_t>(c.m_index)] == &c;
-    };
-    if (cached(a) && cached(b)) {
-        const FrameCache& ca = CachedMotion(a.m_index);
-        const FrameCache& cb = CachedMotion(b.m_index);
-        pa = ca.position;
-        pb = cb.position;
-        va = ca.velocity;
-        vb = cb.velocity;
-        hasA = ca.hasBody != 0;
-        hasB = cb.hasBody != 0;
-    } else {
-        const Transform* ta = OwnerTransform(a);
-        const Transform* tb = OwnerTransform(b);
-        pa = ta ? ta->GetWorldPositionCached() : Vector3{};
-        pb = tb ? tb->GetWorldPositionCached() : Vector3{};
-        hasA = OwnerWorldVelocity(a, va);
-        hasB = OwnerWorldVelocity(b, vb);
-    }
-    if (hasA) {
-        v = va;
-        moving = true;
-    }
-    if (hasB) {
-        const Vector3 ab = pb - pa;
-        separating = hasA && Vector3::Dot(va, ab) < 0.0f && Vector3::Dot(vb, ab) >= 0.0f;
-        v = v - vb;
-        moving = true;
-    }
+    const OwnerMotion ma = IsCached(a) ? m_proxies[static_cast<std::size_t>(a.m_index)].motion : MotionOf(a);
+    const OwnerMotion mb = IsCached(b) ? m_proxies[static_cast<std::size_t>(b.m_index)].motion : MotionOf(b);
+    RelativeMotion(ma, mb, v, moving, separating);
 }
 
 Vector3 Collision3DSystem::MinkowskiSupport(const Vector3& d, const Vector3& s) const
 {
-    return ShapeSupport(m_shapeA, d, s) - ShapeSupport(m_shapeB, -d, Vector3{});
+    return ShapeSupport(*m_gjkA, d, s) - ShapeSupport(*m_gjkB, -d, Vector3{});
 }
 
 void Collision3DSystem::SimplexDropOldest()
@@ -526,6 +628,30 @@ void Collision3DSystem::SimplexDropOldest()
     --m_simplexSize;
 }
 
+namespace {
+
+// Some direction square to e (e not zero): e crossed with the axis along which e is shortest.
+Vector3 SquareTo(const Vector3& e)
+{
+    const float ax = std::fabs(e.x), ay = std::fabs(e.y), az = std::fabs(e.z);
+    const Vector3 axis = (ax <= ay && ax <= az) ? Vector3{1, 0, 0} : (ay <= az ? Vector3{0, 1, 0} : Vector3{0, 0, 1});
+    return Vector3::Cross(e, axis);
+}
+
+// (e x ao) x e: square to the edge e, toward the origin from the edge's line (ao runs from the
+// edge's newest point to the origin). When the origin lies on that line, to rounding, the cross
+// products are noise: then any direction square to e serves, and one is chosen.
+Vector3 TowardOriginFromEdge(const Vector3& e, const Vector3& ao)
+{
+    const Vector3 c = Vector3::Cross(e, ao);
+    const float scale = e.LengthSquared() * ao.LengthSquared();
+    if (c.LengthSquared() > kCollinearSine * kCollinearSine * scale || !(scale > kDegenerateDirection))
+        return Vector3::Cross(c, e);
+    return SquareTo(e);
+}
+
+}  // namespace
+
 void Collision3DSystem::GjkLineCase(Vector3& d)
 {
     const Vector3& a = m_simplex[1];
@@ -533,7 +659,7 @@ void Collision3DSystem::GjkLineCase(Vector3& d)
     const Vector3 ao = -a;
     const Vector3 ab = b - a;
     if (Vector3::Dot(ab, ao) >= 0.0f)
-        d = Vector3::Cross(Vector3::Cross(ab, ao), ab);
+        d = TowardOriginFromEdge(ab, ao);
     else
         d = ao;
 }
@@ -549,7 +675,7 @@ bool Collision3DSystem::GjkTriangleCase(Vector3& d)
     const Vector3 n = Vector3::Cross(ab, ac);
     if (Vector3::Dot(Vector3::Cross(n, ac), ao) >= 0.0f) {
         if (Vector3::Dot(ac, ao) >= 0.0f) {
-            d = Vector3::Cross(Vector3::Cross(ac, ao), ac);
+            d = TowardOriginFromEdge(ac, ao);
             return false;
         }
     } else if (Vector3::Dot(Vector3::Cross(ab, n), ao) < 0.0f) {
@@ -560,7 +686,7 @@ bool Collision3DSystem::GjkTriangleCase(Vector3& d)
     if (Vector3::Dot(ab, ao) < 0.0f)
         d = ao;
     else
-        d = Vector3::Cross(Vector3::Cross(ab, ao), ab);
+        d = TowardOriginFromEdge(ab, ao);
     return false;
 }
 
@@ -639,9 +765,7 @@ void Collision3DSystem::FixDegenerateDirection(Vector3& d) const
         d = {1.0f, 0.0f, 0.0f};
         return;
     }
-    const float ax = std::fabs(edge.x), ay = std::fabs(edge.y), az = std::fabs(edge.z);
-    const Vector3 axis = (ax <= ay && ax <= az) ? Vector3{1, 0, 0} : (ay <= az ? Vector3{0, 1, 0} : Vector3{0, 0, 1});
-    d = Vector3::Cross(edge, axis);
+    d = SquareTo(edge);
 }
 
 bool Collision3DSystem::RunGjk(const Vector3& firstDirection, const Vector3& s, bool& enclosed)
@@ -685,30 +809,100 @@ bool Collision3DSystem::RunGjk(const Vector3& firstDirection, const Vector3& s, 
     return false;
 }
 
-bool Collision3DSystem::Overlap(Collision3D& a, Collision3D& b, bool& wantPoint, Vector3& point)
+namespace {
+
+// The squared distance from p to the segment from a to a + s.
+float SegmentDistanceSquared(const Vector3& a, const Vector3& s, const Vector3& p)
+{
+    const Vector3 ap = p - a;
+    const float ss = s.LengthSquared();
+    float t = 0.0f;
+    if (ss > 0.0f) {
+        t = Vector3::Dot(ap, s) / ss;
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    }
+    return (ap - s * t).LengthSquared();
+}
+
+bool IsBall(const ColliderShape& shape)
+{
+    return shape.type == kColliderSphere && shape.radius >= 0.0f && std::isfinite(shape.radius);
+}
+
+
+// The search's first step projects both shapes on the line of their centres and answers no
+// overlap when they do not meet there. The same projection from the shapes' half-axes (a few dot
+// products instead of two support searches) answers the same wherever its gap is clear of what
+// rounding could change in either.
+bool SeparatedAlongCentres(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep)
+{
+    const Vector3 d = a.centre - b.centre;
+    const float dd = d.LengthSquared();
+    const float length = std::sqrt(dd);
+    float ea = 0.0f, eb = 0.0f;
+    if (!a.ExtentAlong(d, length, ea) || !b.ExtentAlong(d, length, eb))
+        return false;
+    const float along = Vector3::Dot(sweep, d);
+    const float gap = dd - ea - eb + (along < 0.0f ? along : 0.0f);
+    auto size = [](const Vector3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); };
+    const float scale = size(a.centre) + size(b.centre) + std::fabs(a.radius) + std::fabs(b.radius) + size(sweep);
+    return gap > kClearGap * length * scale;
+}
+
+}  // namespace
+
+bool Collision3DSystem::ShapesOverlap(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep)
+{
+    // a swept by the sweep is the hull of a and a moved by it.
+    if (IsBall(a) && IsBall(b)) {
+        const float r = a.radius + b.radius;
+        return SegmentDistanceSquared(a.centre, sweep, b.centre) < r * r;
+    }
+    const float inner = a.innerRadius + b.innerRadius;
+    if (inner > 0.0f && SegmentDistanceSquared(a.centre, sweep, b.centre) < inner * inner)
+        return true;
+    if (SeparatedAlongCentres(a, b, sweep))
+        return false;
+    m_gjkA = &a;
+    m_gjkB = &b;
+    bool enclosed = false;
+    RunGjk(a.centre - b.centre, sweep, enclosed);
+    return enclosed;
+}
+
+bool Collision3DSystem::OverlapOf(int32_t a, int32_t b, const ColliderShape& sa, const ColliderShape& sb,
+                                  const OwnerMotion& ma, const OwnerMotion& mb, uint32_t spanA, bool& wantPoint,
+                                  Vector3& point, Collision3D* recordA, Collision3D* recordB)
 {
     wantPoint = true;
-    ShapeFor(a, m_shapeA);
-    ShapeFor(b, m_shapeB);
-    const float r = m_shapeA.radius + m_shapeB.radius;
-    const Vector3 d = m_shapeA.centre - m_shapeB.centre;
+    const float r = sa.radius + sb.radius;
+    const Vector3 d = sa.centre - sb.centre;
     if (d.LengthSquared() > r * r * 1.1f)
         return false;
     m_simplexSize = 0;
     Vector3 v;
     bool moving = false;
     bool separating = false;
-    RelativeVelocity(a, b, v, moving, separating);
+    RelativeMotion(ma, mb, v, moving, separating);
     if (separating)
         return false;
-    const Vector3 sweep = v * m_dt;
-    bool enclosed = false;
-    RunGjk(d, sweep, enclosed);
-    if (!enclosed)
+    if (!ShapesOverlap(sa, sb, v * m_dt))
         return false;
-    if (moving && !a.HasContactWith(b.m_index))
-        wantPoint = ComputeContactPoint(a, b, point);
+    if (moving && !(spanA != Collision3D::kNoContactSpan && m_contactStore.Names(spanA, b))) {
+        Collision3D& ca = recordA ? *recordA : m_pool[static_cast<std::size_t>(a)];
+        Collision3D& cb = recordB ? *recordB : m_pool[static_cast<std::size_t>(b)];
+        wantPoint = ComputeContactPoint(ca, cb, point);
+    }
     return true;
+}
+
+bool Collision3DSystem::Overlap(Collision3D& a, Collision3D& b, bool& wantPoint, Vector3& point)
+{
+    const ColliderShape& sa = ShapeFor(a, m_shapeA);
+    const ColliderShape& sb = ShapeFor(b, m_shapeB);
+    const OwnerMotion ma = IsCached(a) ? m_proxies[static_cast<std::size_t>(a.m_index)].motion : MotionOf(a);
+    const OwnerMotion mb = IsCached(b) ? m_proxies[static_cast<std::size_t>(b.m_index)].motion : MotionOf(b);
+    return OverlapOf(a.m_index, b.m_index, sa, sb, ma, mb, a.m_contactSpan, wantPoint, point, &a, &b);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -745,7 +939,7 @@ bool Collision3DSystem::PickSphere(const PickRay& ray, const Collision3D& collid
 
 bool Collision3DSystem::PickBox(const PickRay& ray, const Collision3D& collider, float& distance)
 {
-    const Transform* t = OwnerTransform(collider);
+    const Transform* t = collider.OwnerTransform();
     const Matrix4x4 w = t ? t->m_world : Matrix4x4::Identity();
     const float e = w.TransformVector(collider.m_dimensions).Length();
     if (Vector3::Dot(ray.direction, w.TransformPoint(collider.m_offset) + ray.direction * e - ray.origin) <= 0.0f)

@@ -13,10 +13,13 @@
 //
 // Broad phase: per layer, the colliders' bounding boxes (covering the rejection sphere) go into a
 // uniform grid over x and z whose cell size follows the colliders' typical size; colliders much
-// larger than a cell are tested against the whole other list. The candidate pairs of each layer
-// pair are sorted back into the loops' order before they are tested. The contacts, their order and the callbacks are therefore
-// those of the plain loops; SetBroadPhaseEnabled(false) runs the plain loops (for comparison).
+// larger than a cell are tested against the whole other list. Each collider's partners are taken
+// from the grid in list order (the grid keeps its cells' colliders in that order), so the pairs
+// are tested in the loops' order without sorting them. The contacts, their order and the
+// callbacks are therefore those of the plain loops; SetBroadPhaseEnabled(false) runs the plain
+// loops (for comparison).
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -71,12 +74,83 @@ PickViewProvider GetPickViewProvider();
 // False when the view's matrices cannot be inverted or the points coincide.
 bool ComputePickRay(const PickView& view, PickRay& out);
 
+// Every collider's contact list, in one store that the collision system reserves at the level
+// start. A list (a span) keeps its entries in order, the positions of its freed entries as a
+// stack, and an open-addressed index from the other collider's index to the entry naming it; a
+// list that fills moves to room twice its size (taken from the room lists gave back, or from the
+// store's reserve), so a running frame allocates nothing until the reserve is used up.
+class ContactStore {
+public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    // Room for this many entries and lists without allocating.
+    void Reserve(std::size_t entries, std::size_t lists);
+    // Drops every list; the room stays.
+    void Reset();
+
+    // A new empty list with room for four.
+    uint32_t NewSpan();
+    void ReleaseSpan(uint32_t span);
+    // Empties the list; its room stays.
+    void Empty(uint32_t span);
+
+    std::span<const ContactInfo> Entries(uint32_t span) const;
+    std::span<const int32_t> FreeSlots(uint32_t span) const;
+    ContactInfo& Entry(uint32_t span, uint32_t position) { return m_entries[m_spans[span].base + position]; }
+    uint32_t Size(uint32_t span) const { return m_spans[span].count; }
+
+    // The position of the entry naming other (0 or more), or -1.
+    int32_t Find(uint32_t span, int32_t other) const;
+    // Some entry names other (any index; -1 is named by the freed entries).
+    bool Names(uint32_t span, int32_t other) const;
+    // Appends the entry (indexed when it names a collider); its position.
+    int32_t Append(uint32_t span, const ContactInfo& entry);
+    // The last freed position, taken off the stack; false when there is none.
+    bool PopFree(uint32_t span, int32_t& position);
+    void PushFree(uint32_t span, int32_t position);
+    // Index upkeep for an entry whose other index (0 or more) is set or about to be cleared.
+    void Index(uint32_t span, int32_t other, int32_t position);
+    void Unindex(uint32_t span, int32_t other);
+
+    // Entries the store holds room for (all lists' room, used or not).
+    std::size_t RoomUsed() const { return m_entries.size(); }
+
+private:
+    // base: the list's first entry in m_entries; its free stack (capacity) and index (twice the
+    // capacity) follow each other in m_ints from 3 * base.
+    struct Span {
+        uint32_t base = 0;
+        uint32_t capacity = 0;  // a power of two, at least 4
+        uint32_t count = 0;     // entries, live and freed
+        uint32_t freeCount = 0;
+    };
+    static constexpr int kRoomClasses = 27;  // capacities 4 << 0 to 4 << 26
+
+    uint32_t TakeRoom(int roomClass);
+    void GiveRoom(uint32_t base, uint32_t capacity);
+    void Grow(uint32_t span);
+    int32_t* FreeStack(const Span& s) { return m_ints.data() + 3 * static_cast<std::size_t>(s.base); }
+    int32_t* Table(const Span& s) { return FreeStack(s) + s.capacity; }
+    const int32_t* Table(const Span& s) const
+    {
+        return m_ints.data() + 3 * static_cast<std::size_t>(s.base) + s.capacity;
+    }
+
+    std::vector<Span> m_spans;
+    std::vector<uint32_t> m_freeSpans;
+    std::vector<ContactInfo> m_entries;
+    std::vector<int32_t> m_ints;
+    std::vector<uint32_t> m_freeRoom[kRoomClasses];
+};
+
 class Collision3DSystem : public System<Collision3DSystem, Collision3D> {
 public:
     static constexpr int32_t kLayerCount = kCollisionLayerCount;
     static constexpr int32_t kPoolReserve = 8192;
     static constexpr int32_t kMaxSupportPoints = 49;
     static constexpr int32_t kSubSteps = 6;
+    // Broad-phase cells one collider may cover per axis; one that covers more meets every other.
+    static constexpr int32_t kMaxGridCells = 8;
 
     Collision3DSystem();
     ~Collision3DSystem() override;
@@ -125,6 +199,8 @@ public:
     bool Overlap(Collision3D& a, Collision3D& b, bool& wantPoint, Vector3& point);
     // The world velocity of a collider's owner's Active rigid body; false (and zero) when none.
     bool OwnerWorldVelocity(const Collision3D& collider, Vector3& out) const;
+    // The same; with restIsZero a body whose velocity is zero answers (0, 0, 0) without turning it.
+    bool OwnerWorldVelocity(const Collision3D& collider, Vector3& out, bool restIsZero) const;
     // v = vA - vB; moving when either side has an Active body; separating when both have one, A
     // moves away from B and B does not move toward A.
     void RelativeVelocity(const Collision3D& a, const Collision3D& b, Vector3& v, bool& moving, bool& separating);
@@ -141,6 +217,10 @@ public:
     // Sets the pick ray from the installed view provider; false when there is none.
     bool BuildPickRay();
 
+    // The contact lists of every collider.
+    ContactStore& ContactLists() { return m_contactStore; }
+    const ContactStore& ContactLists() const { return m_contactStore; }
+
     void SetBroadPhaseEnabled(bool enabled) { m_broadPhase = enabled; }
     bool IsBroadPhaseEnabled() const { return m_broadPhase; }
     float FrameDelta() const { return m_dt; }
@@ -156,37 +236,77 @@ private:
         int32_t cellX0, cellX1, cellZ0, cellZ1;  // grid cells covered (x and z)
         uint8_t big;       // spans too many cells (or is not finite): tested against all
     };
+    // One cell a collider covers, with what the pair checks read of the collider (so the walk
+    // over a cell reads the grid alone).
     struct GridEntry {
         int32_t cellX, cellZ;
         uint32_t element;  // index into m_elements
-        uint32_t bucket;
-    };
-    struct Candidate {
-        int32_t slotA, slotB;
-        int32_t a, b;
+        float minX, maxX, minY, maxY, minZ, maxZ;
     };
     struct LayerGrid {
         uint32_t begin = 0, end = 0;        // elements of the layer in m_elements
-        uint32_t bucketBase = 0;            // first of mask + 2 bucket starts in m_bucketStarts
-        uint32_t mask = 0;                  // bucket count - 1 (a power of two)
+        uint32_t keyBase = 0;               // its 4 x bucket count + 1 starts in m_bucketStarts
         uint32_t bigBegin = 0, bigEnd = 0;  // the layer's big elements in m_bigElements
     };
 
-    // What the pair tests of one frame read of a collider and its owner, computed once per frame
-    // (nothing moves while the pairs are tested).
-    struct FrameCache {
-        uint32_t shapeStamp = 0;
-        uint32_t motionStamp = 0;
-        Matrix4x4 world;
-        Vector3 centre;
-        float radius = 0.0f;
-        Vector3 velocity;   // world velocity of the owner's Active rigid body
-        Vector3 position;   // the owner Transform's world position
+    // The motion of a collider's owner: its Transform's world position and, when it has an Active
+    // rigid body, that body's world velocity.
+    struct OwnerMotion {
+        Vector3 velocity;
+        Vector3 position;
         uint8_t hasBody = 0;
+        uint8_t live = 0;  // in a frame's proxy: the collider takes part in this frame's pairs
     };
-    const FrameCache& CachedShape(int32_t index);
-    const FrameCache& CachedMotion(int32_t index);
-    void ShapeFor(Collision3D& collider, ColliderShape& out);
+    OwnerMotion MotionOf(const Collision3D& collider) const;
+    // v = vA - vB; moving when either side has a body; separating when both have one, A moves away
+    // from B and B does not move toward A.
+    static void RelativeMotion(const OwnerMotion& a, const OwnerMotion& b, Vector3& v, bool& moving,
+                               bool& separating);
+
+    // What the pair tests of one frame read of a live collider and its owner, taken once per frame
+    // in pool order before the pairs are tested (nothing moves while they are): the owner's motion,
+    // the collider's list in the contact store and its world shape. The first cache line holds
+    // what the rejection, the motion test and the contact lists read; the corners follow.
+    struct alignas(64) FrameProxy {
+        OwnerMotion motion;
+        uint32_t contactSpan = Collision3D::kNoContactSpan;
+        ColliderShape shape;
+    };
+    void BuildFrameProxies();
+    bool IsCached(const Collision3D& collider) const;
+    // The collider's world shape: this frame's when the pair tests run, else built into scratch.
+    const ColliderShape& ShapeFor(const Collision3D& collider, ColliderShape& scratch);
+    // The overlap test on two colliders' shapes and motions; a and b are their indices, spanA a's
+    // contact list; the records are taken from the pool when not given.
+    bool OverlapOf(int32_t a, int32_t b, const ColliderShape& sa, const ColliderShape& sb, const OwnerMotion& ma,
+                   const OwnerMotion& mb, uint32_t spanA, bool& wantPoint, Vector3& point,
+                   Collision3D* recordA = nullptr, Collision3D* recordB = nullptr);
+
+    // During the frame's dispatch: the collider that the owner of collider index holds, found
+    // once and kept until a handler runs (handlers may change what objects hold).
+    Collision3D* ColliderHeldByOwnerOf(int32_t index) { return ColliderHeldByOwnerOf(index, OwnersEpoch()); }
+    Collision3D* ColliderHeldByOwnerOf(int32_t index, uint32_t epoch);
+    // The collider in the slot of the object that owns record (null when none or not in use).
+    Collision3D* HeldByOwnerOf(const Collision3D& record) const;
+    // What objects hold (which collider, which rigid body) changes only when colliders or bodies
+    // are added or removed, or the scene's objects change; the epoch moves on whenever any of that
+    // did since it was last looked at, and what was found about an owner is kept until it does.
+    uint32_t OwnersEpoch() const;
+    // The index of the rigid body that the collider's owner holds (-1 none, -2 no owner), kept
+    // with the collider for the epoch.
+    int32_t OwnerBodyIndex(const Collision3D& collider) const;
+
+    friend class Collision3D;
+    struct HeldCollider {
+        uint32_t epoch = UINT32_MAX;
+        Collision3D* collider = nullptr;
+    };
+    struct OwnersState {
+        uint32_t colliders = 0, bodies = 0;
+        int32_t objects = 0;
+        const void* scene = nullptr;
+        bool operator==(const OwnersState&) const = default;
+    };
 
     bool IsLive(int32_t index) const;
     void PairTest(int32_t a, int32_t b);
@@ -198,11 +318,20 @@ private:
     void TestLayerPairsGrid();
     void BuildLayerElements(uint32_t neededLayers);
     void BuildLayerGrids(uint32_t neededLayers);
-    void GridPairsWithinLayer(int32_t layer);
-    void GridPairsAcrossLayers(int32_t a, int32_t b);
-    void TestCandidates();
+    // The bucket of a cell (the same in every layer's grid).
+    uint32_t BucketOf(int32_t cx, int32_t cz) const;
+    // f(p, q) for every pair of elements, p of layer grid ga and q of gb (within one layer p
+    // before q), that the grid puts together.
+    template <class F>
+    void ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb, F&& f);
+    // The pair tests of layers a and b (a <= b), in the order of the plain loops.
+    void GridPairs(int32_t a, int32_t b);
 
-    // GJK.
+    // The narrow phase on two world shapes (a swept by sweep): true when they overlap. Spheres
+    // are decided by their distance; a pair whose inner balls meet overlaps without a search.
+    bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep);
+
+    // GJK over the shapes m_gjkA and m_gjkB.
     Vector3 MinkowskiSupport(const Vector3& d, const Vector3& s) const;
     bool RunGjk(const Vector3& firstDirection, const Vector3& s, bool& enclosed);
     void GjkLineCase(Vector3& d);
@@ -239,10 +368,19 @@ private:
     int32_t m_simplexSize = 0;
     ColliderShape m_shapeA;
     ColliderShape m_shapeB;
+    const ColliderShape* m_gjkA = &m_shapeA;
+    const ColliderShape* m_gjkB = &m_shapeB;
 
     int32_t m_layerCount = kLayerCount;
     std::vector<int32_t> m_freeSlots[kLayerCount];
     std::vector<int32_t> m_layers[kLayerCount];
+    // Per layer and collider index: how often the index is in the layer's list, and its slot
+    // when it is there once (so a removal need not search the list).
+    struct LayerPlace {
+        int32_t slot = -1;
+        int32_t count = 0;
+    };
+    std::vector<LayerPlace> m_layerPlaces[kLayerCount];
     uint32_t m_masks[kLayerCount]{};
     int32_t m_subSteps = kSubSteps;
     float m_dt = 0.0f;
@@ -258,20 +396,38 @@ private:
     std::vector<Vector3> m_pointsA;
     std::vector<Vector3> m_pointsB;
 
-    // Per-frame cache, used while the pairs are tested.
-    std::vector<FrameCache> m_frameCache;
-    uint32_t m_frameStamp = 0;
+    // Per-frame data of every collider (by pool index), used while the pairs are tested.
+    std::vector<FrameProxy> m_proxies;
     bool m_cacheActive = false;
+
+    // Contact lists, and the dispatch's colliders held by the other objects.
+    ContactStore m_contactStore;
+    std::vector<HeldCollider> m_held;
+    uint32_t m_colliderChanges = 0;  // colliders added, removed, cleared
+    mutable OwnersState m_ownersState;
+    mutable uint32_t m_ownersEpoch = 0;
+    bool m_storeClosing = false;  // the records are being dropped with the whole store
 
     // Broad phase.
     bool m_broadPhase = true;
     float m_cellInverse = 1.0f;
     std::vector<BoundsElement> m_elements;
+    std::vector<int32_t> m_elementColliders;  // each element's collider, side by side
     LayerGrid m_grids[kLayerCount];
-    std::vector<GridEntry> m_gridScratch;
     std::vector<GridEntry> m_gridEntries;   // by layer, then by bucket
-    std::vector<uint32_t> m_bucketStarts;   // per layer: bucket start offsets into m_gridEntries
+    std::vector<uint32_t> m_bucketStarts;   // per layer: where each bucket's groups start in m_gridEntries
+    bool m_denseGrid = false;               // buckets are the cells of [m_gridMinX, +m_gridWidth) x ...
+    int32_t m_gridMinX = 0;
+    int32_t m_gridMinZ = 0;
+    uint32_t m_gridWidth = 1;
+    uint32_t m_bucketCount = 1;             // else a power of two, cells hashed
     std::vector<uint32_t> m_bigElements;
     std::vector<float> m_extents;           // scratch for the cell size
-    std::vector<Candidate> m_candidates;
+    struct ElementPair {
+        uint32_t p, q;
+    };
+    std::vector<ElementPair> m_pairScratch;  // the pairs of a layer pair, as the grid gives them
+    std::vector<uint32_t> m_partners;       // every first collider's partners, by first collider
+    std::vector<uint32_t> m_partnerStarts;
+
 };

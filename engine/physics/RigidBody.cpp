@@ -66,7 +66,7 @@ bool RigidBody::WorldRotationMatrix(Matrix4x4& out) const
     const Transform* t = OwnerTransform();
     if (!t)
         return false;
-    out = Matrix4x4::FromQuaternion(QuaternionFromAxes(t->GetRight(), t->GetUp(), t->GetForward()));
+    out = t->WorldRotationMatrix();
     return true;
 }
 
@@ -85,13 +85,25 @@ void RigidBody::ApplyVelocity(float dt)
 
 void RigidBody::ApplyForces(float dt)
 {
-    Matrix4x4 r;
-    if (!WorldRotationMatrix(r))
+    const Transform* t = OwnerTransform();
+    if (!t)
         return;
     RigidBodySystem* sys = RigidBodySystem::Instance();
     const float gravity = (m_gravityEnabled && sys) ? sys->GetGravity() : 0.0f;
     const Vector3 g{0.0f, gravity, 0.0f};
-    m_velocity = m_velocity + (RotateToBody(r, g) + m_constantAcceleration) * dt + m_force * m_inverseMass;
+    // Without gravity R^T g is a zero whose signs follow R (for a finite R: that of a root with a
+    // finite rotation); added to a constant acceleration with no negative zero in it, it gives
+    // that acceleration (a zero as +0) whatever R is, so R is not needed.
+    const Vector3& a = m_constantAcceleration;
+    const Quaternion& q = t->m_rotation;
+    Vector3 turned;
+    if (gravity == 0.0f && t->m_parent < 0 && std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) &&
+        std::isfinite(q.z) && !(a.x == 0.0f && std::signbit(a.x)) && !(a.y == 0.0f && std::signbit(a.y)) &&
+        !(a.z == 0.0f && std::signbit(a.z)))
+        turned = Vector3{} + a;
+    else
+        turned = RotateToBody(t->WorldRotationMatrix(), g) + a;
+    m_velocity = m_velocity + turned * dt + m_force * m_inverseMass;
     m_force = {};
 }
 

@@ -14,6 +14,7 @@ RigidBody* RigidBodySystem::AddComponent(int32_t owner)
 {
     RigidBody* body = AddRecord();
     body->Init(owner);
+    ++m_changes;
     return body;
 }
 
@@ -24,11 +25,13 @@ void RigidBodySystem::Remove(int32_t index)
         return;
     body->m_active = 0;
     FreeRecord(index);
+    ++m_changes;
 }
 
 void RigidBodySystem::Clear()
 {
     ClearRecords();
+    ++m_changes;
 }
 
 void RigidBodySystem::ApplyVelocity(float dt)

@@ -32,6 +32,11 @@ public:
     // The world y component of gravity (-49 from construction).
     float GetGravity() const { return m_gravity; }
 
+    // Counts the bodies added, removed and cleared: while it stands, every object keeps the body
+    // (or the lack of one) it had.
+    uint32_t Changes() const { return m_changes; }
+
 private:
     float m_gravity = kDefaultGravity;
+    uint32_t m_changes = 0;
 };

@@ -420,6 +420,28 @@ TEST(MathsQuaternion, EulerBuildAndRoundTrip)
                 1.0f, 1e-5f);
 }
 
+// Zero angles (of either sign) are taken without the library's cosine and sine, to the same bits.
+TEST(MathsQuaternion, EulerWithZeroAnglesMatchesTheFullFormula)
+{
+    auto full = [](float a, float b, float c) {
+        const float ca = std::cos(a * 0.5f), sa = std::sin(a * 0.5f);
+        const float cb = std::cos(b * 0.5f), sb = std::sin(b * 0.5f);
+        const float cc = std::cos(c * 0.5f), sc = std::sin(c * 0.5f);
+        return Quaternion{cc * cb * ca - sc * sb * sa, cc * cb * sa + sc * sb * ca, cc * sb * ca + sc * cb * sa,
+                          sc * cb * ca - cc * sb * sa};
+    };
+    auto same = [](float x, float y) { return std::signbit(x) == std::signbit(y) && (x == y || (x != x && y != y)); };
+    const float values[] = {0.0f, -0.0f, 0.7f, -2.1f, 1e-30f};
+    for (float a : values)
+        for (float b : values)
+            for (float c : values) {
+                const Quaternion q = Quaternion::FromEuler(a, b, c);
+                const Quaternion e = full(a, b, c);
+                EXPECT_TRUE(same(q.w, e.w) && same(q.x, e.x) && same(q.y, e.y) && same(q.z, e.z))
+                    << a << " " << b << " " << c;
+            }
+}
+
 // ------------------------------------------------------------------------------------------------
 // Projection, view and sine/cosine
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <locale>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -319,6 +322,82 @@ TEST_F(PropertyTest, FailedScalarReadKeepsOldValue)
     Read(p, "Speed", "fast");
     EXPECT_EQ(p.m_speedSets, 1);  // the setter is not called for a text with no number
     EXPECT_EQ(p.m_speed, 2.0f);
+}
+
+// The numbers are read without a stream, exactly as a stream in the classic locale reads them: the
+// same value (to the bit) and the same refusals, over hand-picked texts and random ones built from
+// the characters the number grammar cares about.
+TEST_F(PropertyTest, NumbersReadAsAStreamReadsThem)
+{
+    auto streamRead = [](const std::string& text, auto& value) {
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        return static_cast<bool>(in >> value);
+    };
+    auto bits = [](float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    std::stringstream scratch;
+    auto check = [&](const std::string& text) {
+        SCOPED_TRACE("\"" + text + "\"");
+        float f = 7.0f, fs = 7.0f;
+        const bool fok = ReadFloatText(text, scratch, f);
+        const bool fsok = streamRead(text, fs);
+        ASSERT_EQ(fok, fsok);
+        if (fok) {
+            ASSERT_EQ(bits(f), bits(fs)) << f << " against " << fs;
+        }
+        int32_t i = 7, is = 7;
+        const bool iok = ReadIntText(text, scratch, i);
+        ASSERT_EQ(iok, streamRead(text, is));
+        if (iok) {
+            ASSERT_EQ(i, is);
+        }
+        uint32_t u = 7, us = 7;
+        const bool uok = ReadUIntText(text, scratch, u);
+        ASSERT_EQ(uok, streamRead(text, us));
+        if (uok) {
+            ASSERT_EQ(u, us);
+        }
+        float four[4] = {9, 9, 9, 9}, fourStream[4] = {9, 9, 9, 9};
+        ReadFloatsText(text, scratch, four, 4);
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        for (float& v : fourStream) {
+            float x = 0.0f;
+            if (!(in >> x))
+                break;
+            v = x;
+        }
+        for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(bits(four[k]), bits(fourStream[k])) << "component " << k;
+    };
+    const char* const cases[] = {
+        "", " ", "0", "-0", "+0", "+", "-", ".", "-.", "+.5", ".5", "5.", "1.5.3", "1e", "1e+", "1e-", "1E5",
+        "1.e5", ".e5", "e5", "0e5", "1e5.5", "1e+5e3", "+-1", "-+1", "--1", "1,5", "0x1p3", "0x10", "inf",
+        "-inf", "nan", "infinity", "1e38", "3.4028235e38", "3.4028236e38", "3.5e38", "1e39", "-1e39", "1e-38",
+        "1e-40", "1e-45", "1.4e-45", "7e-46", "1e-46", "1e-50", "-1e-50", "0.000000000000000000000000000000000000000001",
+        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001.5",
+        "123456789012345678901234567890", "0.1000000000000000055511151231257827", "16777217", "2147483647",
+        "2147483648", "-2147483648", "-2147483649", "4294967295", "4294967296", "-4294967295", "-4294967296",
+        "99999999999999999999", "18446744073709551615", "18446744073709551616", "-9223372036854775808",
+        "9223372036854775807", "9223372036854775808", " \t\n\v\f\r12", "12abc", "1 2 3 4 5", "1\t-2\n+3 .5",
+        "1 x 3", "1e 2", "3.5 trailing words",
+    };
+    for (const char* c : cases)
+        check(c);
+    std::mt19937 rng(20240611u);
+    const char alphabet[] = "0123456789+-.eE x\t";
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 2);
+    std::uniform_int_distribution<int> length(0, 14);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        for (int k = length(rng); k > 0; --k)
+            text += alphabet[pick(rng)];
+        check(text);
+    }
 }
 
 // One scratch stream serves every property of an object read: nothing of one property's text

@@ -195,6 +195,28 @@ TEST_F(TransformTest, AxesAndWorldRotationUseTheParentsWorldMatrix)
     ExpectVec(child->GetWorldPositionCached(), 12, 0, 0);
 }
 
+// The three axes at once, and the world rotation built from them, give the bits of the single
+// getters, with a scaled and turned parent and without one.
+TEST_F(TransformTest, AxesTogetherMatchTheSingleGetters)
+{
+    GameObject* parent = scene.CreateObject("parent");
+    parent->GetTransform()->SetEulerAnglesDeg(10, 250, -30);
+    parent->GetTransform()->SetScale({2, 0.5f, 3});
+    GameObject* child = scene.CreateObject("child");
+    child->GetTransform()->SetParent(parent->GetTransform());
+    child->GetTransform()->SetEulerAnglesDeg(-70, 15, 95);
+    transforms.Update();
+    for (const Transform* t : {parent->GetTransform(), child->GetTransform()}) {
+        Vector3 r, u, f;
+        t->GetAxes(r, u, f);
+        EXPECT_EQ(r, t->GetRight());
+        EXPECT_EQ(u, t->GetUp());
+        EXPECT_EQ(f, t->GetForward());
+        EXPECT_EQ(t->WorldRotationMatrix(),
+                  Matrix4x4::FromQuaternion(QuaternionFromAxes(t->GetRight(), t->GetUp(), t->GetForward())));
+    }
+}
+
 TEST_F(TransformTest, LookAtTurnsForwardTowardsThePointUnlessDegenerate)
 {
     Transform* t = Make("t");

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <algorithm>
 #include <random>
 
 #include "PhysicsFixture.h"
@@ -82,6 +83,44 @@ TEST_F(AllocationTest, RunningFramesAllocateNothing)
         logic.Clear();
         collisions.Start();
     }
+}
+
+// Contacts that come and go: bodies circle through a crowd of resting colliders for 600 frames, so
+// contact lists keep reaching new lengths long after the start. The lists' room comes from the
+// store reserved at the level start.
+TEST_F(AllocationTest, ContactListsGrowWithoutAllocating)
+{
+    if (!TW_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are counted in the plain build";
+    std::mt19937 rng(11u);
+    std::uniform_real_distribution<float> position(-12.0f, 12.0f);
+    std::uniform_real_distribution<float> speed(2.0f, 6.0f);
+    for (int i = 0; i < 400; ++i) {
+        GameObject* o = Make("c", {position(rng), 0, position(rng)}, {0, position(rng) * 15, 0});
+        if (i % 2)
+            AddSphere(o, 0.6f);
+        else
+            AddBox(o, {0.5f, 0.5f, 0.5f});
+        if (i % 3 == 0) {
+            RigidBody* body = AddBody(o, {0, 0, speed(rng)});
+            body->SetAngularVelocity({0, 0.7f, 0});  // round and round through the crowd
+        }
+    }
+    RunFrame();
+    auto longest = [this] {
+        std::size_t n = 0;
+        for (int32_t i = 0; i < collisions.PoolSize(); ++i)
+            n = std::max(n, collisions.Get(i)->Contacts().size());
+        return n;
+    };
+    const std::size_t atStart = longest();
+    const long before = g_allocations.load();
+    for (int f = 0; f < 600; ++f)
+        RunFrame();
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    // The lists did grow in those frames, past their first room of four.
+    EXPECT_GT(longest(), atStart);
+    EXPECT_GT(longest(), 4u);
 }
 
 }  // namespace

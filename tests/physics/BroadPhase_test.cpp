@@ -26,7 +26,9 @@ std::string Bits(float f)
 
 class BroadPhaseTest : public PhysicsFixture {
 protected:
-    void BuildScene(uint32_t seed)
+    // sparse: every other collider in a second crowd far off along x, so that the grid's cells are
+    // too many to lay out and are hashed.
+    void BuildScene(uint32_t seed, bool sparse)
     {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> px(-30.0f, 30.0f);
@@ -46,7 +48,9 @@ protected:
         const int count = 400;
         for (int i = 0; i < count; ++i) {
             const std::string name = "o" + std::to_string(i);
-            GameObject* o = Make(name.c_str(), {px(rng), py(rng), px(rng)}, {angle(rng), angle(rng), angle(rng)});
+            const float far = (sparse && i % 2) ? 5000.0f : 0.0f;
+            GameObject* o =
+                Make(name.c_str(), {px(rng) + far, py(rng), px(rng)}, {angle(rng), angle(rng), angle(rng)});
             if (percent(rng) < 10)
                 o->GetTransform()->SetScale({size(rng), size(rng), size(rng)});
             Collision3D* c = o->AddEngineComponent<Collision3D>();
@@ -97,10 +101,10 @@ protected:
         return r;
     }
 
-    std::vector<FrameRecord> Run(bool broadPhase, uint32_t seed, int frames)
+    std::vector<FrameRecord> Run(bool broadPhase, uint32_t seed, int frames, bool sparse)
     {
         collisions.SetBroadPhaseEnabled(broadPhase);
-        BuildScene(seed);
+        BuildScene(seed, sparse);
         std::vector<FrameRecord> out;
         for (int f = 0; f < frames; ++f) {
             RunFrame(0.016f);
@@ -120,9 +124,11 @@ protected:
 TEST_F(BroadPhaseTest, SameContactsAndCallbacksAsThePlainLoops)
 {
     for (uint32_t seed : {1u, 20240611u}) {
+        for (bool sparse : {false, true}) {
         SCOPED_TRACE(seed);
-        const std::vector<FrameRecord> plain = Run(false, seed, 12);
-        const std::vector<FrameRecord> swept = Run(true, seed, 12);
+        SCOPED_TRACE(sparse ? "hashed cells" : "laid-out cells");
+        const std::vector<FrameRecord> plain = Run(false, seed, 12, sparse);
+        const std::vector<FrameRecord> swept = Run(true, seed, 12, sparse);
         ASSERT_EQ(plain.size(), swept.size());
         std::size_t calls = 0;
         for (std::size_t f = 0; f < plain.size(); ++f) {
@@ -132,7 +138,8 @@ TEST_F(BroadPhaseTest, SameContactsAndCallbacksAsThePlainLoops)
             calls += plain[f].calls.size();
         }
         // The scene is busy enough to mean something.
-        EXPECT_GT(calls, 500u);
+        EXPECT_GT(calls, sparse ? 200u : 500u);
+        }
     }
 }
 

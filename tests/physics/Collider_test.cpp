@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <span>
+#include <vector>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/ColliderShape.h"
 
 namespace {
 
@@ -133,6 +138,40 @@ TEST_F(ColliderTest, WorldShapeFollowsTheObject)
     EXPECT_NEAR(box->GetWorldBoundingRadius(), std::sqrt(6.0f), 1e-5f);
 }
 
+// The collider's world matrix, taken four entries at a time, has the bits of the full product
+// W * Translation(offset): over random matrices with zeros of both signs and offsets of both
+// kinds, and with entries that are not finite.
+TEST_F(ColliderTest, WorldMatrixHasTheFullProductsBits)
+{
+    std::mt19937 rng(99u);
+    std::uniform_real_distribution<float> value(-3.0f, 3.0f);
+    std::uniform_int_distribution<int> kind(0, 9);
+    auto pick = [&]() {
+        switch (kind(rng)) {
+        case 0: return 0.0f;
+        case 1: return -0.0f;
+        default: return value(rng);
+        }
+    };
+    auto bitsOf = [](const Matrix4x4& m) {
+        std::vector<uint32_t> b(16);
+        std::memcpy(b.data(), m.m, sizeof m.m);
+        return b;
+    };
+    for (int n = 0; n < 5000; ++n) {
+        Matrix4x4 w;
+        for (float& f : w.m)
+            f = pick();
+        if (n % 50 == 0)
+            w.m[n % 16] = (n % 100 == 0) ? INFINITY : NAN;
+        const Vector3 offset = (n % 3 == 0) ? Vector3{} : Vector3{pick(), pick(), pick()};
+        Matrix4x4 full, fast;
+        MultiplyMatrix4x4(w, Matrix4x4::Translation(offset), full);
+        MultiplyByTranslation(w, offset, fast);
+        ASSERT_EQ(bitsOf(fast), bitsOf(full)) << "case " << n;
+    }
+}
+
 TEST_F(ColliderTest, MaskLayerMovesBetweenListsAndRefusesOutOfRange)
 {
     GameObject* o = Make("layered");
@@ -205,6 +244,112 @@ TEST_F(ColliderTest, ContactEntriesAreReusedWithTheirPoint)
     EXPECT_EQ(c->Contacts()[1].state, kContactNew);
     ExpectVec(c->Contacts()[1].point, 9, 9, 9);
     EXPECT_EQ(c->Contacts().size(), 2u);
+}
+
+// The contact lists against a plain model of them (a vector of entries searched from the front and
+// a stack of freed positions) under a long random mix of adds, points, frame marks and dispatches:
+// the same entries in the same places, states, points and freed positions, as lists grow far past
+// their first room, shrink and fill their holes again, and several colliders share the store.
+TEST_F(ColliderTest, ContactListsBehaveAsPlainListsUnderAnyMixOfChanges)
+{
+    struct Model {
+        std::vector<ContactInfo> entries;
+        std::vector<int32_t> freed;
+    };
+    constexpr int kColliders = 6;
+    constexpr int kOthers = 90;  // colliders that entries name: 0 to 89 are in the pool
+    std::vector<Collision3D*> lists;
+    for (int i = 0; i < kOthers; ++i) {
+        Collision3D* c = Make("c")->AddEngineComponent<Collision3D>();
+        if (i < kColliders)
+            lists.push_back(c);
+    }
+    std::vector<Model> models(kColliders);
+    std::mt19937 rng(4242u);
+    std::uniform_int_distribution<int> which(0, kColliders - 1), op(0, 99), otherOf(-1, kOthers + 3);
+    std::uniform_real_distribution<float> coord(-5.0f, 5.0f);
+    auto modelAdd = [](Model& m, int32_t self, int32_t other) {
+        if (other == self)
+            return;
+        for (ContactInfo& e : m.entries)
+            if (e.other == other) {
+                e.state = kContactContinuing;
+                return;
+            }
+        if (!m.freed.empty()) {
+            const int32_t slot = m.freed.back();
+            m.freed.pop_back();
+            m.entries[static_cast<std::size_t>(slot)].other = other;
+            m.entries[static_cast<std::size_t>(slot)].state = kContactNew;
+            return;
+        }
+        m.entries.push_back({other, kContactNew, Vector3{}});
+    };
+    auto modelDispatch = [](Model& m, int32_t pool) {
+        for (std::size_t e = 0; e < m.entries.size(); ++e) {
+            const int32_t other = m.entries[e].other;
+            const bool inside = static_cast<uint32_t>(other) < static_cast<uint32_t>(pool);
+            if ((!inside && other != -1) || (inside && m.entries[e].state == kContactEnded)) {
+                m.freed.push_back(static_cast<int32_t>(e));
+                m.entries[e].other = -1;
+            }
+        }
+    };
+    std::size_t longest = 0;
+    for (int step = 0; step < 30000; ++step) {
+        const int k = which(rng);
+        Collision3D* c = lists[static_cast<std::size_t>(k)];
+        Model& m = models[static_cast<std::size_t>(k)];
+        const int r = op(rng);
+        // Phases: lists fill up for a while, then empty out, and again.
+        const bool filling = (step / 5000) % 2 == 0;
+        if (r < (filling ? 55 : 20)) {
+            const int32_t other = otherOf(rng);
+            c->AddContact(other);
+            modelAdd(m, c->m_index, other);
+        } else if (r < 70) {
+            const int32_t other = otherOf(rng);
+            const Vector3 p{coord(rng), coord(rng), coord(rng)};
+            c->SetContactPoint(other, p);
+            for (ContactInfo& e : m.entries)
+                if (e.other == other)
+                    e.point = p;
+        } else if (r < 85) {
+            c->MarkContactsEnded();
+            for (ContactInfo& e : m.entries)
+                e.state = kContactEnded;
+        } else if (r < 99) {
+            c->DispatchContacts();
+            modelDispatch(m, collisions.PoolSize());
+        } else {
+            const int32_t other = otherOf(rng);
+            bool named = false;
+            for (const ContactInfo& e : m.entries)
+                named = named || e.other == other;
+            ASSERT_EQ(c->HasContactWith(other), named) << "step " << step;
+        }
+        const std::span<const ContactInfo> got = c->Contacts();
+        ASSERT_EQ(got.size(), m.entries.size()) << "step " << step;
+        for (std::size_t e = 0; e < got.size(); ++e) {
+            ASSERT_EQ(got[e].other, m.entries[e].other) << "step " << step << " entry " << e;
+            ASSERT_EQ(got[e].state, m.entries[e].state) << "step " << step << " entry " << e;
+            ASSERT_EQ(got[e].point, m.entries[e].point) << "step " << step << " entry " << e;
+        }
+        const std::span<const int32_t> freed = c->FreeContactSlots();
+        ASSERT_TRUE(std::equal(freed.begin(), freed.end(), m.freed.begin(), m.freed.end())) << "step " << step;
+        longest = std::max(longest, got.size());
+    }
+    EXPECT_GT(longest, 40u);  // well past the first room of four
+
+    // A reused record starts with an empty list again.
+    Collision3D* first = lists[0];
+    const int32_t index = first->m_index;
+    collisions.RemoveComponent(index);
+    Collision3D* reused = collisions.AddComponent(first->GetGameObject()->m_index);
+    ASSERT_EQ(reused->m_index, index);
+    EXPECT_TRUE(reused->Contacts().empty());
+    EXPECT_TRUE(reused->FreeContactSlots().empty());
+    EXPECT_FALSE(reused->HasContactWith(7));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,133 @@ TEST_F(CollisionTest, SpheresAndBoxesIncludingTurnedOnes)
         a->Destroy();
         b->Destroy();
         scene.PostUpdate();
+    }
+}
+
+// Every kind of pair, turned at random, against an exact answer worked out in double precision:
+// the distance from a sphere's centre to the other sphere or to the box, and the separating-axis
+// test for two boxes. Pairs within a hair of touching are left out: there rounding decides.
+TEST_F(CollisionTest, OverlapAgreesWithAnExactAnswerOverRandomTurnedPairs)
+{
+    struct D3 {
+        double x, y, z;
+    };
+    auto dot = [](D3 a, D3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    auto sub = [](D3 a, D3 b) { return D3{a.x - b.x, a.y - b.y, a.z - b.z}; };
+    auto cross = [](D3 a, D3 b) { return D3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
+    auto toD = [](const Vector3& v) { return D3{v.x, v.y, v.z}; };
+    struct Shape {
+        bool sphere;
+        D3 centre;
+        D3 axis[3];  // unit axes of a box
+        double half[3];
+        double radius;
+    };
+    auto shapeOf = [&](Collision3D* c) {
+        Shape s{};
+        const Matrix4x4 m = c->GetWorldMatrix();
+        s.sphere = c->GetType() == kColliderSphere;
+        s.centre = toD(c->GetWorldCenter());
+        s.radius = c->GetWorldRadius();
+        for (int k = 0; k < 3; ++k) {
+            const D3 col = toD(m.GetColumn(k));
+            const double len = std::sqrt(dot(col, col));
+            s.axis[k] = {col.x / len, col.y / len, col.z / len};
+            s.half[k] = std::fabs((&c->GetDimensions().x)[k]) * len;
+        }
+        return s;
+    };
+    // Signed distance from a point to a box (negative inside).
+    auto boxDistance = [&](const Shape& box, D3 p) {
+        const D3 d = sub(p, box.centre);
+        double outside = 0.0, inside = -1e300;
+        for (int k = 0; k < 3; ++k) {
+            const double e = std::fabs(dot(d, box.axis[k])) - box.half[k];
+            outside += e > 0.0 ? e * e : 0.0;
+            inside = std::max(inside, e);
+        }
+        return outside > 0.0 ? std::sqrt(outside) : inside;
+    };
+    // Largest gap over the separating axes (negative: the shallowest overlap).
+    auto boxGap = [&](const Shape& a, const Shape& b) {
+        std::vector<D3> axes(a.axis, a.axis + 3);
+        axes.insert(axes.end(), b.axis, b.axis + 3);
+        for (const D3& u : a.axis)
+            for (const D3& v : b.axis) {
+                const D3 w = cross(u, v);
+                const double len = std::sqrt(dot(w, w));
+                if (len > 1e-6)
+                    axes.push_back({w.x / len, w.y / len, w.z / len});
+            }
+        const D3 t = sub(b.centre, a.centre);
+        double gap = -1e300;
+        for (const D3& l : axes) {
+            double ra = 0.0, rb = 0.0;
+            for (int k = 0; k < 3; ++k) {
+                ra += a.half[k] * std::fabs(dot(a.axis[k], l));
+                rb += b.half[k] * std::fabs(dot(b.axis[k], l));
+            }
+            gap = std::max(gap, std::fabs(dot(t, l)) - ra - rb);
+        }
+        return gap;
+    };
+    std::mt19937 rng(31337u);
+    std::uniform_real_distribution<float> size(0.2f, 2.0f);
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    struct Kind {
+        const char* name;
+        bool sphereA, sphereB;
+    };
+    for (const Kind& kind : {Kind{"sphere-sphere", true, true}, Kind{"sphere-box", true, false},
+                             Kind{"box-sphere", false, true}, Kind{"box-box", false, false}}) {
+        SCOPED_TRACE(kind.name);
+        int tested = 0, overlapping = 0, wrong = 0;
+        for (int n = 0; n < 3000; ++n) {
+            GameObject* a = Make("a", {unit(rng), unit(rng), unit(rng)}, {angle(rng), angle(rng), angle(rng)});
+            Collision3D* ca = kind.sphereA ? AddSphere(a, size(rng)) : AddBox(a, {size(rng), size(rng), size(rng)});
+            // B somewhere from deep inside A to beyond the reach of both.
+            GameObject* b = Make("b", {}, {angle(rng), angle(rng), angle(rng)});
+            Collision3D* cb = kind.sphereB ? AddSphere(b, size(rng)) : AddBox(b, {size(rng), size(rng), size(rng)});
+            auto bound = [](Collision3D* c) {
+                return c->GetType() == kColliderSphere ? c->GetWorldRadius() : c->GetWorldBoundingRadius();
+            };
+            const float reach = 1.2f * (bound(ca) + bound(cb));
+            Vector3 dir{unit(rng), unit(rng), unit(rng)};
+            dir = dir * (1.0f / (dir.Length() + 1e-6f));
+            const float along = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng) * reach;
+            b->GetTransform()->SetPosition(a->GetTransform()->GetWorldPosition() + dir * along);
+            transforms.Update();
+            const Shape sa = shapeOf(ca), sb = shapeOf(cb);
+            double gap;
+            if (sa.sphere && sb.sphere) {
+                const D3 d = sub(sa.centre, sb.centre);
+                gap = std::sqrt(dot(d, d)) - sa.radius - sb.radius;
+            } else if (sa.sphere) {
+                gap = boxDistance(sb, sa.centre) - sa.radius;
+            } else if (sb.sphere) {
+                gap = boxDistance(sa, sb.centre) - sb.radius;
+            } else {
+                gap = boxGap(sa, sb);
+            }
+            if (std::fabs(gap) > 1e-3) {
+                const bool exact = gap < 0.0;
+                bool wantPoint = false;
+                Vector3 point = kNoContactPoint;
+                const bool found = collisions.Overlap(*ca, *cb, wantPoint, point);
+                ++tested;
+                overlapping += exact ? 1 : 0;
+                if (found != exact && ++wrong <= 5)
+                    ADD_FAILURE() << "pair " << n << ": exact gap " << gap << ", overlap reported " << found;
+            }
+            a->Destroy();
+            b->Destroy();
+            scene.PostUpdate();
+        }
+        EXPECT_EQ(wrong, 0);
+        // Both answers are well represented.
+        EXPECT_GT(overlapping, tested / 5);
+        EXPECT_LT(overlapping, tested * 9 / 10);
     }
 }
 
@@ -181,6 +310,41 @@ TEST_F(CollisionTest, LayersOutsideTheSixteenAreRefused)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
     collisions.RemoveFromLayer(0, 99);  // nothing, and no crash
+}
+
+// The layer lists against a plain model (slots searched from the front, freed slots reused last
+// first) under random additions and removals, including indices listed twice and -1.
+TEST_F(CollisionTest, LayerListsKeepTheirSlotsUnderAnyMixOfChanges)
+{
+    struct Model {
+        std::vector<int32_t> list, freed;
+    };
+    Model models[3];
+    std::mt19937 rng(77u);
+    std::uniform_int_distribution<int> layerOf(0, 2), indexOf(-1, 12), op(0, 9);
+    for (int step = 0; step < 20000; ++step) {
+        const int layer = layerOf(rng);
+        const int32_t index = indexOf(rng);
+        Model& m = models[layer];
+        if (op(rng) < 5) {
+            collisions.AddToLayer(index, layer);
+            if (!m.freed.empty()) {
+                m.list[static_cast<std::size_t>(m.freed.back())] = index;
+                m.freed.pop_back();
+            } else {
+                m.list.push_back(index);
+            }
+        } else {
+            collisions.RemoveFromLayer(index, layer);
+            const auto at = std::find(m.list.begin(), m.list.end(), index);
+            if (at != m.list.end()) {
+                *at = -1;
+                m.freed.push_back(static_cast<int32_t>(at - m.list.begin()));
+            }
+        }
+        ASSERT_EQ(collisions.LayerColliders(layer), m.list) << "step " << step;
+        ASSERT_EQ(collisions.LayerFreeSlots(layer), m.freed) << "step " << step;
+    }
 }
 
 TEST_F(CollisionTest, RelativeMotionSweepsAndSeparates)

@@ -130,6 +130,50 @@ TEST_F(RigidBodyTest, ConstantAccelerationPushesAlongTheBodyAxes)
     }
 }
 
+// The second pass gives the bits of velocity + (R^T g + a) dt + impulse / mass, R from the owner's
+// axes, with gravity on and off, turned and parented owners, and constant accelerations with
+// zeros of either sign.
+TEST_F(RigidBodyTest, SecondPassMatchesTheFullFormulaToTheBit)
+{
+    GameObject* parent = Make("parent", {}, {0, 40, 0});
+    struct Case {
+        bool gravity;
+        bool parented;
+        Vector3 turn, velocity, acceleration, impulse;
+    } cases[] = {
+        {false, false, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {false, false, {30, 60, 90}, {-0.0f, 1, 0}, {0, -0.0f, 2}, {0, 0, 0}},
+        {false, false, {10, 0, 0}, {1, 2, 3}, {0.5f, 0, 0}, {4, 0, 0}},
+        {false, true, {0, 0, 20}, {1, 0, -1}, {0, 0, 0}, {0, 0, 0}},
+        {true, false, {0, 90, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {true, true, {45, 45, 45}, {3, -2, 1}, {-0.0f, -0.0f, -0.0f}, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = Make("body", {}, c.turn);
+        if (c.parented) {
+            o->GetTransform()->SetParent(parent->GetTransform());
+            transforms.Update();
+        }
+        RigidBody* b = AddBody(o, c.velocity, c.gravity);
+        b->SetConstantAcceleration(c.acceleration);
+        b->SetForce(c.impulse);
+        b->SetMass(2.0f);
+        const float dt = 0.016f;
+        const Matrix4x4 r = o->GetTransform()->WorldRotationMatrix();
+        const Vector3 g{0.0f, c.gravity ? bodies.GetGravity() : 0.0f, 0.0f};
+        const Vector3 expected = c.velocity + (RotateToBody(r, g) + c.acceleration) * dt + c.impulse * 0.5f;
+        bodies.ApplyForces(dt);
+        const Vector3 v = b->GetVelocity();
+        for (int k = 0; k < 3; ++k) {
+            const float got = (&v.x)[k], want = (&expected.x)[k];
+            EXPECT_TRUE(got == want && std::signbit(got) == std::signbit(want))
+                << "component " << k << ": " << got << " against " << want;
+        }
+        o->Destroy();
+        scene.PostUpdate();
+    }
+}
+
 TEST_F(RigidBodyTest, DragScalesEachFrameWithoutClamp)
 {
     GameObject* o = Make("drag");
