@@ -11,13 +11,13 @@
 #include <memory>
 #include <random>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InputMgr.h"
-#include "engine/graphics/GraphicsMgr.h"
-#include "engine/graphics/Primitives.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/graphics/device/GraphicsMgr.h"
+#include "engine/graphics/models/Primitives.h"
+#include "engine/graphics/render/Renderer.h"
 #include "engine/physics/Collision3D.h"
 #include "engine/physics/RigidBody.h"
 #include "tests/support/FakeGraphicsBackend.h"

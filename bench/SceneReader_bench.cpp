@@ -16,7 +16,7 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/SceneReader.h"
 #include "engine/core/TransformSystem.h"
-#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/render/RenderSystem.h"
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBodySystem.h"
 #include "tests/support/TempDir.h"
@@ -204,7 +204,7 @@ struct LevelBenchScene {
     {
         ComponentTypeRegistry::RegisterAllProperties();
         SetSceneMgr(&scene);
-        collisions.Init();
+        collisions.Start();
     }
     ~LevelBenchScene()
     {
@@ -219,7 +219,7 @@ struct LevelBenchScene {
         renderers.Clear();
         transforms.Clear();
         logic.Clear();
-        collisions.Init();
+        collisions.Start();
     }
 };
 

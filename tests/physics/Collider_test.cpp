@@ -344,7 +344,7 @@ TEST_F(ColliderTest, ContactListsBehaveAsPlainListsUnderAnyMixOfChanges)
     // A reused record starts with an empty list again.
     Collision3D* first = lists[0];
     const int32_t index = first->m_index;
-    collisions.RemoveComponent(index);
+    collisions.Remove(index);
     Collision3D* reused = collisions.AddComponent(first->GetGameObject()->m_index);
     ASSERT_EQ(reused->m_index, index);
     EXPECT_TRUE(reused->Contacts().empty());
