@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ImageRGBA8 image;
     if (!DecodeImageMemory(data, size, "Fuzz.png", image))
         return 0;
-    volatile uint32_t sum = image.pixels.front();
+    volatile uint32_t sum = image.pixels[0];
     sum = sum + image.pixels[static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4u - 1];
     return 0;
 }
