@@ -5,6 +5,8 @@
 # fails the run; the input behind it is kept under BUILD_DIR/crashes/<target>/.
 #
 #   FUZZ_SECONDS   how long each target runs (default 20)
+#   FUZZ_SEED      libFuzzer's random seed (default 1, so that a CI run repeats the last one's
+#                  inputs as far as it gets; 0 picks a new seed each run)
 #   FUZZ_JOBS      how many targets run at once (default: half the cores, 1 to 6)
 #   BUILD_DIR      the fuzz build (default build-fuzz/)
 #   arguments      the targets to run, e.g. "SceneReader ImageFile" (default: all of them)
@@ -16,6 +18,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-20}"
+seed="${FUZZ_SEED:-1}"
 cores="$(nproc)"
 jobs="${FUZZ_JOBS:-$(( cores / 2 < 1 ? 1 : (cores / 2 > 6 ? 6 : cores / 2) ))}"
 
@@ -74,7 +77,7 @@ fuzz_one() {
   rm -rf "$corpus" "$crashes"
   mkdir -p "$corpus" "$crashes"
   { seeds "$t" 2>/dev/null || true; } | while read -r f; do cp "$f" "$corpus/"; done
-  "$build/tests/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/tests/fuzz/fuzz_$t" "$corpus" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -malloc_limit_mb=1024 -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$crashes/" \
     >"$logs/$t.log" 2>&1
 }
