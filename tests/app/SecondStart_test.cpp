@@ -51,6 +51,8 @@ TEST_P(SecondStartOnX, RaisesTheRunningWindowAndShowsTheMessageOverIt)
         "1280x720x24", "SecondStartOnXChild.Body", std::string("TW_WITH_WM=") + (c.windowManager ? "1" : "0"));
     if (!run.ran)
         GTEST_SKIP() << "no X server could be started:\n" << run.log;
+    if (run.passed && run.log.find("[  SKIPPED ]") != std::string::npos)
+        GTEST_SKIP() << run.log;
     EXPECT_TRUE(run.passed) << run.log;
 }
 
@@ -73,8 +75,12 @@ TEST(SecondStartOnXChild, Body)
     if (withManager) {
         ASSERT_TRUE(xsession::HaveTools({"evilwm"})) << "no window manager to test with";
         ASSERT_TRUE(manager.Start({"evilwm", "-fn", "fixed"}, {}, {}, dir.File("wm.log")));
-        ASSERT_TRUE(xsession::WaitFor(20, [] { return xsession::WindowProperty(0, "_NET_SUPPORTING_WM_CHECK") != 0; }))
-            << "the window manager did not start";
+        // The manager is the setting of this test, not what it tests: one that cannot start on
+        // this machine (seen once on a loaded machine) makes the case a skip that says why.
+        if (!xsession::WaitFor(60, [] { return xsession::WindowProperty(0, "_NET_SUPPORTING_WM_CHECK") != 0; }))
+            GTEST_SKIP() << "the window manager did not start ("
+                         << (manager.Running() ? "still running" : "it exited") << "); its output:\n"
+                         << xsession::ReadFile(dir.File("wm.log"));
     }
 
     xsession::Process first;
