@@ -563,6 +563,18 @@ int CountLines(const std::string& s)
     return n;
 }
 
+// The model file is not loaded, and one stderr line says so, holding expected.
+void ExpectRefusedWithOneLine(const std::string& file, const std::string& expected)
+{
+    Model model;
+    model.name = "x.fbx";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadFbxModel(file, model)) << file;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(err), 1) << file << ": " << err;
+    EXPECT_NE(err.find(expected), std::string::npos) << err;
+}
+
 TEST(FbxImport, UnreadableFilesAreRefusedWithOneLineNamingTheFile)
 {
     TempDir dir;
@@ -589,15 +601,8 @@ TEST(FbxImport, UnreadableFilesAreRefusedWithOneLineNamingTheFile)
         FixtureDir() + "static_no_uv.fbx",
     };
     Animation3DDatabase db;
-    for (const std::string& f : files) {
-        Model model;
-        model.name = "x.fbx";
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadFbxModel(f, model)) << f;
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(CountLines(err), 1) << f << ": " << err;
-        EXPECT_NE(err.find(f), std::string::npos) << err;
-    }
+    for (const std::string& f : files)
+        ExpectRefusedWithOneLine(f, f);
     EXPECT_EQ(db.Count(), 0);
 
     // Through the model cache: nothing is cached and the game goes on.
@@ -732,13 +737,7 @@ TEST(FbxImport, ContentTheImportLibraryCrashesOnIsRefused)
     Animation3DDatabase db;
     for (const auto& c : cases) {
         const std::string f = dir.Write(c.file, c.bytes);
-        Model model;
-        model.name = "x.fbx";
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadFbxModel(f, model)) << f;
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(CountLines(err), 1) << f << ": " << err;
-        EXPECT_NE(err.find(f + ": " + c.reason), std::string::npos) << err;
+        ExpectRefusedWithOneLine(f, f + ": " + c.reason);
     }
     EXPECT_EQ(db.Count(), 0);
 
