@@ -48,12 +48,32 @@ bool Fail(const std::string& name, const char* reason, ImageRGBA8& out)
 uint32_t Le16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; }
 uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
 
+uint32_t Be32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
 // BMP and TGA store their pixels as they are (or, for TGA, in runs of at most 128 pixels), and the
 // decoder reads past the end of a short file as zeros: a file of a few bytes whose header claims a
-// large image would be decoded into hundreds of megabytes of black. True when the data cannot
-// hold the pixels its header claims.
-bool ShortOfPixelData(const uint8_t* d, size_t size)
+// large image would be decoded into hundreds of megabytes of black. A PNG chunk's length is
+// likewise taken on trust: the decoder makes room for the whole chunk before it finds the file
+// ends sooner. True when the data cannot hold the pixels or chunks its headers claim.
+bool ShorterThanItsHeadersClaim(const uint8_t* d, size_t size)
 {
+    if (size >= 8 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        // Chunks: length (big-endian), type, data, check value; the image ends with IEND.
+        for (size_t at = 8; at < size;) {
+            if (size - at < 12)
+                return true;
+            const uint64_t length = Be32(d + at);
+            if (length > size - at - 12)
+                return true;
+            if (std::memcmp(d + at + 4, "IEND", 4) == 0)
+                return false;
+            at += 12 + static_cast<size_t>(length);
+        }
+        return false;
+    }
     if (size >= 2 && d[0] == 'B' && d[1] == 'M') {
         if (size < 18)
             return false;  // the decoder refuses it
@@ -103,8 +123,8 @@ bool DecodeImageMemory(const void* data, size_t size, const std::string& name, I
         return Fail(name, "the file is empty", out);
     if (size > kMaxImageFileBytes || size > static_cast<size_t>(INT_MAX))
         return Fail(name, "the file is too large", out);
-    if (ShortOfPixelData(static_cast<const uint8_t*>(data), size))
-        return Fail(name, "the file is shorter than the image its header claims (truncated)", out);
+    if (ShorterThanItsHeadersClaim(static_cast<const uint8_t*>(data), size))
+        return Fail(name, "the file is shorter than its headers claim (truncated)", out);
 
     int width = 0;
     int height = 0;

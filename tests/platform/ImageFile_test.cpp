@@ -42,8 +42,9 @@ std::string Tga(int type, int width, int height, const std::string& pixels)
 
 // TGA and BMP files keep their pixels as they are: a file holding exactly what its header claims
 // decodes, one that is shorter is refused (the decoder would make up the missing pixels as black,
-// hundreds of megabytes of them for a header that claims a large image).
-TEST(ImageFile, PixelDataShorterThanTheHeaderClaimsIsRefused)
+// hundreds of megabytes of them for a header that claims a large image). A PNG chunk that claims
+// more bytes than the file has left is refused too (the decoder would make room for all of them).
+TEST(ImageFile, DataShorterThanItsHeadersClaimIsRefused)
 {
     const std::string bgr = "\x10\x20\x30", raw4 = bgr + bgr + bgr + bgr;
     const std::string run4 = "\x83" + bgr;  // one run of four pixels
@@ -66,10 +67,18 @@ TEST(ImageFile, PixelDataShorterThanTheHeaderClaimsIsRefused)
     bigBmp[18] = bigBmp[22] = static_cast<char>(16000 & 0xff);  // 16000 x 16000 over the one pixel's data
     bigBmp[19] = bigBmp[23] = static_cast<char>(16000 >> 8);
 
+    std::ifstream pngFile(std::string(TW_SOURCE_DIR) + "/content/Assets/Textures/Flag.png", std::ios::binary);
+    const std::string png(std::istreambuf_iterator<char>(pngFile), {});
+    ASSERT_TRUE(DecodeImageMemory(png.data(), png.size(), "Flag.png", image));
+    std::string longChunk = png;
+    longChunk.replace(8, 4, "\x7f\xff\xff\xf0");  // the header chunk's length: 2 GB
+
     const struct {
         const char* name;
         std::string bytes;
     } shortFiles[] = {
+        {"chunk.png", longChunk},
+        {"cut.png", png.substr(0, png.size() - 5)},
         {"raw.tga", Tga(2, 2, 2, raw4.substr(0, 11))},
         {"big.tga", Tga(2, 16000, 16000, raw4)},
         {"run.tga", Tga(10, 2, 2, run4.substr(0, 3))},
