@@ -1,6 +1,7 @@
 // The one translation unit that compiles the stb_image decoder.
 #include "engine/platform/ImageFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <filesystem>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -115,6 +117,141 @@ bool ShorterThanItsHeadersClaim(const uint8_t* d, size_t size)
     return start > size || needed > size - start;
 }
 
+// The JPEG decoder builds each Huffman table into room for 256 codes without checking the counts
+// the table gives, so a table of more codes writes past it. The file's markers are walked as the
+// decoder walks them (a byte past the end reads as 0, as there) to find such a table before it
+// runs. True when one is found.
+class JpegWalk {
+public:
+    JpegWalk(const uint8_t* d, size_t size) : m_d(d), m_size(size) {}
+
+    bool HuffmanTableOverflows()
+    {
+        if (Marker() != 0xD8)
+            return false;  // not a JPEG file
+        int m = Marker();
+        while (m != 0xC0 && m != 0xC1 && m != 0xC2) {  // the segments before the frame
+            if (!Segment(m))
+                return m_overflow;
+            m = Marker();
+            while (m < 0) {  // bytes between segments are passed over
+                if (End())
+                    return m_overflow;
+                m = Marker();
+            }
+        }
+        if (!Skip(Get16(), 11))
+            return m_overflow;
+        for (m = Marker(); m != 0xD9; m = m_pending >= 0 ? std::exchange(m_pending, -1) : Marker()) {
+            if (m == 0xDA) {
+                if (!Skip(Get16(), 2))
+                    return m_overflow;
+                PassScanData();
+            } else if (m == 0xDC) {
+                Get16();
+                Get16();
+            } else if (!Segment(m) || End()) {
+                return m_overflow;
+            }
+        }
+        return m_overflow;
+    }
+
+private:
+    bool End() const { return m_pos >= m_size; }
+    uint8_t Get8() { return m_pos < m_size ? m_d[m_pos++] : 0; }
+    int Get16()
+    {
+        const int high = Get8();
+        return high << 8 | Get8();
+    }
+    // Skips a segment of the given length (which counts its own two bytes); false below least.
+    bool Skip(int length, int least)
+    {
+        if (length < least)
+            return false;
+        m_pos += std::min<size_t>(static_cast<size_t>(length - 2), m_size - std::min(m_pos, m_size));
+        return true;
+    }
+    // A marker (after any 0xFF fill bytes), or -1 where the byte is no 0xFF.
+    int Marker()
+    {
+        uint8_t x = Get8();
+        if (x != 0xFF)
+            return -1;
+        while (x == 0xFF && !End())
+            x = Get8();
+        return x == 0xFF ? 0 : x;
+    }
+    // One marker segment as the decoder reads it; false where the decoder stops.
+    bool Segment(int m)
+    {
+        if (m == 0xC4) {
+            for (int left = Get16() - 2; left > 0;) {
+                const uint8_t q = Get8();
+                if ((q >> 4) > 1 || (q & 15) > 3)
+                    return false;
+                int codes = 0;
+                for (int i = 0; i < 16; ++i)
+                    codes += Get8();
+                if (codes > 256) {
+                    m_overflow = true;
+                    return false;
+                }
+                m_pos += static_cast<size_t>(codes);
+                left -= 17 + codes;
+                if (left < 0)
+                    return false;
+            }
+            return true;
+        }
+        if (m == 0xDB) {
+            for (int left = Get16() - 2; left > 0;) {
+                const uint8_t q = Get8();
+                if ((q >> 4) > 1 || (q & 15) > 3)
+                    return false;
+                m_pos += (q >> 4) ? 128u : 64u;
+                left -= (q >> 4) ? 129 : 65;
+                if (left < 0)
+                    return false;
+            }
+            return true;
+        }
+        if (m == 0xDD) {
+            if (Get16() != 4)
+                return false;
+            m_restarts = Get16() != 0;
+            return true;
+        }
+        if ((m >= 0xE0 && m <= 0xEF) || m == 0xFE)
+            return Skip(Get16(), 2);
+        return false;  // a marker the decoder does not know ends its reading
+    }
+    // Passes over a scan's coded data: it ends at a marker other than a restart (while restarts are
+    // on), which is kept for the walk.
+    void PassScanData()
+    {
+        while (!End()) {
+            if (Get8() != 0xFF)
+                continue;
+            uint8_t c = Get8();
+            while (c == 0xFF && !End())
+                c = Get8();
+            if (c == 0 || (m_restarts && c >= 0xD0 && c <= 0xD7))
+                continue;
+            m_pending = c;
+            return;
+        }
+    }
+
+    const uint8_t* m_d;
+    size_t m_size;
+    size_t m_pos = 0;
+    int m_pending = -1;  // the marker that ended a scan
+    bool m_restarts = false;
+    bool m_overflow = false;
+};
+
 }  // namespace
 
 bool DecodeImageMemory(const void* data, size_t size, const std::string& name, ImageRGBA8& out)
@@ -125,6 +262,8 @@ bool DecodeImageMemory(const void* data, size_t size, const std::string& name, I
         return Fail(name, "the file is too large", out);
     if (ShorterThanItsHeadersClaim(static_cast<const uint8_t*>(data), size))
         return Fail(name, "the file is shorter than its headers claim (truncated)", out);
+    if (JpegWalk(static_cast<const uint8_t*>(data), size).HuffmanTableOverflows())
+        return Fail(name, "a Huffman table holds more than 256 codes (damaged JPEG)", out);
 
     int width = 0;
     int height = 0;

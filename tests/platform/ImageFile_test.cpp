@@ -98,6 +98,60 @@ TEST(ImageFile, DataShorterThanItsHeadersClaimIsRefused)
     }
 }
 
+std::string ReadFixture(const std::string& name)
+{
+    std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/images/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The JPEG decoder has room for 256 codes per Huffman table and does not check the counts a table
+// gives: a table of more codes (before the frame, or between the scans of a progressive file) is
+// refused before it runs, and JPEG files with sound tables decode.
+TEST(ImageFile, JpegHuffmanTablesOfMoreThan256CodesAreRefused)
+{
+    ImageRGBA8 image;
+    for (const char* name : {"baseline.jpg", "progressive.jpg"}) {
+        const std::string jpeg = ReadFixture(name);
+        ASSERT_TRUE(DecodeImageMemory(jpeg.data(), jpeg.size(), name, image)) << name;
+        EXPECT_EQ(image.width, 32) << name;
+        EXPECT_EQ(image.height, 16) << name;
+    }
+
+    // A table's 16 counts of 17 codes each: 272 codes.
+    auto overfull = [](std::string jpeg, size_t table) {
+        size_t at = 0;
+        for (size_t i = 0; i <= table; ++i)
+            at = jpeg.find("\xff\xc4", at + 1);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            jpeg.replace(at + 5, 16, std::string(16, '\x11'));
+        return jpeg;
+    };
+    const std::string progressive = ReadFixture("progressive.jpg");
+    const size_t firstScan = progressive.find("\xff\xda");
+    size_t laterTable = 0;
+    for (size_t at = progressive.find("\xff\xc4"); at < firstScan; at = progressive.find("\xff\xc4", at + 1))
+        ++laterTable;  // the first table after the first scan
+    const std::string handMade = std::string("\xff\xd8\xff\xc4\x01\x23\x00", 7) + std::string(16, '\x11') +
+                                 std::string(272, '\0') + "\xff\xd9";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {
+        {"hand.jpg", handMade},
+        {"first.jpg", overfull(ReadFixture("baseline.jpg"), 0)},
+        {"between.jpg", overfull(progressive, laterTable)},
+    };
+    for (const auto& f : damaged) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DecodeImageMemory(f.bytes.data(), f.bytes.size(), f.name, image)) << f.name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_NE(err.find(std::string("\"") + f.name + "\""), std::string::npos) << err;
+        EXPECT_NE(err.find("Huffman table"), std::string::npos) << err;
+    }
+}
+
 TEST(ImageFile, DecodesToRgbaWithTheTopRowFirst)
 {
     imagefix::TempFolder folder;
