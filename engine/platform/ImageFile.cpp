@@ -117,44 +117,47 @@ bool ShorterThanItsHeadersClaim(const uint8_t* d, size_t size)
     return start > size || needed > size - start;
 }
 
-// The JPEG decoder builds each Huffman table into room for 256 codes without checking the counts
-// the table gives, so a table of more codes writes past it. The file's markers are walked as the
-// decoder walks them (a byte past the end reads as 0, as there) to find such a table before it
-// runs. True when one is found.
+// Two faults of the JPEG decoder that a damaged file reaches: it builds each Huffman table into
+// room for 256 codes without checking the counts the table gives, so a table of more codes writes
+// past it; and it decodes a scan with whatever memory holds for a table no segment defined. The
+// file's markers are walked as the decoder walks them (a byte past the end reads as 0, as there)
+// to find either before the decoder runs.
 class JpegWalk {
 public:
     JpegWalk(const uint8_t* d, size_t size) : m_d(d), m_size(size) {}
 
-    bool HuffmanTableOverflows()
+    // The fault found, or null (also for a file that is no JPEG).
+    const char* Fault()
     {
         if (Marker() != 0xD8)
-            return false;  // not a JPEG file
+            return nullptr;  // not a JPEG file
         int m = Marker();
         while (m != 0xC0 && m != 0xC1 && m != 0xC2) {  // the segments before the frame
             if (!Segment(m))
-                return m_overflow;
+                return m_fault;
             m = Marker();
             while (m < 0) {  // bytes between segments are passed over
                 if (End())
-                    return m_overflow;
+                    return m_fault;
                 m = Marker();
             }
         }
+        m_progressive = m == 0xC2;
         if (!Skip(Get16(), 11))
-            return m_overflow;
+            return m_fault;
         for (m = Marker(); m != 0xD9; m = m_pending >= 0 ? std::exchange(m_pending, -1) : Marker()) {
             if (m == 0xDA) {
-                if (!Skip(Get16(), 2))
-                    return m_overflow;
+                if (!ScanHeader())
+                    return m_fault;
                 PassScanData();
             } else if (m == 0xDC) {
                 Get16();
                 Get16();
             } else if (!Segment(m) || End()) {
-                return m_overflow;
+                return m_fault;
             }
         }
-        return m_overflow;
+        return m_fault;
     }
 
 private:
@@ -195,9 +198,10 @@ private:
                 for (int i = 0; i < 16; ++i)
                     codes += Get8();
                 if (codes > 256) {
-                    m_overflow = true;
+                    m_fault = "a Huffman table holds more than 256 codes (damaged JPEG)";
                     return false;
                 }
+                m_defined[q >> 4] |= 1u << (q & 15);
                 m_pos += static_cast<size_t>(codes);
                 left -= 17 + codes;
                 if (left < 0)
@@ -227,6 +231,39 @@ private:
             return Skip(Get16(), 2);
         return false;  // a marker the decoder does not know ends its reading
     }
+    // A scan's header: the Huffman tables its components use must have been defined (a DC scan
+    // of a progressive file uses DC tables only, a refining one none, an AC scan AC tables only).
+    bool ScanHeader()
+    {
+        const size_t start = m_pos;
+        const int length = Get16();
+        const int count = Get8();
+        if (count < 1 || count > 4 || length != 6 + 2 * count)
+            return false;
+        unsigned dc = 0, ac = 0;
+        for (int i = 0; i < count; ++i) {
+            Get8();
+            const uint8_t tables = Get8();
+            if ((tables >> 4) > 3 || (tables & 15) > 3)
+                return false;
+            dc |= 1u << (tables >> 4);
+            ac |= 1u << (tables & 15);
+        }
+        const int spectralStart = Get8();
+        Get8();
+        const int successiveHigh = Get8() >> 4;
+        if (m_progressive) {
+            if (spectralStart != 0 || successiveHigh != 0)
+                dc = 0;
+            if (spectralStart == 0)
+                ac = 0;
+        }
+        if ((dc & ~m_defined[0]) != 0 || (ac & ~m_defined[1]) != 0) {
+            m_fault = "a scan uses a Huffman table the file does not define (damaged JPEG)";
+            return false;
+        }
+        return m_pos - start == static_cast<size_t>(length);
+    }
     // Passes over a scan's coded data: it ends at a marker other than a restart (while restarts are
     // on), which is kept for the walk.
     void PassScanData()
@@ -249,7 +286,9 @@ private:
     size_t m_pos = 0;
     int m_pending = -1;  // the marker that ended a scan
     bool m_restarts = false;
-    bool m_overflow = false;
+    bool m_progressive = false;
+    unsigned m_defined[2] = {0, 0};  // the DC and the AC tables defined so far, one bit each
+    const char* m_fault = nullptr;
 };
 
 }  // namespace
@@ -262,8 +301,8 @@ bool DecodeImageMemory(const void* data, size_t size, const std::string& name, I
         return Fail(name, "the file is too large", out);
     if (ShorterThanItsHeadersClaim(static_cast<const uint8_t*>(data), size))
         return Fail(name, "the file is shorter than its headers claim (truncated)", out);
-    if (JpegWalk(static_cast<const uint8_t*>(data), size).HuffmanTableOverflows())
-        return Fail(name, "a Huffman table holds more than 256 codes (damaged JPEG)", out);
+    if (const char* fault = JpegWalk(static_cast<const uint8_t*>(data), size).Fault())
+        return Fail(name, fault, out);
 
     int width = 0;
     int height = 0;

@@ -105,9 +105,10 @@ std::string ReadFixture(const std::string& name)
 }
 
 // The JPEG decoder has room for 256 codes per Huffman table and does not check the counts a table
-// gives: a table of more codes (before the frame, or between the scans of a progressive file) is
-// refused before it runs, and JPEG files with sound tables decode.
-TEST(ImageFile, JpegHuffmanTablesOfMoreThan256CodesAreRefused)
+// gives, and it decodes a scan with whatever memory holds for a table the file never defined: a
+// table of more codes (before the frame, or between the scans of a progressive file) and a scan
+// using an undefined table are refused before it runs, and JPEG files with sound tables decode.
+TEST(ImageFile, JpegFilesWithHuffmanTablesTheDecoderCannotTakeAreRefused)
 {
     ImageRGBA8 image;
     for (const char* name : {"baseline.jpg", "progressive.jpg"}) {
@@ -134,13 +135,17 @@ TEST(ImageFile, JpegHuffmanTablesOfMoreThan256CodesAreRefused)
         ++laterTable;  // the first table after the first scan
     const std::string handMade = std::string("\xff\xd8\xff\xc4\x01\x23\x00", 7) + std::string(16, '\x11') +
                                  std::string(272, '\0') + "\xff\xd9";
+    std::string undefined = ReadFixture("baseline.jpg");
+    undefined[undefined.find("\xff\xda") + 6] = '\x33';  // the first component's tables: DC 3, AC 3
     const struct {
         const char* name;
         std::string bytes;
+        const char* reason;
     } damaged[] = {
-        {"hand.jpg", handMade},
-        {"first.jpg", overfull(ReadFixture("baseline.jpg"), 0)},
-        {"between.jpg", overfull(progressive, laterTable)},
+        {"hand.jpg", handMade, "more than 256 codes"},
+        {"first.jpg", overfull(ReadFixture("baseline.jpg"), 0), "more than 256 codes"},
+        {"between.jpg", overfull(progressive, laterTable), "more than 256 codes"},
+        {"undefined.jpg", undefined, "a Huffman table the file does not define"},
     };
     for (const auto& f : damaged) {
         testing::internal::CaptureStderr();
@@ -148,7 +153,7 @@ TEST(ImageFile, JpegHuffmanTablesOfMoreThan256CodesAreRefused)
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(CountLines(err), 1) << err;
         EXPECT_NE(err.find(std::string("\"") + f.name + "\""), std::string::npos) << err;
-        EXPECT_NE(err.find("Huffman table"), std::string::npos) << err;
+        EXPECT_NE(err.find(f.reason), std::string::npos) << err;
     }
 }
 
