@@ -54,7 +54,7 @@ seeds() {
     MtlReader) ls "$models"/*.mtl "$data"/models/*.mtl ;;
     ZevReader) ls "$generated"/*.zev ;;
     DDSReader) ls "$textures"/*.dds ;;
-    ImageFile) ls "$textures"/*.png "$textures"/*.tga ;;
+    ImageFile) ls "$textures"/*.png "$textures"/*.tga "$data"/images/* ;;
     FbxImport) ls "$models"/*.fbx "$data"/models/*.fbx ;;
     FontLibrary) ls "$root"/content/Assets/Fonts/*.ttf ;;
     *) echo "fuzz: no seeds named for $1" >&2; return 1 ;;

@@ -7,7 +7,7 @@ TW_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libfreetype-dev libopenal-dev libsndfile1-dev libstb-dev
-  libassimp-dev libx11-dev libxext-dev xvfb glslang-tools
+  libassimp-dev zlib1g-dev libx11-dev libxext-dev xvfb glslang-tools
   evilwm xdotool x11-utils xfonts-base
   libgl1-mesa-dri libegl1 libegl-mesa0 libopenal1
   clang-16 libclang-rt-16-dev llvm-16

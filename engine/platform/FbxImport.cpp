@@ -23,7 +23,8 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
+
+#include "engine/platform/FbxContentCheck.h"
 
 namespace {
 
@@ -235,76 +236,6 @@ bool LooksLikeFbx(const std::string& bytes)
         return true;
     const std::string_view head(bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
     return head.find("FBXHeaderExtension") != std::string_view::npos;
-}
-
-// A connection listed twice (the same objects joined the same way) makes the reader underneath
-// free what it built for the pair twice, so such files are turned away too. The files have passed
-// their structure check.
-bool HasRepeatedConnection(const std::string& b)
-{
-    std::unordered_set<std::string> seen;
-    if (IsBinaryFbx(b)) {
-        // The "C" records under the top-level "Connections" record, compared by their properties.
-        const bool wide = ReadLE(b, 23, 4) >= 7500;
-        const std::size_t recordHeader = wide ? 25 : 13;
-        const int word = wide ? 8 : 4;
-        auto name = [&](std::size_t at) {
-            return std::string_view(b).substr(at + recordHeader, static_cast<uint8_t>(b[at + 3 * word]));
-        };
-        for (std::size_t pos = 27; pos + recordHeader <= b.size();) {
-            const std::size_t end = static_cast<std::size_t>(ReadLE(b, pos, word));
-            if (end <= pos || end > b.size())
-                break;  // the null record that ends the file's top level
-            if (name(pos) == "Connections") {
-                std::size_t child = pos + recordHeader + name(pos).size() +
-                                    static_cast<std::size_t>(ReadLE(b, pos + 2 * word, word));
-                while (child + recordHeader <= end) {
-                    const std::size_t childEnd = static_cast<std::size_t>(ReadLE(b, child, word));
-                    if (childEnd <= child || childEnd > end)
-                        break;
-                    const std::size_t props = child + recordHeader + name(child).size();
-                    const std::size_t propBytes = static_cast<std::size_t>(ReadLE(b, child + 2 * word, word));
-                    if (name(child) == "C" && !seen.insert(b.substr(props, propBytes)).second)
-                        return true;
-                    child = childEnd;
-                }
-            }
-            pos = end;
-        }
-        return false;
-    }
-    // The "C:" lines of the top-level "Connections:" block, compared without their blanks.
-    std::size_t depth = 0, lineStart = 0;
-    bool connections = false;
-    for (std::size_t i = 0; i <= b.size(); ++i) {
-        const char c = i < b.size() ? b[i] : '\n';
-        if (c == '"') {
-            const std::size_t close = b.find('"', i + 1);
-            i = close == std::string::npos ? b.size() : close;
-        } else if (c == ';') {
-            while (i < b.size() && b[i] != '\n')
-                ++i;
-            --i;  // the line end is handled next
-        } else if (c == '{') {
-            if (depth == 0)
-                connections = std::string_view(b).substr(lineStart, i - lineStart).find("Connections:") !=
-                              std::string_view::npos;
-            ++depth;
-        } else if (c == '}') {
-            depth = depth > 0 ? depth - 1 : 0;
-        } else if (c == '\n') {
-            if (connections && depth == 1) {
-                std::string line;
-                for (std::size_t k = lineStart; k < i && k < b.size(); ++k)
-                    if (b[k] != ' ' && b[k] != '\t' && b[k] != '\r')
-                        line += b[k];
-                if (line.rfind("C:", 0) == 0 && !seen.insert(line).second)
-                    return true;
-            }
-            lineStart = i + 1;
-        }
-    }
-    return false;
 }
 
 bool MetaNumber(const aiMetadata* meta, const char* key, double& out)
@@ -943,10 +874,8 @@ bool ReadFbxFile(const std::string& path, FbxFileScene& out, std::string& error)
     }
     if (IsBinaryFbx(bytes) ? !CheckBinaryStructure(bytes, error) : !CheckTextStructure(bytes, error))
         return false;
-    if (HasRepeatedConnection(bytes)) {
-        error = "lists a connection twice";
+    if (!CheckFbxContent(bytes, error))
         return false;
-    }
 
     if (!ImportIsolated(bytes, out, error)) {
         out = FbxFileScene{};

@@ -1,6 +1,7 @@
 // The one translation unit that compiles the stb_image decoder.
 #include "engine/platform/ImageFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <new>
 #include <vector>
 #include <system_error>
+#include <utility>
 #include <filesystem>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -60,12 +62,32 @@ bool Fail(const std::string& name, const char* reason, ImageRGBA8& out)
 uint32_t Le16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; }
 uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
 
+uint32_t Be32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
 // BMP and TGA store their pixels as they are (or, for TGA, in runs of at most 128 pixels), and the
 // decoder reads past the end of a short file as zeros: a file of a few bytes whose header claims a
-// large image would be decoded into hundreds of megabytes of black. True when the data cannot
-// hold the pixels its header claims.
-bool ShortOfPixelData(const uint8_t* d, size_t size)
+// large image would be decoded into hundreds of megabytes of black. A PNG chunk's length is
+// likewise taken on trust: the decoder makes room for the whole chunk before it finds the file
+// ends sooner. True when the data cannot hold the pixels or chunks its headers claim.
+bool ShorterThanItsHeadersClaim(const uint8_t* d, size_t size)
 {
+    if (size >= 8 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        // Chunks: length (big-endian), type, data, check value; the image ends with IEND.
+        for (size_t at = 8; at < size;) {
+            if (size - at < 12)
+                return true;
+            const uint64_t length = Be32(d + at);
+            if (length > size - at - 12)
+                return true;
+            if (std::memcmp(d + at + 4, "IEND", 4) == 0)
+                return false;
+            at += 12 + static_cast<size_t>(length);
+        }
+        return false;
+    }
     if (size >= 2 && d[0] == 'B' && d[1] == 'M') {
         if (size < 18)
             return false;  // the decoder refuses it
@@ -107,6 +129,180 @@ bool ShortOfPixelData(const uint8_t* d, size_t size)
     return start > size || needed > size - start;
 }
 
+// Two faults of the JPEG decoder that a damaged file reaches: it builds each Huffman table into
+// room for 256 codes without checking the counts the table gives, so a table of more codes writes
+// past it; and it decodes a scan with whatever memory holds for a table no segment defined. The
+// file's markers are walked as the decoder walks them (a byte past the end reads as 0, as there)
+// to find either before the decoder runs.
+class JpegWalk {
+public:
+    JpegWalk(const uint8_t* d, size_t size) : m_d(d), m_size(size) {}
+
+    // The fault found, or null (also for a file that is no JPEG).
+    const char* Fault()
+    {
+        if (Marker() != 0xD8)
+            return nullptr;  // not a JPEG file
+        int m = Marker();
+        while (m != 0xC0 && m != 0xC1 && m != 0xC2) {  // the segments before the frame
+            if (!Segment(m))
+                return m_fault;
+            m = Marker();
+            while (m < 0) {  // bytes between segments are passed over
+                if (End())
+                    return m_fault;
+                m = Marker();
+            }
+        }
+        m_progressive = m == 0xC2;
+        if (!Skip(Get16(), 11))
+            return m_fault;
+        for (m = Marker(); m != 0xD9; m = m_pending >= 0 ? std::exchange(m_pending, -1) : Marker()) {
+            if (m == 0xDA) {
+                if (!ScanHeader())
+                    return m_fault;
+                PassScanData();
+            } else if (m == 0xDC) {
+                Get16();
+                Get16();
+            } else if (!Segment(m) || End()) {
+                return m_fault;
+            }
+        }
+        return m_fault;
+    }
+
+private:
+    bool End() const { return m_pos >= m_size; }
+    uint8_t Get8() { return m_pos < m_size ? m_d[m_pos++] : 0; }
+    int Get16()
+    {
+        const int high = Get8();
+        return high << 8 | Get8();
+    }
+    // Skips a segment of the given length (which counts its own two bytes); false below least.
+    bool Skip(int length, int least)
+    {
+        if (length < least)
+            return false;
+        m_pos += std::min<size_t>(static_cast<size_t>(length - 2), m_size - std::min(m_pos, m_size));
+        return true;
+    }
+    // A marker (after any 0xFF fill bytes), or -1 where the byte is no 0xFF.
+    int Marker()
+    {
+        uint8_t x = Get8();
+        if (x != 0xFF)
+            return -1;
+        while (x == 0xFF && !End())
+            x = Get8();
+        return x == 0xFF ? 0 : x;
+    }
+    // One marker segment as the decoder reads it; false where the decoder stops.
+    bool Segment(int m)
+    {
+        if (m == 0xC4) {
+            for (int left = Get16() - 2; left > 0;) {
+                const uint8_t q = Get8();
+                if ((q >> 4) > 1 || (q & 15) > 3)
+                    return false;
+                int codes = 0;
+                for (int i = 0; i < 16; ++i)
+                    codes += Get8();
+                if (codes > 256) {
+                    m_fault = "a Huffman table holds more than 256 codes (damaged JPEG)";
+                    return false;
+                }
+                m_defined[q >> 4] |= 1u << (q & 15);
+                m_pos += static_cast<size_t>(codes);
+                left -= 17 + codes;
+                if (left < 0)
+                    return false;
+            }
+            return true;
+        }
+        if (m == 0xDB) {
+            for (int left = Get16() - 2; left > 0;) {
+                const uint8_t q = Get8();
+                if ((q >> 4) > 1 || (q & 15) > 3)
+                    return false;
+                m_pos += (q >> 4) ? 128u : 64u;
+                left -= (q >> 4) ? 129 : 65;
+                if (left < 0)
+                    return false;
+            }
+            return true;
+        }
+        if (m == 0xDD) {
+            if (Get16() != 4)
+                return false;
+            m_restarts = Get16() != 0;
+            return true;
+        }
+        if ((m >= 0xE0 && m <= 0xEF) || m == 0xFE)
+            return Skip(Get16(), 2);
+        return false;  // a marker the decoder does not know ends its reading
+    }
+    // A scan's header: the Huffman tables its components use must have been defined (a DC scan
+    // of a progressive file uses DC tables only, a refining one none, an AC scan AC tables only).
+    bool ScanHeader()
+    {
+        const size_t start = m_pos;
+        const int length = Get16();
+        const int count = Get8();
+        if (count < 1 || count > 4 || length != 6 + 2 * count)
+            return false;
+        unsigned dc = 0, ac = 0;
+        for (int i = 0; i < count; ++i) {
+            Get8();
+            const uint8_t tables = Get8();
+            if ((tables >> 4) > 3 || (tables & 15) > 3)
+                return false;
+            dc |= 1u << (tables >> 4);
+            ac |= 1u << (tables & 15);
+        }
+        const int spectralStart = Get8();
+        Get8();
+        const int successiveHigh = Get8() >> 4;
+        if (m_progressive) {
+            if (spectralStart != 0 || successiveHigh != 0)
+                dc = 0;
+            if (spectralStart == 0)
+                ac = 0;
+        }
+        if ((dc & ~m_defined[0]) != 0 || (ac & ~m_defined[1]) != 0) {
+            m_fault = "a scan uses a Huffman table the file does not define (damaged JPEG)";
+            return false;
+        }
+        return m_pos - start == static_cast<size_t>(length);
+    }
+    // Passes over a scan's coded data: it ends at a marker other than a restart (while restarts are
+    // on), which is kept for the walk.
+    void PassScanData()
+    {
+        while (!End()) {
+            if (Get8() != 0xFF)
+                continue;
+            uint8_t c = Get8();
+            while (c == 0xFF && !End())
+                c = Get8();
+            if (c == 0 || (m_restarts && c >= 0xD0 && c <= 0xD7))
+                continue;
+            m_pending = c;
+            return;
+        }
+    }
+
+    const uint8_t* m_d;
+    size_t m_size;
+    size_t m_pos = 0;
+    int m_pending = -1;  // the marker that ended a scan
+    bool m_restarts = false;
+    bool m_progressive = false;
+    unsigned m_defined[2] = {0, 0};  // the DC and the AC tables defined so far, one bit each
+    const char* m_fault = nullptr;
+};
+
 }  // namespace
 
 bool DecodeImageMemory(const void* data, size_t size, const std::string& name, ImageRGBA8& out)
@@ -115,8 +311,10 @@ bool DecodeImageMemory(const void* data, size_t size, const std::string& name, I
         return Fail(name, "the file is empty", out);
     if (size > kMaxImageFileBytes || size > static_cast<size_t>(INT_MAX))
         return Fail(name, "the file is too large", out);
-    if (ShortOfPixelData(static_cast<const uint8_t*>(data), size))
-        return Fail(name, "the file is shorter than the image its header claims (truncated)", out);
+    if (ShorterThanItsHeadersClaim(static_cast<const uint8_t*>(data), size))
+        return Fail(name, "the file is shorter than its headers claim (truncated)", out);
+    if (const char* fault = JpegWalk(static_cast<const uint8_t*>(data), size).Fault())
+        return Fail(name, fault, out);
 
     int width = 0;
     int height = 0;

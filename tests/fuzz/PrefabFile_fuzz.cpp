@@ -8,18 +8,12 @@
 
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneReader.h"
-#include "support/EngineHarness.h"
+#include "tests/fuzz/FuzzEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-namespace {
-EngineHarness* g_engine = nullptr;
-}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::Start(argc, argv);
-    fuzz::CopyGameAssets();
-    g_engine = new EngineHarness();  // lives for the whole run
+    fuzz::Engine(argc, argv);
     static const uint8_t empty[] = "";
     fuzz::WriteInput("Assets/Scenes/Empty.scn", empty, 0);
     return 0;
@@ -27,15 +21,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!g_engine->Ok())
+    EngineHarness& engine = fuzz::Engine();
+    if (!engine.Ok())
         return 0;
     fuzz::WriteInput("Assets/Prefabs/Fuzz.pf", data, size);
     PrefabEntry entry;
     std::string path;
     if (PrefabMgr::Instance().ReadPrefabFile(entry, path, "Fuzz.pf")) {
         SceneReader::ReadObjectsText(entry.text, path);
-        g_engine->Step();
+        engine.Step();
     }
-    g_engine->LoadScene("Assets\\Scenes\\Empty.scn");
+    engine.LoadScene("Assets\\Scenes\\Empty.scn");
     return 0;
 }

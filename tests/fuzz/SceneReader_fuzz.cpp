@@ -4,27 +4,22 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "support/EngineHarness.h"
+#include "tests/fuzz/FuzzEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-namespace {
-EngineHarness* g_engine = nullptr;
-}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::Start(argc, argv);
-    fuzz::CopyGameAssets();
-    g_engine = new EngineHarness();  // lives for the whole run
+    fuzz::Engine(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!g_engine->Ok())
+    EngineHarness& engine = fuzz::Engine();
+    if (!engine.Ok())
         return 0;
     fuzz::WriteInput("Assets/Scenes/Fuzz.scn", data, size);
-    g_engine->LoadScene("Assets\\Scenes\\Fuzz.scn");
-    g_engine->Step();
+    engine.LoadScene("Assets\\Scenes\\Fuzz.scn");
+    engine.Step();
     return 0;
 }

@@ -83,8 +83,9 @@ std::string Tga(int type, int width, int height, const std::string& pixels)
 
 // TGA and BMP files keep their pixels as they are: a file holding exactly what its header claims
 // decodes, one that is shorter is refused (the decoder would make up the missing pixels as black,
-// hundreds of megabytes of them for a header that claims a large image).
-TEST(ImageFile, PixelDataShorterThanTheHeaderClaimsIsRefused)
+// hundreds of megabytes of them for a header that claims a large image). A PNG chunk that claims
+// more bytes than the file has left is refused too (the decoder would make room for all of them).
+TEST(ImageFile, DataShorterThanItsHeadersClaimIsRefused)
 {
     const std::string bgr = "\x10\x20\x30", raw4 = bgr + bgr + bgr + bgr;
     const std::string run4 = "\x83" + bgr;  // one run of four pixels
@@ -107,10 +108,18 @@ TEST(ImageFile, PixelDataShorterThanTheHeaderClaimsIsRefused)
     bigBmp[18] = bigBmp[22] = static_cast<char>(16000 & 0xff);  // 16000 x 16000 over the one pixel's data
     bigBmp[19] = bigBmp[23] = static_cast<char>(16000 >> 8);
 
+    std::ifstream pngFile(std::string(TW_SOURCE_DIR) + "/content/Assets/Textures/Flag.png", std::ios::binary);
+    const std::string png(std::istreambuf_iterator<char>(pngFile), {});
+    ASSERT_TRUE(DecodeImageMemory(png.data(), png.size(), "Flag.png", image));
+    std::string longChunk = png;
+    longChunk.replace(8, 4, "\x7f\xff\xff\xf0");  // the header chunk's length: 2 GB
+
     const struct {
         const char* name;
         std::string bytes;
     } shortFiles[] = {
+        {"chunk.png", longChunk},
+        {"cut.png", png.substr(0, png.size() - 5)},
         {"raw.tga", Tga(2, 2, 2, raw4.substr(0, 11))},
         {"big.tga", Tga(2, 16000, 16000, raw4)},
         {"run.tga", Tga(10, 2, 2, run4.substr(0, 3))},
@@ -127,6 +136,65 @@ TEST(ImageFile, PixelDataShorterThanTheHeaderClaimsIsRefused)
         EXPECT_EQ(CountLines(err), 1) << err;
         EXPECT_NE(err.find(std::string("\"") + f.name + "\""), std::string::npos) << err;
         EXPECT_NE(err.find("truncated"), std::string::npos) << err;
+    }
+}
+
+std::string ReadFixture(const std::string& name)
+{
+    std::ifstream in(std::string(TW_TEST_DATA_DIR) + "/images/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The JPEG decoder has room for 256 codes per Huffman table and does not check the counts a table
+// gives, and it decodes a scan with whatever memory holds for a table the file never defined: a
+// table of more codes (before the frame, or between the scans of a progressive file) and a scan
+// using an undefined table are refused before it runs, and JPEG files with sound tables decode.
+TEST(ImageFile, JpegFilesWithHuffmanTablesTheDecoderCannotTakeAreRefused)
+{
+    ImageRGBA8 image;
+    for (const char* name : {"baseline.jpg", "progressive.jpg"}) {
+        const std::string jpeg = ReadFixture(name);
+        ASSERT_TRUE(DecodeImageMemory(jpeg.data(), jpeg.size(), name, image)) << name;
+        EXPECT_EQ(image.width, 32) << name;
+        EXPECT_EQ(image.height, 16) << name;
+    }
+
+    // A table's 16 counts of 17 codes each: 272 codes.
+    auto overfull = [](std::string jpeg, size_t table) {
+        size_t at = 0;
+        for (size_t i = 0; i <= table; ++i)
+            at = jpeg.find("\xff\xc4", at + 1);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            jpeg.replace(at + 5, 16, std::string(16, '\x11'));
+        return jpeg;
+    };
+    const std::string progressive = ReadFixture("progressive.jpg");
+    const size_t firstScan = progressive.find("\xff\xda");
+    size_t laterTable = 0;
+    for (size_t at = progressive.find("\xff\xc4"); at < firstScan; at = progressive.find("\xff\xc4", at + 1))
+        ++laterTable;  // the first table after the first scan
+    const std::string handMade = std::string("\xff\xd8\xff\xc4\x01\x23\x00", 7) + std::string(16, '\x11') +
+                                 std::string(272, '\0') + "\xff\xd9";
+    std::string undefined = ReadFixture("baseline.jpg");
+    undefined[undefined.find("\xff\xda") + 6] = '\x33';  // the first component's tables: DC 3, AC 3
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } damaged[] = {
+        {"hand.jpg", handMade, "more than 256 codes"},
+        {"first.jpg", overfull(ReadFixture("baseline.jpg"), 0), "more than 256 codes"},
+        {"between.jpg", overfull(progressive, laterTable), "more than 256 codes"},
+        {"undefined.jpg", undefined, "a Huffman table the file does not define"},
+    };
+    for (const auto& f : damaged) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DecodeImageMemory(f.bytes.data(), f.bytes.size(), f.name, image)) << f.name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_NE(err.find(std::string("\"") + f.name + "\""), std::string::npos) << err;
+        EXPECT_NE(err.find(f.reason), std::string::npos) << err;
     }
 }
 

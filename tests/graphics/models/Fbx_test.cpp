@@ -563,6 +563,18 @@ int CountLines(const std::string& s)
     return n;
 }
 
+// The model file is not loaded, and one stderr line says so, holding expected.
+void ExpectRefusedWithOneLine(const std::string& file, const std::string& expected)
+{
+    Model model;
+    model.name = "x.fbx";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadFbxModel(file, model)) << file;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(err), 1) << file << ": " << err;
+    EXPECT_NE(err.find(expected), std::string::npos) << err;
+}
+
 TEST(FbxImport, UnreadableFilesAreRefusedWithOneLineNamingTheFile)
 {
     TempDir dir;
@@ -599,15 +611,8 @@ TEST(FbxImport, UnreadableFilesAreRefusedWithOneLineNamingTheFile)
         FixtureDir() + "static_no_uv.fbx",
     };
     Animation3DDatabase db;
-    for (const std::string& f : files) {
-        Model model;
-        model.name = "x.fbx";
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadFbxModel(f, model)) << f;
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(CountLines(err), 1) << f << ": " << err;
-        EXPECT_NE(err.find(f), std::string::npos) << err;
-    }
+    for (const std::string& f : files)
+        ExpectRefusedWithOneLine(f, f);
     EXPECT_EQ(db.Count(), 0);
     // The reader still works after them.
     EXPECT_TRUE(Load("skinned_tentacle.fbx").ok);
@@ -620,66 +625,148 @@ TEST(FbxImport, UnreadableFilesAreRefusedWithOneLineNamingTheFile)
     EXPECT_EQ(cache.Count(), 0u);
 }
 
-// A binary FBX record (file version 7400: 32-bit offsets) starting at offset at, with its
-// properties' bytes and its children; children end with the null record.
-std::string BinaryRecord(std::size_t at, const std::string& name, uint32_t props, const std::string& propBytes,
-                         const std::vector<std::string (*)(std::size_t)>& children = {})
-{
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    std::string body = name + propBytes;
-    std::size_t childAt = at + 13 + body.size();
-    for (auto child : children) {
-        const std::string c = child(childAt);
-        body += c;
-        childAt += c.size();
+// A binary FBX record (file version 7400: 32-bit offsets) with its properties and children.
+struct BinaryRecord {
+    std::string name;
+    std::vector<std::string> props;  // each made by S, L or I below
+    std::vector<BinaryRecord> children;
+
+    // The record's bytes when it starts at offset at; children end with the null record.
+    std::string At(std::size_t at) const
+    {
+        std::string propBytes;
+        for (const std::string& p : props)
+            propBytes += p;
+        std::string body = name + propBytes;
+        for (const BinaryRecord& c : children)
+            body += c.At(at + 13 + body.size());
+        if (!children.empty())
+            body += std::string(13, '\0');
+        return U32(static_cast<uint32_t>(at + 13 + body.size())) + U32(static_cast<uint32_t>(props.size())) +
+               U32(static_cast<uint32_t>(propBytes.size())) + char(name.size()) + body;
     }
-    if (!children.empty())
-        body += std::string(13, '\0');
-    return u32(static_cast<uint32_t>(at + 13 + body.size())) + u32(props) + u32(static_cast<uint32_t>(propBytes.size())) +
-           char(name.size()) + body;
-}
+    static std::string U32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+    static std::string S(const std::string& s) { return "S" + U32(static_cast<uint32_t>(s.size())) + s; }
+    static std::string L(uint32_t v) { return "L" + U32(v) + U32(0); }
+    static std::string I(uint32_t v) { return "I" + U32(v); }
+    // An array property of type ('d', 'i', ...) with count elements stored as data.
+    static std::string Array(char type, uint32_t count, bool deflated, const std::string& data)
+    {
+        return type + U32(count) + U32(deflated ? 1 : 0) + U32(static_cast<uint32_t>(data.size())) + data;
+    }
+    // data as a zlib stream of one stored (uncompressed) block.
+    static std::string Deflated(const std::string& data)
+    {
+        uint32_t a = 1, b = 0;
+        for (unsigned char c : data) {
+            a = (a + c) % 65521;
+            b = (b + a) % 65521;
+        }
+        const uint32_t adler = b << 16 | a, n = static_cast<uint32_t>(data.size());
+        return std::string{'\x78', '\x01', '\x01', char(n), char(n >> 8), char(~n), char(~n >> 8)} + data +
+               std::string{char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
+    }
+};
 
-std::string ConnectionRecord(std::size_t at)
+// A binary file of the top-level records, for the content checks (they read nothing else).
+std::string BinaryFbx(const std::vector<BinaryRecord>& records)
 {
-    const std::string oo = std::string("S") + '\2' + std::string(3, '\0') + "OO";
-    const std::string one = std::string("L") + '\1' + std::string(7, '\0'), two = std::string("L") + '\2' + std::string(7, '\0');
-    return BinaryRecord(at, "C", 3, oo + one + two);
+    std::string f = std::string("Kaydara FBX Binary  ") + '\0' + '\x1a' + '\0' + BinaryRecord::U32(7400);
+    for (const BinaryRecord& r : records)
+        f += r.At(f.size());
+    return f + std::string(13, '\0');
 }
 
-// A connection listed twice (in a skin's clusters it made the reader underneath free memory twice):
-// refused with one line naming the file, in text and in binary files.
-TEST(FbxImport, ARepeatedConnectionIsRefused)
+// Content the import library crashes on although the file's structure is sound (a connection
+// listed twice frees memory twice, a model that is its own ancestor recurses without end, a model
+// property of the time type crashes its conversion, two bones of one name free a bone twice, a
+// cluster naming a vertex its mesh lacks writes past the vertices): refused with one line naming
+// the file, in text and in binary files.
+TEST(FbxImport, ContentTheImportLibraryCrashesOnIsRefused)
 {
     TempDir dir;
     ASSERT_TRUE(dir.Ok());
     std::ifstream in(FixtureDir() + "skinned_five.fbx", std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string cluster = "\tC: \"OO\", 1000013, 1000008\n";
-    const std::size_t at = text.find(cluster);
-    ASSERT_NE(at, std::string::npos);
-    std::string repeated = text;
-    repeated.insert(at, "\tC: \"OO\",  1000013,1000008\n");  // blanks do not make it another
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The text with a line put before the first place, from the object named after, that begins
+    // with before.
+    auto inserted = [&](const std::string& before, const std::string& line, const std::string& after = "") {
+        std::string t = text;
+        const std::size_t at = t.find("\n" + before, t.find(after));
+        EXPECT_NE(at, std::string::npos) << before;
+        return at == std::string::npos ? t : t.insert(at + 1, line);
+    };
 
-    std::string binary = std::string("Kaydara FBX Binary  ") + '\0' + '\x1a' + '\0' + std::string{char(0xE8), char(0x1C), 0, 0};
-    binary += BinaryRecord(binary.size(), "Connections", 0, "", {&ConnectionRecord, &ConnectionRecord});
-    binary += std::string(13, '\0');
+    using R = BinaryRecord;
+    const R model1{"Model", {R::L(1), R::S("Model::a"), R::S("Null")}, {}};
+    const R model2{"Model", {R::L(2), R::S("Model::b"), R::S("Null")}, {}};
+    const R timed{"Model", {R::L(1), R::S("Model::a"), R::S("Null")},
+                  {{"Properties70", {}, {{"P", {R::S("Stop"), R::S("KTime"), R::S("Time"), R::S(""), R::I(5)}, {}}}}}};
+    auto link = [](uint32_t child, uint32_t parent) { return R{"C", {R::S("OO"), R::L(child), R::L(parent)}, {}}; };
+    auto bone = [](uint32_t id) { return R{"Model", {R::L(id), R::S("B\0\1Model"), R::S("LimbNode")}, {}}; };
+    const R cluster{"Deformer", {R::L(3), R::S("\0\1SubDeformer"), R::S("Cluster")}, {}};
+    // A triangle's mesh, its skin (2) and a cluster (3) naming vertex `vertex`, stored deflated.
+    auto skinned = [&](uint32_t vertex) {
+        const R mesh{"Geometry", {R::L(1), R::S("\0\1Geometry"), R::S("Mesh")},
+                     {{"Vertices", {R::Array('d', 9, false, std::string(72, '\0'))}, {}}}};
+        const R skin{"Deformer", {R::L(2), R::S("\0\1Deformer"), R::S("Skin")}, {}};
+        const R named{"Deformer", {R::L(3), R::S("\0\1SubDeformer"), R::S("Cluster")},
+                      {{"Indexes", {R::Array('i', 1, true, R::Deflated(R::U32(vertex)))}, {}}}};
+        return BinaryFbx({{"Objects", {}, {mesh, skin, named}}, {"Connections", {}, {link(2, 1), link(3, 2)}}});
+    };
+    auto replaced = [&](const std::string& from, const std::string& to, const std::string& after = "") {
+        std::string t = text;
+        const std::size_t at = t.find(from, t.find(after));
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? t : t.replace(at, from.size(), to);
+    };
 
+    const struct {
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"repeated.fbx", inserted("\tC: \"OO\", 1000013, 1000008", "\tC: \"OO\",  1000013,1000008\n"),
+         "lists a connection twice"},
+        {"loop.fbx", inserted("\tC: \"OO\", 1000014, 0", "\tC: \"OO\", 1000003, 1000007\n"),
+         "has a model that is its own ancestor"},
+        {"time.fbx", inserted("\t\t\tP: \"RotationActive\"", "\t\t\tP: \"Stop\", \"KTime\", \"Time\", \"\", 5\n", "Model::B4"),
+         "gives a model a property of the time type"},
+        {"repeated_binary.fbx", BinaryFbx({{"Connections", {}, {link(1, 2), link(1, 2)}}}), "lists a connection twice"},
+        {"loop_binary.fbx", BinaryFbx({{"Objects", {}, {model1, model2}}, {"Connections", {}, {link(1, 2), link(2, 1)}}}),
+         "has a model that is its own ancestor"},
+        {"time_binary.fbx", BinaryFbx({{"Objects", {}, {timed}}, {"Connections", {}, {link(1, 0)}}}),
+         "gives a model a property of the time type"},
+        {"bones.fbx", replaced("\"Model::B1\", \"LimbNode\"", "\"Model::B2\", \"LimbNode\""), "has two bones of one name"},
+        {"bones_binary.fbx",
+         BinaryFbx({{"Objects", {}, {bone(1), bone(2), cluster}}, {"Connections", {}, {link(1, 3), link(2, 3)}}}),
+         "has two bones of one name"},
+        {"vertex.fbx", replaced("a: 0\n", "a: 3\n", "Deformer: 1000012"), "has a skin that names a vertex its mesh lacks"},
+        {"negative.fbx", replaced("a: 0\n", "a: -1\n", "Deformer: 1000012"),
+         "has a skin that names a vertex its mesh lacks"},
+        {"vertex_binary.fbx", skinned(3), "has a skin that names a vertex its mesh lacks"},
+    };
     Animation3DDatabase db;
-    for (const std::string& f : {dir.Write("repeated.fbx", repeated), dir.Write("repeated_binary.fbx", binary)}) {
-        Model model;
-        model.name = "x.fbx";
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(LoadFbxModel(f, model)) << f;
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(CountLines(err), 1) << f << ": " << err;
-        EXPECT_NE(err.find(f + ": lists a connection twice"), std::string::npos) << err;
+    for (const auto& c : cases) {
+        const std::string f = dir.Write(c.file, c.bytes);
+        ExpectRefusedWithOneLine(f, f + ": " + c.reason);
     }
     EXPECT_EQ(db.Count(), 0);
 
-    // The file without the repetition still loads.
+    // A cluster within its mesh passes the check (the import library then refuses the rest of
+    // this file, which has no models).
     Model model;
-    model.name = "five.fbx";
-    EXPECT_TRUE(LoadFbxModel(dir.Write("five.fbx", text), model));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadFbxModel(dir.Write("within_binary.fbx", skinned(2)), model));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("names a vertex"), std::string::npos);
+
+    // The file without the changes still loads, and so does a model whose parent is its own
+    // parent's sibling (no loop).
+    for (const std::string& ok : {text, inserted("\tC: \"OO\", 1000014, 0", "\tC: \"OO\", 1000007, 1000014\n")}) {
+        Model model;
+        model.name = "five.fbx";
+        EXPECT_TRUE(LoadFbxModel(dir.Write("five.fbx", ok), model));
+    }
 }
 
 TEST(FbxImport, TheModelCacheReadsFbxThroughTheImport)
