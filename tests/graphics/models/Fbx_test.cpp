@@ -153,9 +153,11 @@ TEST(FbxImport, StaticSingleMeshMirrorsXKeepsFacesOutwardAndCutsTheTextureName)
     }
     ExpectFacesOutward(p, {-1.0f, 2.0f, 3.0f});
     // The top face: v = 0 at its far edge (-z in the file, which the mirror leaves alone).
-    for (std::size_t i = 0; i < p.positions.size(); ++i)
-        if (p.normals[i].y > 0.5f)
+    for (std::size_t i = 0; i < p.positions.size(); ++i) {
+        if (p.normals[i].y > 0.5f) {
             EXPECT_NEAR(p.uvs[i].y, p.positions[i].z < 3.0f ? 0.0f : 1.0f, kTol);
+        }
+    }
 }
 
 TEST(FbxImport, UnitsOtherThanCentimetresBecomeMetres)
