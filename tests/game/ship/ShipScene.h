@@ -1,0 +1,59 @@
+#pragma once
+// Health and status-effect tests: a scene in the source form with target objects, the events
+// their own observers hear, and the world frame's numbers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/behaviours/BehaviourScene.h"
+#include "game/ship/GenericEffectStatus.h"
+#include "game/ship/GenericHealth.h"
+#include "game/ship/GenericStatsChange.h"
+#include "support/EventRecorder.h"
+
+// A target with everything the effects work through, moving at 10 units a second along its own
+// forward axis without gravity. NAME and the extra property lines are filled in by Target().
+inline std::string TargetObject(const std::string& name, const std::string& extra = "",
+                                const std::string& health = "30")
+{
+    return "object \"" + name + "\"\n" + extra +
+           "    component Event\n"
+           "    component GenericHealth\n"
+           "        Health = " + health + "\n"
+           "    component GenericEffectStatus\n"
+           "    component GenericStatsChange\n"
+           "    component RigidBody\n"
+           "        GravityEnabled = 0\n"
+           "        Velocity = 0 0 10\n";
+}
+
+class ShipScene : public BehaviourScene {
+protected:
+    // Loads the scene, runs the start frame and listens to the object named listen.
+    void Start(const std::string& text, const char* listen = "Target")
+    {
+        Load(text);
+        Step();
+        target = Find(listen);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(trace.ListenObject(target));
+        health = target->GetComponent<GenericHealth>();
+        status = target->GetComponent<GenericEffectStatus>();
+        body = target->GetComponent<RigidBody>();
+    }
+    // The GenericEventType ids heard so far on the listened object, in order.
+    std::vector<int> Ids() const
+    {
+        std::vector<int> out;
+        for (const auto& e : trace.Entries())
+            out.push_back(e.id);
+        return out;
+    }
+
+    EventRecorder trace{harness};
+    GameObject* target = nullptr;
+    GenericHealth* health = nullptr;
+    GenericEffectStatus* status = nullptr;
+    RigidBody* body = nullptr;
+};
