@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AppShell.h"
+#include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIImage.h"
 #include "engine/gui/GUIMgr.h"
@@ -37,6 +38,33 @@ Vector2 PixelCentre(MenuPages::Position page, const std::string& name)
             return {screen.x * 0.5f + def.offset.x, screen.y * 0.5f + def.offset.y};
     ADD_FAILURE() << "no element " << name;
     return {};
+}
+
+constexpr float kFrame = 1.0f / 64.0f;
+
+// Presses and releases a key over two frames.
+void Tap(EngineHarness& harness, int key)
+{
+    harness.input().Key(key, true);
+    harness.Step(1, kFrame);
+    harness.input().Key(key, false);
+    harness.Step(1, kFrame);
+}
+// Moves the cursor and lets the buttons see it arrive.
+void MoveTo(EngineHarness& harness, const Vector2& pixel)
+{
+    harness.input().cursor.x = static_cast<int32_t>(pixel.x);
+    harness.input().cursor.y = static_cast<int32_t>(pixel.y);
+    harness.Step(2, kFrame);
+}
+// Clicks there with a mouse button, as a player does: move, press, release.
+void Click(EngineHarness& harness, const Vector2& pixel, int button = kLeft)
+{
+    MoveTo(harness, pixel);
+    harness.input().mouse.buttons[button] = 0x80;
+    harness.Step(1, kFrame);
+    harness.input().mouse.buttons[button] = 0;
+    harness.Step(1, kFrame);
 }
 
 bool Muted(SoundChannelGroup* group)
@@ -74,34 +102,14 @@ protected:
         Step();  // Start
         return menu;
     }
-    // Presses and releases a key over two frames.
-    void Tap(int key)
-    {
-        harness.input().Key(key, true);
-        Step();
-        harness.input().Key(key, false);
-        Step();
-    }
+    void Tap(int key) { ::Tap(harness, key); }
     void OpenMainPage()
     {
         Tap(kEnter);
         Step(130);  // the buttons fade in over two seconds
     }
-    // Moves the cursor, lets the buttons see it arrive, then clicks there with a mouse button.
-    void MoveTo(const Vector2& pixel)
-    {
-        harness.input().cursor.x = static_cast<int32_t>(pixel.x);
-        harness.input().cursor.y = static_cast<int32_t>(pixel.y);
-        Step(2);
-    }
-    void Click(const Vector2& pixel, int button = kLeft)
-    {
-        MoveTo(pixel);
-        harness.input().mouse.buttons[button] = 0x80;
-        Step();
-        harness.input().mouse.buttons[button] = 0;
-        Step();
-    }
+    void MoveTo(const Vector2& pixel) { ::MoveTo(harness, pixel); }
+    void Click(const Vector2& pixel, int button = kLeft) { ::Click(harness, pixel, button); }
     void ClickElement(MenuPages::Position page, const char* name, int button = kLeft)
     {
         Click(PixelCentre(page, name), button);
@@ -478,13 +486,44 @@ TEST_F(MainMenuTest, TheFocusPausesTheAudioUntilTheMenuIsGone)
 
 }  // namespace
 
+// With a GL window on the offscreen driver the full-screen box switches the device's mode both
+// ways, and its tick follows.
+TEST(MainMenuOnScreen, TheFullScreenBoxSwitchesTheModeBothWays)
+{
+    EngineHarness::Options options;
+    options.window = true;
+    options.width = 1280;
+    options.height = 720;
+    EngineHarness harness(options);
+    ASSERT_TRUE(harness.Ok() && GraphicsMgr::Instance().device) << "no GL window";
+    harness.Step(1, kFrame);  // level start
+    harness.input().cursor = {0, 0, 1280, 720};
+    GraphicsMgr& graphics = GraphicsMgr::Instance();
+    ASSERT_FALSE(graphics.IsFullscreen());
+    MainMenuMgr* menu = GetSceneMgr()->CreateObject("Menu")->AddComponent<MainMenuMgr>();
+    harness.Step(1, kFrame);
+    Tap(harness, kEnter);
+    harness.Step(130, kFrame);
+    Click(harness, PixelCentre(MenuPages::kMainMenu, "Option"));
+    GUIBase* tick = GUIMgr::Instance()->FindPageElement(menu->Pages()[MenuPages::kOptionMenu], "FullscreenTick");
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->color.a, 0.0f);
+
+    Click(harness, PixelCentre(MenuPages::kOptionMenu, "Fullscreen"));
+    EXPECT_TRUE(graphics.IsFullscreen());
+    EXPECT_EQ(tick->color.a, 1.0f);
+    Click(harness, PixelCentre(MenuPages::kOptionMenu, "Fullscreen"));
+    EXPECT_FALSE(graphics.IsFullscreen());
+    EXPECT_EQ(tick->color.a, 0.0f);
+}
+
 // ---- the shipped scene ---------------------------------------------------------------------------
 
 // A player's way into the game: the mouse menu scene, Enter, a click on START, the loading scene,
 // then the first level; nothing reaches stderr on the way.
 TEST(MouseMenuScene, EnterAndAClickOnStartLeadThroughTheLoadingSceneToTheFirstLevel)
 {
-    constexpr float kDt = 1.0f / 64.0f;
+    constexpr float kDt = kFrame;
     EngineHarness harness;
     ASSERT_TRUE(harness.Ok());
     testing::internal::CaptureStderr();
@@ -493,17 +532,9 @@ TEST(MouseMenuScene, EnterAndAClickOnStartLeadThroughTheLoadingSceneToTheFirstLe
     harness.Step(30, kDt);
     ASSERT_NE(FindGameObject("Main Menu"), nullptr);
 
-    harness.input().Key(kEnter, true);
-    harness.Step(1, kDt);
-    harness.input().Key(kEnter, false);
+    Tap(harness, kEnter);
     harness.Step(130, kDt);
-    const Vector2 start = PixelCentre(MenuPages::kMainMenu, "StartGame");
-    harness.input().cursor.x = static_cast<int32_t>(start.x);
-    harness.input().cursor.y = static_cast<int32_t>(start.y);
-    harness.Step(2, kDt);
-    harness.input().mouse.buttons[kLeft] = 0x80;
-    harness.Step(1, kDt);
-    harness.input().mouse.buttons[kLeft] = 0;
+    Click(harness, PixelCentre(MenuPages::kMainMenu, "StartGame"));
 
     auto stepUntil = [&](const char* object, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
