@@ -15,6 +15,11 @@ void SpawnKey::Update(float dt)
         Spawn();
     if (m_every <= 0.0f)
         return;
+    if (!m_started) {
+        m_started = true;
+        Spawn();
+        return;
+    }
     m_timer += dt;
     if (m_timer >= m_every) {
         m_timer -= m_every;

@@ -1,7 +1,7 @@
 #pragma once
 // A debug component for setting off effects by hand: each press of its binding (player 0) places
 // a new copy of Prefab at its own object's world position, and with Every above zero it places
-// one every Every seconds as well.
+// one in its first update and then one every Every seconds as well.
 #include <cstdint>
 
 #include "game/Gameplay.h"
@@ -19,4 +19,5 @@ private:
     void Spawn();
 
     float m_timer = 0.0f;
+    bool m_started = false;  // the first of the timed copies is placed
 };
