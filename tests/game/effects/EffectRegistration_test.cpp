@@ -2,19 +2,18 @@
 // with its published properties in order after the base's Active and Pausable, and their defaults.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/HashName.h"
+#include "game/PublishedDefaults.h"
 #include "game/behaviours/BehaviourFixture.h"
 
 namespace {
 
 class EffectRegistrationTest : public BehaviourFixture {};
 
-using Defaults = std::vector<std::pair<std::string, std::string>>;
+using Defaults = PublishedDefaults;
 
 TEST_F(EffectRegistrationTest, EachClassPublishesItsPropertiesInOrderWithTheirDefaults)
 {
@@ -50,21 +49,8 @@ TEST_F(EffectRegistrationTest, EachClassPublishesItsPropertiesInOrderWithTheirDe
          {{"BaseValue", "1"}, {"ScaleFactor", "1"}, {"ScaleDuration", "1"}, {"ScaleTime", "0"}, {"Loop", "1"}}},
         {"LaserBeamScale", {}},
     };
-    std::stringstream scratch;
-    for (const auto& [type, expected] : classes) {
-        GameObject* o = Make(type);
-        Component* c = o->AddComponent(HashName(type));
-        ASSERT_NE(c, nullptr) << type;
-        EXPECT_STREQ(c->TypeName(), type);
-        Defaults published;
-        for (int i = 2; i < c->PropertyCount(); ++i) {
-            std::string text;
-            c->WriteProperty(i, text, scratch);
-            published.emplace_back(c->PropertyName(i), text);
-        }
-        EXPECT_EQ(std::string(c->PropertyName(0)) + " " + c->PropertyName(1), "Active Pausable") << type;
-        EXPECT_EQ(published, expected) << type;
-    }
+    for (const auto& [type, expected] : classes)
+        ExpectPublishedDefaults(Make(type), type, expected);
 }
 
 }  // namespace
