@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the effect tests: colour and vector comparisons, and the Renderer of a named
+// Shared pieces of the effect tests: colour comparison and mixing, and the Renderer of a named
 // object.
 #include <gtest/gtest.h>
 
