@@ -1,23 +1,33 @@
 #pragma once
-// A debug component for seeing the timed status effects by hand: each press of its binding
-// applies one effect to the GenericEffectStatus of the object named Target. Kind is the effect's
-// bit (2 knockback with Impulse, a world vector; 4 slow by Amount percent; 8 stun; 1 damage over
-// time at Amount per second), lasting Duration seconds. Kind 0 is the break-free button of a
-// character instead: each press lowers an entanglement's mash count (and an imprisonment's hold
-// value) by one.
+// A debug component for driving the renderer effects by hand: each press of its binding (player
+// 0) makes one call on an effect of the object named Target. Call names it:
+//   FadeIn, FadeOut    Effect_RendererFade::StartFadeIn, StartFadeOut
+//   ApplyColor         SetAllRenderSameColor::ApplyColor
+//   NewColours         SpawnEffect::Play(1), toward its new colours
+//   SavedColours       SpawnEffect::Play(2), back to the authored ones
+// A Target that finds nothing, one without that effect, or a Call it does not know is reported
+// once on stderr.
+#include <string>
+
 #include "game/Gameplay.h"
-#include "game/ship/GenericEffectStatus.h"
 
 class EffectKey : public GameComponent<EffectKey, "EffectKey"> {
 public:
+    enum class Call { kNone, kFadeIn, kFadeOut, kApplyColor, kNewColours, kSavedColours };
+
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
 
-    ComponentRef<GenericEffectStatus> m_target;
+    // The call a Call text names; kNone for any other text.
+    static Call CallNamed(const std::string& name);
+
     InputBinding m_key;
-    int32_t m_kind = 0;
-    float m_duration = 1.0f;
-    float m_amount = 50.0f;
-    Vector3 m_impulse{};
+    ObjectRef m_target;
+    std::string m_call;
+
+private:
+    // The target's component of class T, reported when the target has none.
+    template <class T>
+    T* Effect(GameObject& target) const;
 };
