@@ -1,5 +1,5 @@
-// The shipped Combat scene does what its header says, driven by its keys: SPACE destroys the red
-// dummy on the third hit, S slows the blue one, T stuns the green one, K knocks the yellow one
+// The shipped Combat scene does what its header says, driven by its keys: SPACE flashes the red
+// dummy and destroys it on the third hit, S slows the blue one, T stuns the green one, K knocks the yellow one
 // away along the world's depth, and M mashed five times frees the purple one from the trap.
 #include <gtest/gtest.h>
 
@@ -39,6 +39,10 @@ TEST_F(CombatSceneTest, SpaceDestroysTheRedDummyOnTheThirdHitAndTheLevelHearsItO
     ASSERT_TRUE(level.ListenLevel());
     ASSERT_NE(Find("Red Dummy"), nullptr);
     Press(kKeySpace);
+    ASSERT_EQ(Count("Hit Flash"), 1) << "each hit flashes";
+    EXPECT_EQ(Find("Hit Flash")->GetTransform()->GetParentObject(), Find("Red Dummy"));
+    Step(8);  // the flash lasts 0.3 s
+    EXPECT_EQ(Count("Hit Flash"), 0);
     Press(kKeySpace);
     EXPECT_FLOAT_EQ(Get<GenericHealth>("Red Dummy")->m_health, 10.0f);
     Press(kKeySpace);
