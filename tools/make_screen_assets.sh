@@ -3,6 +3,8 @@
 # with their words in the game's font (content/Assets/Fonts/TER_____.ttf):
 #   content/Assets/Textures/blackpixel.png, LogoBackdrop.png, StudioLogo.png, StudioLogo_glow.png,
 #   TitleBackdrop.png, TitleText.png, LoadingBackdrop.png, LoadingText.png, Icon_NowLoading.png
+# and the pad-and-keyboard main menu's pictures and those of the screens it shares with the pause
+# menu: the MM_*.png and CM_*.png files (tools/screengen/main.cpp lists them).
 # Usage: tools/make_screen_assets.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
