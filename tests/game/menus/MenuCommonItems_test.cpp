@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/gui/GUIButtonComp.h"
 #include "engine/gui/GUIImageComp.h"
 #include "game/GameFixture.h"
@@ -338,6 +339,33 @@ TEST_F(MenuCommonItemsTest, YesOnTheQuitPromptEndsTheProgramAndNoReturns)
     input.TapKey(kEnter);
     EXPECT_FALSE(harness.engine().IsRunning());
     EXPECT_EQ(confirms, 0) << "quitting is the prompt's own";
+}
+
+// With a window, the full-screen option switches it, and switches it back.
+TEST(MenuCommonItemsWindowTest, TheFullScreenOptionSwitchesTheWindow)
+{
+    EngineHarness::Options options;
+    options.window = true;
+    options.width = 64;
+    options.height = 48;
+    EngineHarness harness(options);
+    if (!harness.Ok())
+        GTEST_SKIP() << "no GL context on this machine";
+    harness.Step();  // level start
+    GraphicsMgr& gfx = GraphicsMgr::Instance();
+    ASSERT_FALSE(gfx.IsFullscreen());
+    GameObject* object = GetSceneMgr()->CreateObject("UI_CommonMenu");
+    MenuCommonItems* common = object->AddComponent<MenuCommonItems>();
+    common->m_kbEnterInput = InputBinding("ENTER");
+    menutest::MenuInput input(harness, [&] { harness.Step(); });
+    harness.Step();  // Start
+    common->OpenPage(MenuCommonItems::kOptions, 1);
+    harness.Step();
+    input.TapKey(kEnter);
+    EXPECT_TRUE(common->OptionOn(MenuCommonItems::kFullScreen));
+    EXPECT_TRUE(gfx.IsFullscreen());
+    input.TapKey(kEnter);
+    EXPECT_FALSE(gfx.IsFullscreen());
 }
 
 }  // namespace
