@@ -211,10 +211,6 @@ TEST_F(MainMenuTest, TheOptionsToggleFullScreenMusicAndEffectsAndBackReturnsToTh
     OpenMenu();
     AudioSystem* audio = AudioSystem::Instance();
     ASSERT_NE(audio, nullptr);
-    const auto muted = [](SoundChannelGroup* group) {
-        bool m = false;
-        return group && group->GetMute(&m) == kSoundOk && m;
-    };
     Pick(MainMenuMgr_QX::kOptionsItem);
     EXPECT_EQ(menu->CurrentState(), State::kOptions);
     EXPECT_EQ(common->CurrentMode(), MenuCommonItems::kOptions);
@@ -228,12 +224,12 @@ TEST_F(MainMenuTest, TheOptionsToggleFullScreenMusicAndEffectsAndBackReturnsToTh
     EXPECT_TRUE(Shown("UI_Tick_1"));
     input.TapKey(kDown);
     input.TapKey(kSpace);  // music off
-    EXPECT_TRUE(muted(audio->GetBGMGroup()));
+    EXPECT_TRUE(menutest::Muted(audio->GetBGMGroup()));
     EXPECT_FALSE(Shown("UI_Tick_2"));
     input.TapKey(kDown);
     input.TapKey(kEnter);  // effects off
-    EXPECT_TRUE(muted(audio->GetEffectsGroup()));
-    EXPECT_TRUE(muted(audio->GetUnpausableGroup()));
+    EXPECT_TRUE(menutest::Muted(audio->GetEffectsGroup()));
+    EXPECT_TRUE(menutest::Muted(audio->GetUnpausableGroup()));
     EXPECT_EQ(menu->CurrentState(), State::kOptions) << "the menu waits while the options are open";
     EXPECT_EQ(menu->SelectedItem(), MainMenuMgr_QX::kOptionsItem);
 

@@ -22,6 +22,7 @@ using menutest::kDown;
 using menutest::kEnter;
 using menutest::kEscape;
 using menutest::kUp;
+using menutest::Muted;
 
 // Every picture of the screens, by object name.
 const char* const kImages[] = {"UI_HowToPlayImg",   "UI_CreditsImg",     "UI_OptionText_1",   "UI_OptionText_2",
@@ -29,12 +30,6 @@ const char* const kImages[] = {"UI_HowToPlayImg",   "UI_CreditsImg",     "UI_Opt
                                "UI_ToggleOpBgImg",  "UI_ToggleOpSelBgImg", "UI_RestartLvlText", "UI_ReturnToMMText",
                                "UI_QuitGameText",   "UI_RetryLvlText",   "UI_ConfirmBgImg",   "UI_ConfirmSelBgImg"};
 const char* const kButtons[] = {"UI_ToggleBox_1", "UI_ToggleBox_2", "UI_ToggleBox_3", "UI_ChoiceYes", "UI_ChoiceNo"};
-
-bool Muted(SoundChannelGroup* group)
-{
-    bool muted = false;
-    return group && group->GetMute(&muted) == kSoundOk && muted;
-}
 
 class MenuCommonItemsTest : public GameFixture {
 protected:

@@ -1,11 +1,13 @@
 #pragma once
 // Scripted menu input for the menu tests: keys and pad buttons tapped (down one frame, released
-// the next, so the release is seen in the second), and thumbsticks held, on the harness's devices.
+// the next, so the release is seen in the second), and thumbsticks held, on the harness's devices;
+// and whether a channel group the options mute is muted.
 #include <cstdint>
 #include <functional>
 #include <utility>
 
 #include "engine/platform/InputDevices.h"
+#include "engine/platform/SoundSystem.h"
 #include "support/EngineHarness.h"
 
 namespace menutest {
@@ -18,6 +20,12 @@ constexpr int kUp = 0xC8;
 constexpr int kDown = 0xD0;
 constexpr int kW = 0x11;
 constexpr int kS = 0x1F;
+
+inline bool Muted(SoundChannelGroup* group)
+{
+    bool muted = false;
+    return group && group->GetMute(&muted) == kSoundOk && muted;
+}
 
 class MenuInput {
 public:
