@@ -125,8 +125,8 @@ std::function<void()> MainMenuMgr_QX::TransitDoneAction() const
     // The action reaches the menu through its handle: once the menu is gone it does nothing.
     const ComponentHandle<MainMenuMgr_QX> self(this);
     return [self] {
-        if (MainMenuMgr_QX* menu = self.Get())
-            menu->OnTransitDone();
+        if (MainMenuMgr_QX* owner = self.Get())
+            owner->OnTransitDone();
     };
 }
 
