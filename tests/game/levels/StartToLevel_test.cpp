@@ -1,7 +1,8 @@
 // The game from its start: the launch settings' start scene flashes the studio logo, the title
 // follows, then the main menu; a level handed over as the menus hand it goes through the loading
-// scene, which animates and then loads it. A skip key on the logo goes to the main menu at once.
-// Driven with a fixed frame time; no line reaches stderr on the way.
+// scene, which animates and then loads it. A new player gets from the logo to the first level with
+// the keyboard through the main menu. A skip key on the logo goes to the main menu at once. Driven
+// with a fixed frame time; no line reaches stderr on the way.
 #include <gtest/gtest.h>
 
 #include <functional>
