@@ -11,6 +11,7 @@
 // is heard in frame N + 1. The fixed dt is exact in binary, so timers end on whole frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,6 +97,17 @@ protected:
     }
 
     std::vector<std::string> Trace() const { return recorder.Lines(); }
+    // Lines in frame order and, within a frame, in text order: for traces of several steps that
+    // hear one event, whose handlers take it back (or end) while it is dispatched, which leaves the
+    // order of the rest to the event system.
+    static std::vector<std::string> ByFrame(std::vector<std::string> lines)
+    {
+        std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+            const int fa = std::stoi(a), fb = std::stoi(b);
+            return fa != fb ? fa < fb : a < b;
+        });
+        return lines;
+    }
     // "<frame> level <id> \"<name>\"" as the recorder writes it.
     static std::string Line(int frame, const char* id, const std::string& name)
     {
