@@ -173,9 +173,9 @@ TEST_F(ScenarioSceneTest, TheTourFliesSwingsSailsAndPlacesTheMarkerAhead)
     EXPECT_GT(Vector3::Dot(lookout->GetForward(), toShip), 0.999f);
     RunTo(340 + 191);
     EXPECT_TRUE(near(transform("Ship")->GetWorldPosition(), Vector3{3.0f, -0.7f, 6.0f}));
-    // The marker drop: 4 ahead of the ship at sea level, seen from the deck camera.
+    // The marker drop: 6 ahead of the ship at sea level, seen from the deck camera.
     RunTo(533);
-    EXPECT_TRUE(near(transform("Marker")->GetWorldPosition(), Vector3{7.0f, 0.0f, 6.0f}));
+    EXPECT_TRUE(near(transform("Marker")->GetWorldPosition(), Vector3{9.0f, 0.0f, 6.0f}));
     EXPECT_TRUE(renders("Deck Camera"));
     RunTo(kLastFrame + 30);
     EXPECT_FALSE(Step<LookAtScenario>("Lookout turn")->IsActive()) << "stopped by the marker";
