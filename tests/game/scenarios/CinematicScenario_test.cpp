@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr float kNear = 1e-5f;
-
 // Two cameras: the main one at the origin looking along +Z (current), the cinematic one 10 units
 // along +X, turned to look along +X (switched off).
 constexpr const char* kCameras = R"(
@@ -72,12 +70,6 @@ protected:
         return o ? o->GetCamera() : nullptr;
     }
     static int Current() { return CameraSystem::Instance()->GetCurrentCameraIndex(); }
-    static void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = kNear)
-    {
-        EXPECT_NEAR(a.x, b.x, tolerance);
-        EXPECT_NEAR(a.y, b.y, tolerance);
-        EXPECT_NEAR(a.z, b.z, tolerance);
-    }
 };
 
 TEST_F(CinematicScenarioTest, TheFlyInAndTheFlyOutGlideFrameByFrameAndHandTheViewOver)

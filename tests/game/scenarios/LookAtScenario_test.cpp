@@ -10,17 +10,9 @@
 
 namespace {
 
-constexpr float kNear = 1e-5f;
-
 class LookAtScenarioTest : public ScenarioFixture {
 protected:
     static Vector3 Forward(const char* name) { return FindGameObject(name)->GetTransform()->GetRotation().ForwardAxis(); }
-    static void ExpectNear(const Vector3& a, const Vector3& b)
-    {
-        EXPECT_NEAR(a.x, b.x, kNear);
-        EXPECT_NEAR(a.y, b.y, kNear);
-        EXPECT_NEAR(a.z, b.z, kNear);
-    }
 };
 
 // The watcher at the origin looks along +Z; the buoy stands 10 units to its right.

@@ -12,15 +12,6 @@
 
 namespace {
 
-constexpr float kNear = 2e-5f;
-
-void ExpectNear(const Vector3& a, const Vector3& b)
-{
-    EXPECT_NEAR(a.x, b.x, kNear);
-    EXPECT_NEAR(a.y, b.y, kNear);
-    EXPECT_NEAR(a.z, b.z, kNear);
-}
-
 using RelativeShiftScenarioTest = ScenarioFixture;
 
 TEST_F(RelativeShiftScenarioTest, EachStepPlacesOrTurnsItsObjectInTheTargetsFrame)

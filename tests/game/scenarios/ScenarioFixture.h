@@ -96,6 +96,14 @@ protected:
         return out;
     }
 
+    // Positions and directions that floats carry through rotations.
+    static void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 2e-5f)
+    {
+        EXPECT_NEAR(a.x, b.x, tolerance);
+        EXPECT_NEAR(a.y, b.y, tolerance);
+        EXPECT_NEAR(a.z, b.z, tolerance);
+    }
+
     std::vector<std::string> Trace() const { return recorder.Lines(); }
     // Lines in frame order and, within a frame, in text order: for traces of several steps that
     // hear one event, whose handlers take it back (or end) while it is dispatched, which leaves the

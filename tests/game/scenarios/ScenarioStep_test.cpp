@@ -460,4 +460,43 @@ TEST_F(ScenarioStepTest, EveryStepClassPublishesItsPropertiesInItsOrder)
     }
 }
 
+TEST_F(ScenarioStepTest, CameraAndTransformStepsDifferOnlyWhereTheirPoliciesSay)
+{
+    // Each step waits for "Go" and is switched off before it comes: only the cinematic glide
+    // ignores a trigger then. A repeating shake keeps waiting and is never triggered; the others
+    // stop waiting at their trigger.
+    struct Case {
+        const char* type;
+        bool repeat;
+        bool triggered;
+    };
+    const Case cases[] = {
+        {"CinematicScenario", false, false},  {"CameraScenario", false, true},
+        {"CameraShakeScenario", false, true}, {"CameraShakeScenario", true, false},
+        {"LookAtScenario", false, true},      {"TransformScenario", false, true},
+        {"RelativeShiftScenario", false, true}, {"RelativeTransformScenario", false, true},
+    };
+    Load("object \"Ground\"\n");
+    std::vector<ScenarioStep*> steps;
+    for (const Case& c : cases) {
+        GameObject* object = harness.engine().Scene().CreateObject(c.type);
+        auto* step = static_cast<ScenarioStep*>(static_cast<LogicComponent*>(object->AddComponent(HashName(c.type))));
+        ASSERT_NE(step, nullptr) << c.type;
+        step->SetScenarioTriggerId("Go");
+        if (c.repeat)
+            ReadProperty(*step, "ScenarioRepeatable", "1");
+        steps.push_back(step);
+    }
+    RunTo(0);
+    for (ScenarioStep* step : steps)
+        step->SetActive(false);
+    Say(LEVEL_EVENT_END, "Go");
+    RunTo(kEventDelay);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].type) + (cases[i].repeat ? " repeating" : ""));
+        EXPECT_EQ(steps[i]->IsTriggered(), cases[i].triggered);
+        EXPECT_EQ(steps[i]->IsWaiting(), !cases[i].triggered);
+    }
+}
+
 }  // namespace

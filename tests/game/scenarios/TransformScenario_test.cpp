@@ -112,12 +112,6 @@ object "Loaded"
 class TransformScenarioTest : public ScenarioFixture {
 protected:
     static Transform* T(const char* name) { return FindGameObject(name)->GetTransform(); }
-    static void ExpectNear(const Vector3& a, const Vector3& b)
-    {
-        EXPECT_NEAR(a.x, b.x, kNear);
-        EXPECT_NEAR(a.y, b.y, kNear);
-        EXPECT_NEAR(a.z, b.z, kNear);
-    }
     static Vector3 Heading(float degrees)
     {
         const float r = degrees * kDegToRad;
