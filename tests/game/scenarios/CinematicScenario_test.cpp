@@ -131,6 +131,27 @@ TEST_F(CinematicScenarioTest, TheFlyInAndTheFlyOutGlideFrameByFrameAndHandTheVie
     harness.engine().Events().RemoveObserver(end, MethodCallback<FloatListener>(&floats, &FloatListener::OnEvent));
 }
 
+TEST_F(CinematicScenarioTest, ACameraRenamedDuringTheFlyOutTakesOverFromItsOwnPlace)
+{
+    Load(std::string(kCameras) + R"(
+object "Other Camera"
+    position 0 0 20
+    component Camera
+        Active = 0
+)" + kGlides);
+    RunTo(0);
+    Say(LEVEL_EVENT_END, "In");
+    const int in = Frame() + kEventDelay;
+    RunTo(in + 7);
+    Step<CinematicScenario>("Fly out")->SetCameraName("Other Camera");
+    EXPECT_EQ(Current(), Cam("Other Camera")->m_index);
+    RunTo(in + 8);
+    EXPECT_EQ(T("Other Camera")->GetPosition(), (Vector3{0.0f, 0.0f, 20.0f - 20.0f * 9.0f / 16.0f}));
+    RunTo(in + 15);
+    EXPECT_FALSE(Cam("Other Camera")->IsActive());
+    EXPECT_EQ(Current(), Cam("Main Camera")->m_index);
+}
+
 TEST_F(CinematicScenarioTest, TheLookPointSlidesFromTheSourceLookAtToTheTargetOne)
 {
     // The fly-in camera looks at "From" (ahead of the main camera) at the start and at "To" at the
