@@ -178,6 +178,27 @@ bool Iconified(Display* display, ::Window window)
     return reinterpret_cast<const long*>(bytes.data())[0] == IconicState;
 }
 
+// Runs act on the window with the given id over a display connection of its own, X errors
+// trapped; false when there is no such window, when act declines, or when a request failed.
+template <typename Act>
+bool OnWindowOwnDisplay(uint64_t id, Act act)
+{
+    if (id == 0)
+        return false;
+    OwnDisplay own;
+    Display* display = own.Get();
+    if (!display)
+        return false;
+    ErrorTrap trap(display);
+    const ::Window window = static_cast<::Window>(id);
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(display, window, &attrs))
+        return false;
+    if (!act(display, window, attrs))
+        return false;
+    return !trap.Failed();
+}
+
 }  // namespace
 
 uint64_t X11WindowId(void* sdlWindow)
@@ -242,60 +263,43 @@ uint64_t X11FindTopLevelWindow(const std::string& className, const std::string& 
 
 bool X11BringToFront(uint64_t id)
 {
-    if (id == 0)
-        return false;
-    OwnDisplay own;
-    Display* display = own.Get();
-    if (!display)
-        return false;
-    ErrorTrap trap(display);
-    const ::Window window = static_cast<::Window>(id);
-    const ::Window root = DefaultRootWindow(display);
-    XWindowAttributes attrs{};
-    if (!XGetWindowAttributes(display, window, &attrs))
-        return false;
-
-    if (Iconified(display, window))
-        XMapRaised(display, window);
-    if (WindowManagerRuns(display, root)) {
-        // Source 2: the request stands for a direct action of the user (who just started the game
-        // again), so a manager that guards against focus stealing lets it through.
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = window;
-        e.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2;
-        e.xclient.data.l[1] = CurrentTime;
-        e.xclient.data.l[2] = 0;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        // Some managers only focus an activated window; the raise reaches them as a request to
-        // restack it on top.
-        XRaiseWindow(display, window);
-    } else {
-        XRaiseWindow(display, window);
-        if (attrs.map_state == IsViewable)
-            XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    }
-    return !trap.Failed();
+    return OnWindowOwnDisplay(id, [](Display* display, ::Window window, const XWindowAttributes& attrs) {
+        const ::Window root = DefaultRootWindow(display);
+        if (Iconified(display, window))
+            XMapRaised(display, window);
+        if (WindowManagerRuns(display, root)) {
+            // Source 2: the request stands for a direct action of the user (who just started the
+            // game again), so a manager that guards against focus stealing lets it through.
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = window;
+            e.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = 2;
+            e.xclient.data.l[1] = CurrentTime;
+            e.xclient.data.l[2] = 0;
+            XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+            // Some managers only focus an activated window; the raise reaches them as a request
+            // to restack it on top.
+            XRaiseWindow(display, window);
+        } else {
+            XRaiseWindow(display, window);
+            if (attrs.map_state == IsViewable)
+                XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        }
+        return true;
+    });
 }
 
 bool X11FocusWindow(void* sdlWindow)
 {
-    const uint64_t id = X11WindowId(sdlWindow);
-    if (id == 0)
-        return false;
-    OwnDisplay own;
-    Display* display = own.Get();
-    if (!display)
-        return false;
-    ErrorTrap trap(display);
-    const ::Window window = static_cast<::Window>(id);
-    XWindowAttributes attrs{};
-    if (!XGetWindowAttributes(display, window, &attrs) || attrs.map_state != IsViewable)
-        return false;
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    return !trap.Failed();
+    return OnWindowOwnDisplay(X11WindowId(sdlWindow),
+                              [](Display* display, ::Window window, const XWindowAttributes& attrs) {
+                                  if (attrs.map_state != IsViewable)
+                                      return false;
+                                  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+                                  return true;
+                              });
 }
 
 bool X11CaptureWindow(void* sdlWindow, ImageRGBA8& out)

@@ -23,7 +23,7 @@
 #include "engine/graphics/models/Primitives.h"
 #include "engine/graphics/render/Renderer.h"
 #include "engine/physics/ClothObject.h"
-#include "support/EngineHarness.h"
+#include "tests/support/EngineOnScreen.h"
 #include "tests/graphics/RenderTestSupport.h"
 
 namespace {
@@ -599,19 +599,12 @@ TEST_F(ClothTest, ARefusedBuildGivesEverythingBack)
 
 // ---- the showcase scene's flag on the GL driver ----------------------------------------------
 
-TEST(ShowcaseFlag, HangsFromItsPinsAndWaves)
+class ShowcaseFlag : public onscreen::EngineOnScreenTest {};
+
+TEST_F(ShowcaseFlag, HangsFromItsPinsAndWaves)
 {
-    constexpr int kWidth = 640;  // the smallest display mode: the back buffer is never smaller
-    constexpr int kHeight = 480;
-    EngineHarness::Options options;
-    options.window = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    EngineHarness harness(options);
-    if (!harness.Ok())
-        GTEST_SKIP() << "no GL context on this machine";
-    harness.LoadScene("Assets\\Scenes\\Showcase.scn");
-    harness.Step();  // the components start in the first running frame
+    harness().LoadScene("Assets\\Scenes\\Showcase.scn");
+    harness().Step();  // the components start in the first running frame
     GameObject* flag = FindGameObject("Flag");
     ASSERT_NE(flag, nullptr);
     auto* cloth = flag->GetLogicComponent<ClothObject>();
@@ -626,9 +619,9 @@ TEST(ShowcaseFlag, HangsFromItsPinsAndWaves)
         pinned.push_back(cloth->Particles()[pin].position);
     }
 
-    harness.Step(240);
+    harness().Step(240);
     const std::vector<ClothParticle> earlier = cloth->Particles();
-    harness.Step(15);
+    harness().Step(15);
     const auto& now = cloth->Particles();
     float waved = 0.0f;
     for (size_t i = 0; i < now.size(); ++i) {
@@ -642,27 +635,25 @@ TEST(ShowcaseFlag, HangsFromItsPinsAndWaves)
     EXPECT_GT(waved, 0.05f) << "the flag keeps moving in a steady wind";
 
     // The sheet is drawn: a point of its lower (teal) field shows something other than the sky.
-    Camera* camera = harness.engine().Cameras().GetCurrentCamera();
+    Camera* camera = engine().Cameras().GetCurrentCamera();
     ASSERT_NE(camera, nullptr);
     const Vector3 world = flag->GetTransform()->GetWorldMatrix().TransformPoint(now[9 * columns + 4].position);
-    const Vector3 screen = camera->WorldToScreen(world);
-    const int x = static_cast<int>(screen.x * kWidth);
-    const int y = static_cast<int>(screen.y * kHeight);
-    ASSERT_TRUE(x >= 0 && y >= 0 && x < kWidth && y < kHeight) << x << " " << y;
-    GraphicsMgr& gfx = GraphicsMgr::Instance();
-    std::vector<uint8_t> rgba;
-    ASSERT_TRUE(gfx.device->Backend()->ReadPixels(gfx.device->BackBuffer(), x, y, 1, 1, rgba));
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(ScreenPixel(*camera, world, x, y)) << x << " " << y;
+    const onscreen::Rgb8 px = Pixel(x, y);
+    ASSERT_GE(px[0], 0) << "the back buffer cannot be read";
     const float sky[3] = {0.1f * 255.0f, 0.15f * 255.0f, 0.3f * 255.0f};
     float difference = 0.0f;
     for (int c = 0; c < 3; ++c)
-        difference = std::max(difference, std::fabs(rgba[static_cast<size_t>(c)] - sky[c]));
-    EXPECT_GT(difference, 12.0f) << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]);
+        difference = std::max(difference, std::fabs(px[static_cast<size_t>(c)] - sky[c]));
+    EXPECT_GT(difference, 12.0f) << px[0] << " " << px[1] << " " << px[2];
 
     // The prefab flies too; a second copy at the same time keeps its mesh name, so its cloth is
     // refused and says so.
     GameObject* first = PrefabMgr::Instance().Instantiate("Flag.pf");
     ASSERT_NE(first, nullptr);
-    harness.Step(2);
+    harness().Step(2);
     auto* prefabCloth = first->GetLogicComponent<ClothObject>();
     ASSERT_NE(prefabCloth, nullptr);
     EXPECT_TRUE(prefabCloth->IsActive());
@@ -672,7 +663,7 @@ TEST(ShowcaseFlag, HangsFromItsPinsAndWaves)
     testing::internal::CaptureStderr();
     GameObject* second = PrefabMgr::Instance().Instantiate("Flag.pf");
     ASSERT_NE(second, nullptr);
-    harness.Step(2);
+    harness().Step(2);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(second->GetLogicComponent<ClothObject>()->IsActive());
     EXPECT_NE(err.find("already in use"), std::string::npos) << err;

@@ -14,6 +14,18 @@
 //   LoadingText.png         512 x 384 a sheet of four rows, bottom to top "Loading" with none to
 //                           three dots, for a GUI image that steps through them
 //   Icon_NowLoading.png     256 x 256 a white ship's wheel and "NOW LOADING" under it
+// and the pages of the mouse menu:
+//   banner_dorvash.png      620 x 341 the game's name on a plank under a ship's wheel
+//   banner_taptostart.png   459 x 99 "PRESS ENTER"
+//   UI_mm_*.png, UI_pause_*.png, UI_back.png, UI_notification_yes.png, UI_notification_no.png
+//                           556 x 85 two-frame button sheets: a plank at rest on the left, lit on
+//                           the right, with its word on it
+//   UI_OptionsOverlay.png, UI_confirmationbox.png, UI_Pause_BG.png, UI_Pause_Overlay.png
+//                           panels (the pause ones at half their shown size)
+//   UI_Options_Music.png, UI_Options_SoundEffects.png, UI_options_fullscreen.png and the four
+//   UI_confirmationbox_*.png questions: words on clear
+//   UI_TickBox.png, UI_Tick.png 28 x 30 a box and its tick
+//   UI_HowToPlay.png        512 x 512 the controls; UI_Credits.png 512 x 360 the credits
 // tools/make_screen_assets.sh runs it over the game's font into content/Assets/Textures.
 #include <algorithm>
 #include <cmath>
@@ -429,6 +441,186 @@ bool BlackPixel(const std::string& dir)
     return c.Write(dir + "/blackpixel.png");
 }
 
+// ---- the mouse menu's pages ----------------------------------------------------------------------
+
+constexpr Rgb kNavy{0.05f, 0.11f, 0.2f};
+constexpr Rgb kDeepNavy{0.02f, 0.05f, 0.1f};
+constexpr Rgb kBrass{0.78f, 0.62f, 0.32f};
+constexpr Rgb kGold{1.0f, 0.86f, 0.45f};
+constexpr Rgb kFoam{0.93f, 0.96f, 1.0f};
+
+// Signed distance to a rectangle of half sizes (hw, hh) centred at (cx, cy), corners rounded by r.
+float RoundedBoxDistance(float px, float py, float cx, float cy, float hw, float hh, float r)
+{
+    const float qx = std::fabs(px - cx) - (hw - r), qy = std::fabs(py - cy) - (hh - r);
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// A rounded plank over the box (x, y, w, h): a fill shading from top to bottom inside a rim.
+void PaintPanel(Canvas& c, float x, float y, float w, float h, float radius, Rgb top, Rgb bottom, Rgb rim, float rimWidth,
+                float alpha = 1.0f)
+{
+    const float cx = x + w * 0.5f, cy = y + h * 0.5f;
+    for (int py = 0; py < c.height; ++py)
+        for (int px = 0; px < c.width; ++px) {
+            const float d = RoundedBoxDistance(px + 0.5f, py + 0.5f, cx, cy, w * 0.5f, h * 0.5f, radius);
+            const float outer = Coverage(d);
+            if (outer <= 0.0f)
+                continue;
+            const float inner = Coverage(d + rimWidth);
+            const Rgb fill = Mix(top, bottom, Clamp01((py + 0.5f - y) / h));
+            c.Over(px, py, Mix(rim, fill, inner), outer * alpha);
+        }
+}
+
+// The largest size up to maxSize at which the text fits in width pixels.
+int FittingSize(Font& font, const std::string& text, float width, int maxSize, float spacing = 0.0f)
+{
+    int size = maxSize;
+    while (size > 8 && font.Width(text, size, spacing) > width)
+        --size;
+    return size;
+}
+
+// Words centred on (x, baseline) with a dark halo under them, so they read over any picture.
+void PaintWords(Canvas& c, Font& font, const std::string& text, int size, float x, float baseline, Rgb colour,
+                float spacing = 0.0f)
+{
+    Mask words(c.width, c.height);
+    font.DrawCentred(words, text, size, x, baseline, spacing);
+    c.Paint(Blur(Dilate(words, 2), 2), kDeepNavy, 0.8f);
+    c.Paint(words, colour);
+}
+
+// A two-frame button sheet of 2 x 278 x 85: the plank at rest on the left, lit on the right.
+bool ButtonSheet(Font& font, const std::string& label, const std::string& path)
+{
+    constexpr int CellW = 278, CellH = 85;
+    Canvas c(CellW * 2, CellH);
+    const int size = FittingSize(font, label, CellW - 44.0f, 34, 2.0f);
+    for (int cell = 0; cell < 2; ++cell) {
+        const float x = cell * CellW + 6.0f;
+        if (cell == 0)
+            PaintPanel(c, x, 8.0f, CellW - 12.0f, CellH - 16.0f, 16.0f, {0.1f, 0.2f, 0.32f}, kNavy, kBrass, 3.0f);
+        else
+            PaintPanel(c, x, 8.0f, CellW - 12.0f, CellH - 16.0f, 16.0f, {0.2f, 0.38f, 0.55f}, {0.08f, 0.2f, 0.34f}, kGold,
+                       4.5f);
+        PaintWords(c, font, label, size, cell * CellW + CellW * 0.5f, CellH * 0.5f + size * 0.36f,
+                   cell == 0 ? kFoam : kGold, 2.0f);
+    }
+    return c.Write(path);
+}
+
+// Words alone on clear, fitted to a w x h picture.
+bool WordsImage(Font& font, const std::string& text, int w, int h, Rgb colour, const std::string& path)
+{
+    Canvas c(w, h);
+    const int size = FittingSize(font, text, w - 4.0f, static_cast<int>(h * 0.8f));
+    PaintWords(c, font, text, size, w * 0.5f, h * 0.5f + size * 0.36f, colour);
+    return c.Write(path);
+}
+
+// A panel picture of w x h with a title and lines of words under it, all centred.
+bool PagePicture(Font& font, int w, int h, const std::string& title, const std::vector<std::string>& lines,
+                 float alpha, const std::string& path)
+{
+    Canvas c(w, h);
+    PaintPanel(c, 4.0f, 4.0f, w - 8.0f, h - 8.0f, w * 0.05f, {0.08f, 0.17f, 0.28f}, kDeepNavy, kBrass, 4.0f, alpha);
+    const float titleSize = h * 0.09f;
+    if (!title.empty())
+        PaintWords(c, font, title, static_cast<int>(titleSize), w * 0.5f, h * 0.06f + titleSize, kGold, 3.0f);
+    const float top = h * 0.1f + titleSize * 1.4f;
+    const float lineHeight = lines.empty() ? 0.0f : (h * 0.92f - top) / static_cast<float>(lines.size());
+    int size = static_cast<int>(lineHeight * 0.62f);
+    for (const std::string& line : lines)
+        size = std::min(size, FittingSize(font, line, w * 0.86f, size));
+    for (size_t i = 0; i < lines.size(); ++i)
+        PaintWords(c, font, lines[i], size, w * 0.5f, top + lineHeight * (i + 0.6f), kFoam);
+    return c.Write(path);
+}
+
+bool TickBox(const std::string& dir)
+{
+    Canvas c(28, 30);
+    PaintPanel(c, 2.0f, 3.0f, 24.0f, 24.0f, 4.0f, kDeepNavy, kNavy, kBrass, 2.5f);
+    return c.Write(dir + "/UI_TickBox.png");
+}
+
+bool Tick(const std::string& dir)
+{
+    Canvas c(28, 30);
+    c.PaintDistance(
+        [](float x, float y) {
+            return std::min(SegmentDistance(x, y, 6.0f, 15.0f, 12.0f, 22.0f), SegmentDistance(x, y, 12.0f, 22.0f, 23.0f, 6.0f)) -
+                   2.2f;
+        },
+        kGold);
+    return c.Write(dir + "/UI_Tick.png");
+}
+
+// The title banner: the game's name on a plank under a ship's wheel.
+bool TitleBanner(Font& font, const std::string& dir)
+{
+    constexpr int W = 620, H = 341;
+    Canvas c(W, H);
+    PaintPanel(c, 10.0f, 150.0f, W - 20.0f, 150.0f, 24.0f, {0.1f, 0.2f, 0.32f}, kDeepNavy, kBrass, 5.0f, 0.92f);
+    c.PaintDistance([](float x, float y) { return WheelDistance(x, y, W * 0.5f, 82.0f, 44.0f); }, kBrass);
+    const int size = FittingSize(font, "TIDEWRIGHTS", W - 60.0f, 96, 6.0f);
+    PaintWords(c, font, "TIDEWRIGHTS", size, W * 0.5f, 225.0f + size * 0.36f, kFoam, 6.0f);
+    return c.Write(dir + "/banner_dorvash.png");
+}
+
+bool MenuPageTextures(Font& font, const std::string& dir)
+{
+    const struct {
+        const char* label;
+        const char* file;
+    } buttons[] = {
+        {"START", "UI_mm_start.png"},          {"OPTIONS", "UI_pause_options.png"},
+        {"CREDITS", "UI_mm_credits.png"},      {"HOW TO PLAY", "UI_mm_how2play.png"},
+        {"QUIT", "UI_mm_quit.png"},            {"BACK", "UI_back.png"},
+        {"RESUME", "UI_pause_resume.png"},     {"RESTART", "UI_pause_restart.png"},
+        {"HOW TO PLAY", "UI_pause_howtoplay.png"}, {"MAIN MENU", "UI_pause_mainmenu.png"},
+        {"QUIT", "UI_pause_quit.png"},         {"YES", "UI_notification_yes.png"},
+        {"NO", "UI_notification_no.png"},
+    };
+    for (const auto& b : buttons)
+        if (!ButtonSheet(font, b.label, dir + "/" + b.file))
+            return false;
+    const struct {
+        const char* text;
+        int w, h;
+        const char* file;
+    } words[] = {
+        {"MUSIC", 112, 60, "UI_Options_Music.png"},
+        {"SOUND EFFECTS", 264, 60, "UI_Options_SoundEffects.png"},
+        {"FULL SCREEN", 202, 60, "UI_options_fullscreen.png"},
+        {"RESTART THIS LEVEL?", 332, 80, "UI_confirmationbox_restart.png"},
+        {"BACK TO THE MAIN MENU?", 332, 80, "UI_confirmationbox_menu.png"},
+        {"QUIT THE GAME?", 332, 80, "UI_confirmationbox_quit.png"},
+        {"QUIT?", 111, 30, "UI_confirmationbox_quitmm.png"},
+        {"PRESS ENTER", 459, 99, "banner_taptostart.png"},
+    };
+    for (const auto& w : words)
+        if (!WordsImage(font, w.text, w.w, w.h, kFoam, dir + "/" + w.file))
+            return false;
+    return TickBox(dir) && Tick(dir) && TitleBanner(font, dir) &&
+           PagePicture(font, 460, 595, "OPTIONS", {}, 0.95f, dir + "/UI_OptionsOverlay.png") &&
+           PagePicture(font, 460, 466, "", {}, 0.95f, dir + "/UI_confirmationbox.png") &&
+           PagePicture(font, 876 / 2, 674 / 2, "PAUSED", {}, 0.9f, dir + "/UI_Pause_BG.png") &&
+           PagePicture(font, 492 / 2, 498 / 2, "", {}, 0.6f, dir + "/UI_Pause_Overlay.png") &&
+           PagePicture(font, 512, 512, "HOW TO PLAY",
+                       {"Sail with W A S D or the arrow keys,", "or with a pad's left stick.",
+                        "Man the helm, the guns and the sails;", "put fires out before they spread.",
+                        "Win each level's events to go on.", "Esc pauses the game.", "",
+                        "In the menus: point and click.", "A right click or Esc goes back."},
+                       0.96f, dir + "/UI_HowToPlay.png") &&
+           PagePicture(font, 512, 360, "CREDITS",
+                       {"TIDEWRIGHTS", "a Quendry Studios game", "", "Code, pictures and sounds",
+                        "made with the game's own tools", "Lettering: the DejaVu fonts"},
+                       0.96f, dir + "/UI_Credits.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -444,6 +636,7 @@ int main(int argc, char** argv)
     }
     const std::string dir = argv[2];
     const bool ok = BlackPixel(dir) && LogoBackdrop(dir) && StudioLogo(font, dir) && TitleBackdrop(dir) &&
-                    TitleText(font, dir) && LoadingBackdrop(dir) && LoadingText(font, dir) && NowLoadingIcon(font, dir);
+                    TitleText(font, dir) && LoadingBackdrop(dir) && LoadingText(font, dir) && NowLoadingIcon(font, dir) &&
+                    MenuPageTextures(font, dir);
     return ok ? 0 : 1;
 }

@@ -85,9 +85,11 @@ bool DecodeTextureFile(const std::string& path, DecodedTexture& out)
     return DecodeImageMemory(bytes.data(), bytes.size(), path, out.image);
 }
 
-// A 2-D texture of RGBA8 pixels (rows from the top) with a generated mip chain; 0 when it cannot
-// be made.
-GpuId UploadRGBA8(GraphicsBackend& backend, int width, int height, const uint8_t* pixels)
+// A texture of kind (2-D, or a cube map with the same pixels on every face) from one level of
+// RGBA8 pixels (rows from the top, rowPitch bytes apart; 0: tightly packed) with a generated mip
+// chain; 0 when it cannot be made.
+GpuId UploadRGBA8(GraphicsBackend& backend, int width, int height, const uint8_t* pixels,
+                  int32_t kind = kTextureKind2D, int rowPitch = 0)
 {
     TextureDesc desc;
     desc.width = width;
@@ -95,8 +97,11 @@ GpuId UploadRGBA8(GraphicsBackend& backend, int width, int height, const uint8_t
     desc.format = PixelFormat::RGBA8;
     desc.levels = 1;
     desc.generateMips = true;
-    const TextureLevel level{width, height, pixels, 0};
-    return backend.CreateTexture2D(desc, &level);
+    const TextureLevel level{width, height, pixels, rowPitch};
+    if (kind != kTextureKindCube)
+        return backend.CreateTexture2D(desc, &level);
+    const TextureLevel faces[6] = {level, level, level, level, level, level};
+    return backend.CreateTextureCube(desc, faces);
 }
 
 GpuId Upload(GraphicsBackend& backend, const DecodedTexture& t)
@@ -112,14 +117,7 @@ GpuId CubeOfFlatTexture(GraphicsBackend& backend, const DecodedTexture& t)
     const int side = std::min(t.Width(), t.Height());
     if (side <= 0)
         return 0;
-    TextureDesc desc;
-    desc.width = desc.height = side;
-    desc.format = PixelFormat::RGBA8;
-    desc.levels = 1;
-    desc.generateMips = true;
-    const TextureLevel face{side, side, t.Pixels(), t.Width() * 4};
-    const TextureLevel faces[6] = {face, face, face, face, face, face};
-    return backend.CreateTextureCube(desc, faces);
+    return UploadRGBA8(backend, side, side, t.Pixels(), kTextureKindCube, t.Width() * 4);
 }
 
 // Reads, decodes and uploads a texture file for a request of kind; 0 (reported) when that fails.

@@ -2,19 +2,18 @@
 // its published properties in order after the base's Active and Pausable, and their defaults.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "BehaviourFixture.h"
-#include "engine/core/HashName.h"
+#include "game/PublishedDefaults.h"
 
 namespace {
 
 class BehaviourRegistrationTest : public BehaviourFixture {};
 
-using Defaults = std::vector<std::pair<std::string, std::string>>;
+using Defaults = PublishedDefaults;
 
 TEST_F(BehaviourRegistrationTest, EachClassPublishesItsPropertiesInOrderWithTheirDefaults)
 {
@@ -33,21 +32,8 @@ TEST_F(BehaviourRegistrationTest, EachClassPublishesItsPropertiesInOrderWithThei
         {"KidnapFollower", {{"InvulDuration", "2"}}},
         {"MountToTile", {}},
     };
-    std::stringstream scratch;
-    for (const auto& [type, expected] : classes) {
-        GameObject* o = Make(type);
-        Component* c = o->AddComponent(HashName(type));
-        ASSERT_NE(c, nullptr) << type;
-        EXPECT_STREQ(c->TypeName(), type);
-        Defaults published;
-        for (int i = 2; i < c->PropertyCount(); ++i) {
-            std::string text;
-            c->WriteProperty(i, text, scratch);
-            published.emplace_back(c->PropertyName(i), text);
-        }
-        EXPECT_EQ(std::string(c->PropertyName(0)) + " " + c->PropertyName(1), "Active Pausable") << type;
-        EXPECT_EQ(published, expected) << type;
-    }
+    for (const auto& [type, expected] : classes)
+        ExpectPublishedDefaults(Make(type), type, expected);
 }
 
 }  // namespace

@@ -1,25 +1,53 @@
-// What scene and prefab files see of the explosion, spawn and texture effects: each registered
-// under its class name, with its published properties in order after Active and Pausable, and
-// their defaults.
+// What scene and prefab files see of the effects: each registered under its class name,
+// with its published properties in order after the base's Active and Pausable, and their defaults.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "EffectScene.h"
-#include "engine/core/HashName.h"
+#include "game/PublishedDefaults.h"
+#include "game/behaviours/BehaviourFixture.h"
 
 namespace {
 
-class EffectRegistrationTest : public EffectScene {};
+class EffectRegistrationTest : public BehaviourFixture {};
 
-using Defaults = std::vector<std::pair<std::string, std::string>>;
+using Defaults = PublishedDefaults;
 
 TEST_F(EffectRegistrationTest, EachClassPublishesItsPropertiesInOrderWithTheirDefaults)
 {
+    const Defaults colourRun = {{"NewStartColor", "0 0 0 0"}, {"NewMidColor", "0 0 0 0"},
+                                {"NewEndColor", "0 0 0 0"}, {"InterpolationTime", "0.5"}};
+    Defaults flash = colourRun;
+    flash.insert(flash.end(), {{"StartOnAwake", "1"}, {"DestroyOnComplete", "1"}});
+    Defaults sparks = {{"CollisionLayer", "0"}};
+    sparks.insert(sparks.end(), colourRun.begin(), colourRun.end());
     const std::pair<const char*, Defaults> classes[] = {
+        {"AutoSetColor", {}},
+        {"Effect_Flash", flash},
+        {"Effect_SparksOnCollide", sparks},
+        {"SetAllRenderSameColor", {{"SameColor", "0 0 0 0"}, {"ParentName", ""}}},
+        {"SpawnEffect",
+         {{"NewStartColor", "0 0 0 0"}, {"NewMidColor", "0 0 0 0"}, {"NewEndColor", "0 0 0 0"},
+          {"InterpolationTime", "1"}}},
+        {"Effect_RendererFade", {{"MaxAlpha", "255"}, {"MinAlpha", "0"}, {"Duration", "0.5"}}},
+        {"Effect_ScaleFadeDestroy",
+         {{"StartScale", "1 1 1"}, {"EndScale", "1 1 1"}, {"StartAlpha", "1"}, {"EndAlpha", "1"},
+          {"ScaleStartTime", "-1"}, {"ScaleEndTime", "-1"}, {"StartAlphaTime", "-1"}, {"EndAlphaTime", "-1"},
+          {"DestroyTime", "-1"}, {"DestroyParent", "0"}}},
+        {"Effect_SpawnScale",
+         {{"StartScale", "1"}, {"MidScale", "1"}, {"EndScale", "1"}, {"MidTime", "0.4"}, {"InterpolationTime", "0.5"},
+          {"StartOnAwake", "1"}, {"ActivateObjOnComplete", "1"}}},
+        {"Effect_TimedScale", {{"StartScale", "1 1 1"}, {"EndScale", "0 0 0"}, {"Duration", "1"}}},
+        {"Effect_TimedScaleFade",
+         {{"StartScale", "1 1 1"}, {"EndScale", "0 0 0"}, {"ScaleDuration", "1"}, {"FadeDuration", "0.5"},
+          {"StartAlpha", "1"}, {"EndAlpha", "0"}, {"PauseDuration", "0"}}},
+        {"MusicEffect", {{"ExpireTime", "1.25"}, {"ScaleSpeed", "1"}}},
+        {"ScaleAndFade", {{"NoFadeDuration", "1"}, {"FadeDuration", "2"}, {"ScaleRate", "30"}}},
+        {"SineScaleEffect",
+         {{"BaseValue", "1"}, {"ScaleFactor", "1"}, {"ScaleDuration", "1"}, {"ScaleTime", "0"}, {"Loop", "1"}}},
+        {"LaserBeamScale", {}},
         {"Effect_ExplosionEffect",
          {{"SpawnObj", ""}, {"MinCount", "5"}, {"MaxCount", "10"}, {"MinForce", "1"}, {"MaxForce", "1.5"},
           {"ExplodeSound", ""}}},
@@ -43,21 +71,8 @@ TEST_F(EffectRegistrationTest, EachClassPublishesItsPropertiesInOrderWithTheirDe
         {"Effect_UVScroller", {{"ScrollAmount", "0 0"}}},
         {"Blinking", {{"Interval", "0.1"}}},
     };
-    std::stringstream scratch;
-    for (const auto& [type, expected] : classes) {
-        GameObject* o = Make(type);
-        Component* c = o->AddComponent(HashName(type));
-        ASSERT_NE(c, nullptr) << type;
-        EXPECT_STREQ(c->TypeName(), type);
-        Defaults published;
-        for (int i = 2; i < c->PropertyCount(); ++i) {
-            std::string text;
-            c->WriteProperty(i, text, scratch);
-            published.emplace_back(c->PropertyName(i), text);
-        }
-        EXPECT_EQ(std::string(c->PropertyName(0)) + " " + c->PropertyName(1), "Active Pausable") << type;
-        EXPECT_EQ(published, expected) << type;
-    }
+    for (const auto& [type, expected] : classes)
+        ExpectPublishedDefaults(Make(type), type, expected);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../behaviours/BehaviourFixture.h"
+#include "game/behaviours/BehaviourFixture.h"
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/Random.h"
 

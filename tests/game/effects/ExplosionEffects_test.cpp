@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EffectScene.h"
+#include "EffectTest.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventType.h"
@@ -379,7 +380,6 @@ protected:
                "\"\n        component Renderer\n            ShaderType = 0\n            Color = 1 0.5 0.25 " +
                std::to_string(alpha) + "\n";
     }
-    static Renderer* RendererOf(const char* name) { return Find(name)->GetRenderer(); }
 };
 
 TEST_F(RingSphereTest, PartsGrowTurnAndFadeWithinOneAndZero)

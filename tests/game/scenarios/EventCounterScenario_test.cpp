@@ -34,18 +34,18 @@ object "Count"
     RunTo(3 * kEventDelay + 2);
 
     const int d = kEventDelay;
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(d, kEnd, "Hit"),
-                           Line(d, kEnd, "Go"),
-                           Line(d, kEnd, "Hit"),
-                           Line(d + 1, kStart, "Count"),
-                           Line(2 * d, kUpdate, "Hit"),
-                           Line(2 * d, kEnd, "hit"),
-                           Line(2 * d, kEnd, "Miss"),
-                           Line(2 * d, kEnd, "Hit"),
-                           Line(3 * d, kEnd, "Hit"),
-                           Line(3 * d, kEnd, "Hit"),
-                           Line(3 * d + 1, kEnd, "Count"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {d, kEnd, "Hit"},
+                           {d, kEnd, "Go"},
+                           {d, kEnd, "Hit"},
+                           {d + 1, kStart, "Count"},
+                           {2 * d, kUpdate, "Hit"},
+                           {2 * d, kEnd, "hit"},
+                           {2 * d, kEnd, "Miss"},
+                           {2 * d, kEnd, "Hit"},
+                           {3 * d, kEnd, "Hit"},
+                           {3 * d, kEnd, "Hit"},
+                           {3 * d + 1, kEnd, "Count"},
                        }));
     auto* counter = Step<EventCounterScenario>("Count");
     EXPECT_EQ(counter->m_eventNumberCounter, 3) << "kept for the pause menu";

@@ -53,17 +53,17 @@ object "Unnamed branch"
     // the same frame; LEVEL_START starts the timer without a trigger name whatever the name, but
     // not the random branch, which wants LEVEL_START named as its (empty) trigger name.
     const int go = kEventDelay;
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(go, kEnd, "Go"),
-                           Line(go + 1, kStart, "B"),
-                           Line(go + 1, kEnd, "B"),
-                           Line(go + 1, kEnd, "C"),
-                           Line(go + 1, kStart, "Kick"),
-                           Line(go + 1, kEnd, "Kick"),
-                           Line(go + 1, "LEVEL_START", "Named"),
-                           Line(go + 2, kStart, "After B"),
-                           Line(go + 2, kStart, "After C"),
-                           Line(go + 2, kStart, "Unnamed timer"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {go, kEnd, "Go"},
+                           {go + 1, kStart, "B"},
+                           {go + 1, kEnd, "B"},
+                           {go + 1, kEnd, "C"},
+                           {go + 1, kStart, "Kick"},
+                           {go + 1, kEnd, "Kick"},
+                           {go + 1, "LEVEL_START", "Named"},
+                           {go + 2, kStart, "After B"},
+                           {go + 2, kStart, "After C"},
+                           {go + 2, kStart, "Unnamed timer"},
                        }));
     EXPECT_TRUE(Step<RandomiseScenario>("Unnamed branch")->IsWaiting());
     for (const char* relay : {"Fan", "Kick"}) {
@@ -94,12 +94,12 @@ object "Sleeper"
     Say(LEVEL_EVENT_END, "Wake");
     RunTo(2 * kEventDelay + 2);
     const int second = 2 * kEventDelay + 1;
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(kEventDelay, kEnd, "Wake"),
-                           Line(second, kEnd, "Wake"),
-                           Line(second + 1, kStart, "Sleeper"),
-                           Line(second + 1, kEnd, "Sleeper"),
-                           Line(second + 1, kUpdate, "Progress"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {kEventDelay, kEnd, "Wake"},
+                           {second, kEnd, "Wake"},
+                           {second + 1, kStart, "Sleeper"},
+                           {second + 1, kEnd, "Sleeper"},
+                           {second + 1, kUpdate, "Progress"},
                        }));
 }
 

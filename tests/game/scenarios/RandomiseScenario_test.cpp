@@ -59,16 +59,16 @@ object "Coin"
     RunTo(3 * kEventDelay + 2);
 
     const int d = kEventDelay;
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(d, kEnd, "Go"),
-                           Line(d, kEnd, "Done"),
-                           Line(d + 1, kStart, "Coin"),
-                           Line(d + 1, kEnd, "Tails"),  // 93.83 > 50; the branch comes before the end
-                           Line(d + 1, kEnd, "Coin"),
-                           Line(2 * d + 1, kEnd, "Done"),
-                           Line(3 * d + 1, kEnd, "Done"),
-                           Line(3 * d + 2, kEnd, "Heads"),  // 8.86
-                           Line(3 * d + 2, kEnd, "Coin"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {d, kEnd, "Go"},
+                           {d, kEnd, "Done"},
+                           {d + 1, kStart, "Coin"},
+                           {d + 1, kEnd, "Tails"},  // 93.83 > 50; the branch comes before the end
+                           {d + 1, kEnd, "Coin"},
+                           {2 * d + 1, kEnd, "Done"},
+                           {3 * d + 1, kEnd, "Done"},
+                           {3 * d + 2, kEnd, "Heads"},  // 8.86
+                           {3 * d + 2, kEnd, "Coin"},
                        }));
     EXPECT_EQ(GameRand::Next(), kSeed1Draws[2]) << "two draws";
 }
@@ -105,18 +105,18 @@ object "Blank"
     RunTo(2 * kEventDelay + 2);
 
     const int d = kEventDelay;
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(d, kEnd, "Now true"),  // drawn in its Start, frame 0
-                           Line(d, kEnd, "Armed now"),
-                           Line(d, "LEVEL_START", "x"),
-                           Line(d, "LEVEL_START", ""),
-                           Line(d, kEnd, "Done"),
-                           Line(d + 1, kStart, "Blank"),
-                           Line(d + 1, kEnd, "Later false"),
-                           Line(d + 1, kEnd, "Armed waiting"),
-                           Line(2 * d, kEnd, ""),
-                           Line(2 * d + 1, kEnd, "Blank true"),
-                           Line(2 * d + 1, kEnd, "Blank"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {d, kEnd, "Now true"},  // drawn in its Start, frame 0
+                           {d, kEnd, "Armed now"},
+                           {d, "LEVEL_START", "x"},
+                           {d, "LEVEL_START", ""},
+                           {d, kEnd, "Done"},
+                           {d + 1, kStart, "Blank"},
+                           {d + 1, kEnd, "Later false"},
+                           {d + 1, kEnd, "Armed waiting"},
+                           {2 * d, kEnd, ""},
+                           {2 * d + 1, kEnd, "Blank true"},
+                           {2 * d + 1, kEnd, "Blank"},
                        }));
     EXPECT_EQ(GameRand::Next(), kSeed1Draws[1]) << "one draw: none at 100 %";
 }

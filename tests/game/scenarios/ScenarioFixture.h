@@ -20,6 +20,7 @@
 #include "support/EngineHarness.h"
 #include "support/EventRecorder.h"
 #include "support/SceneSource.h"
+#include "TraceTable.h"
 
 inline constexpr float kStepDt = 1.0f / 64.0f;
 
@@ -96,11 +97,8 @@ protected:
     }
 
     std::vector<std::string> Trace() const { return recorder.Lines(); }
-    // "<frame> level <id> \"<name>\"" as the recorder writes it.
-    static std::string Line(int frame, const char* id, const std::string& name)
-    {
-        return std::to_string(frame) + " level " + id + " \"" + name + "\"";
-    }
+    // One line of a trace as the recorder writes it (whole traces: TraceTable).
+    static std::string Line(int frame, const char* id, const std::string& name) { return TraceLine(frame, id, name); }
 
     EngineHarness harness;
     SceneSource scene;

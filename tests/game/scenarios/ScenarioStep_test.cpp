@@ -115,19 +115,19 @@ TEST_F(ScenarioStepTest, ATimerChainTakesOneFrameForEachAnnouncementAndTheDelayF
     // count from the trigger's frame, so a zero duration ends in that frame.
     const int gate = 15 + kEventDelay;
     const int same2 = gate + 3 + kEventDelay;  // four updates: gate .. gate + 3
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(gate, kEnd, "Gate"),
-                           Line(gate + 1, kStart, "Same 1"),
-                           Line(gate + 1, kStart, "Same 2"),
-                           Line(gate + kEventDelay, kEnd, "Same 1"),
-                           Line(same2, kEnd, "Same 2"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {gate, kEnd, "Gate"},
+                           {gate + 1, kStart, "Same 1"},
+                           {gate + 1, kStart, "Same 2"},
+                           {gate + kEventDelay, kEnd, "Same 1"},
+                           {same2, kEnd, "Same 2"},
                            // The relay's start, end and LEVEL_START come together; only the step
                            // without a trigger name starts from LEVEL_START, whatever its name.
-                           Line(same2 + 1, kStart, "Kick"),
-                           Line(same2 + 1, kEnd, "Kick"),
-                           Line(same2 + 1, "LEVEL_START", "Kick"),
-                           Line(same2 + 2, kStart, "Unnamed"),
-                           Line(same2 + 1 + kEventDelay, kEnd, "Unnamed"),
+                           {same2 + 1, kStart, "Kick"},
+                           {same2 + 1, kEnd, "Kick"},
+                           {same2 + 1, "LEVEL_START", "Kick"},
+                           {same2 + 2, kStart, "Unnamed"},
+                           {same2 + 1 + kEventDelay, kEnd, "Unnamed"},
                        }));
     // The names must match exactly: another letter case or one more character start nothing.
     EXPECT_TRUE(Step<TimerScenario>("Other case")->IsWaiting());
@@ -189,22 +189,22 @@ object "Done"
     RunTo(10);
 
     const int said = kEventDelay;
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(said, kEnd, "One"),
-                           Line(said, kEnd, "Two"),
-                           Line(said, "LEVEL_START", "Any"),
-                           Line(said, kEnd, "Never"),
-                           Line(said, kEnd, "Later"),
-                           Line(said + 1, kStart, "Done"),
-                           Line(said + 1, kStart, "Renamed"),
-                           Line(said + 1, kStart, "Emptied"),
-                           Line(said + 1, kStart, "Disarmed"),
-                           Line(said + kEventDelay, kEnd, "Done"),
-                           Line(said + kEventDelay, kEnd, "Renamed"),
-                           Line(said + kEventDelay, kEnd, "Emptied"),
-                           Line(said + kEventDelay, kEnd, "Disarmed"),
-                           Line(said + kEventDelay, "LEVEL_START", ""),
-                           Line(4 + kEventDelay, kEnd, "Armed"),  // updates 1 to 4
+    EXPECT_EQ(Trace(), TraceTable({
+                           {said, kEnd, "One"},
+                           {said, kEnd, "Two"},
+                           {said, "LEVEL_START", "Any"},
+                           {said, kEnd, "Never"},
+                           {said, kEnd, "Later"},
+                           {said + 1, kStart, "Done"},
+                           {said + 1, kStart, "Renamed"},
+                           {said + 1, kStart, "Emptied"},
+                           {said + 1, kStart, "Disarmed"},
+                           {said + kEventDelay, kEnd, "Done"},
+                           {said + kEventDelay, kEnd, "Renamed"},
+                           {said + kEventDelay, kEnd, "Emptied"},
+                           {said + kEventDelay, kEnd, "Disarmed"},
+                           {said + kEventDelay, "LEVEL_START", ""},
+                           {4 + kEventDelay, kEnd, "Armed"},  // updates 1 to 4
                        }));
 }
 
@@ -260,7 +260,7 @@ object "Waiting"
     Say(LEVEL_EVENT_END, "Go");
     RunTo(kEventDelay + 1);
     EXPECT_EQ(FindGameObject("Victim")->GetComponent<TimerScenario>(), nullptr);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{Line(kEventDelay, kEnd, "Go"), Line(kEventDelay + 1, kStart, "Survivor")}));
+    EXPECT_EQ(Trace(), TraceTable({{kEventDelay, kEnd, "Go"}, {kEventDelay + 1, kStart, "Survivor"}}));
     EXPECT_EQ(GlobalObservers(), waiting - 3) << "the victim took its observer back, the others stopped waiting";
     EXPECT_FLOAT_EQ(Step<TimerScenario>("Armed")->m_timer, 2 * kStepDt);
 
@@ -296,18 +296,18 @@ TEST_F(ScenarioStepTest, ARepeatingStepRunsOnEveryTriggerAOneShotStepOnce)
     again->SetIsTriggered(true);
     EXPECT_TRUE(again->IsWaiting());
     const int said = kEventDelay;
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(said, kEnd, "Ping"),
-                           Line(said + 1, kStart, "Again"),
-                           Line(said + 1, kUpdate, "Again"),
-                           Line(said + 1, kStart, "Once"),
-                           Line(said + 1, kUpdate, "Once"),
-                           Line(said + 2, kEnd, "Ping"),
-                           Line(said + 3, kStart, "Again"),
-                           Line(said + 3, kUpdate, "Again"),
-                           Line(said + 4, kEnd, "Ping"),
-                           Line(said + 5, kStart, "Again"),
-                           Line(said + 5, kUpdate, "Again"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {said, kEnd, "Ping"},
+                           {said + 1, kStart, "Again"},
+                           {said + 1, kUpdate, "Again"},
+                           {said + 1, kStart, "Once"},
+                           {said + 1, kUpdate, "Once"},
+                           {said + 2, kEnd, "Ping"},
+                           {said + 3, kStart, "Again"},
+                           {said + 3, kUpdate, "Again"},
+                           {said + 4, kEnd, "Ping"},
+                           {said + 5, kStart, "Again"},
+                           {said + 5, kUpdate, "Again"},
                        }));
 }
 
@@ -334,18 +334,18 @@ TEST_F(ScenarioStepTest, AnEndIdStepRunsFromItsTriggerUntilItsEndName)
     RunTo(3 * kEventDelay + 2);
 
     const int said = kEventDelay;
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(said, kEnd, "Close"),
-                           Line(said, kEnd, "Open"),
-                           Line(said + 1, kEnd, "Armed"),
-                           Line(said + 1, kStart, "Reset"),
-                           Line(said + 1, kStart, "Gate"),
-                           Line(said + 1, kStart, "Blank"),
-                           Line(2 * said, kEnd, "close"),
-                           Line(2 * said, kEnd, "Close"),
-                           Line(2 * said + 1, kEnd, "Gate"),
-                           Line(3 * said + 1, kEnd, ""),
-                           Line(3 * said + 2, kEnd, "Blank"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {said, kEnd, "Close"},
+                           {said, kEnd, "Open"},
+                           {said + 1, kEnd, "Armed"},
+                           {said + 1, kStart, "Reset"},
+                           {said + 1, kStart, "Gate"},
+                           {said + 1, kStart, "Blank"},
+                           {2 * said, kEnd, "close"},
+                           {2 * said, kEnd, "Close"},
+                           {2 * said + 1, kEnd, "Gate"},
+                           {3 * said + 1, kEnd, ""},
+                           {3 * said + 2, kEnd, "Blank"},
                        }));
     EXPECT_FALSE(gate->IsActive());
     EXPECT_TRUE(reset->IsActive());
@@ -378,12 +378,12 @@ object "Unpausable"
     RunTo(40);
     // The unpausable timer's end waited in the queue; the pausable one counts its last five
     // updates after the pause.
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(go, kEnd, "Go"),
-                           Line(go + 1, kStart, "Unpausable"),
-                           Line(go + 1, kStart, "Pausable"),
-                           Line(31 + 1, kEnd, "Unpausable"),
-                           Line(31 + 4 + kEventDelay, kEnd, "Pausable"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {go, kEnd, "Go"},
+                           {go + 1, kStart, "Unpausable"},
+                           {go + 1, kStart, "Pausable"},
+                           {31 + 1, kEnd, "Unpausable"},
+                           {31 + 4 + kEventDelay, kEnd, "Pausable"},
                        }));
 }
 

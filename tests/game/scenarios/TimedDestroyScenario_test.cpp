@@ -101,21 +101,21 @@ object "Crate"
     EXPECT_FALSE(nested->IsAlive());
     RunTo(go + 64 + 2 * kEventDelay);
 
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(go, kEnd, "Go"),
-                           Line(go + 1, kStart, "Global remover"),
-                           Line(go + 1, kStart, "Remover"),
-                           Line(go + 1, kStart, "Root remover"),
-                           Line(go + 1, kStart, "Self"),
-                           Line(go + 1, kStart, "Early"),
-                           Line(go + 1, kStart, "Blank"),
-                           Line(go + kEventDelay, kEnd, "Global remover"),
-                           Line(go + kEventDelay, kEnd, "Root remover"),
-                           Line(go + kEventDelay, kEnd, "Self"),
-                           Line(go + kEventDelay, kEnd, "Early"),
-                           Line(go + kEventDelay, kEnd, "Blank"),
-                           Line(go + 63 + kEventDelay, kEnd, "Remover"),
-                           Line(go + 64 + 2 * kEventDelay, kEnd, "Remover"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {go, kEnd, "Go"},
+                           {go + 1, kStart, "Global remover"},
+                           {go + 1, kStart, "Remover"},
+                           {go + 1, kStart, "Root remover"},
+                           {go + 1, kStart, "Self"},
+                           {go + 1, kStart, "Early"},
+                           {go + 1, kStart, "Blank"},
+                           {go + kEventDelay, kEnd, "Global remover"},
+                           {go + kEventDelay, kEnd, "Root remover"},
+                           {go + kEventDelay, kEnd, "Self"},
+                           {go + kEventDelay, kEnd, "Early"},
+                           {go + kEventDelay, kEnd, "Blank"},
+                           {go + 63 + kEventDelay, kEnd, "Remover"},
+                           {go + 64 + 2 * kEventDelay, kEnd, "Remover"},
                        }));
 }
 

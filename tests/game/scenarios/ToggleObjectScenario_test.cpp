@@ -58,18 +58,18 @@ object "Light counter"
     EXPECT_TRUE(IsOn(lamp));
 
     const int d = kEventDelay;
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           Line(d, kEnd, "Light"),
-                           Line(d, kEnd, "Go"),
-                           Line(d + 1, kStart, "On switch"),
-                           Line(d + 1, kStart, "Off switch"),
-                           Line(2 * d, kEnd, "Light"),
-                           Line(2 * d, kEnd, "Dark"),
-                           Line(2 * d + 1, kEnd, "Light"),  // republished, then its own end
-                           Line(2 * d + 1, kEnd, "On switch"),
-                           Line(2 * d + 1, kEnd, "Dark"),
-                           Line(2 * d + 1, kEnd, "Off switch"),
-                           Line(3 * d, kEnd, "Light2"),
+    EXPECT_EQ(Trace(), TraceTable({
+                           {d, kEnd, "Light"},
+                           {d, kEnd, "Go"},
+                           {d + 1, kStart, "On switch"},
+                           {d + 1, kStart, "Off switch"},
+                           {2 * d, kEnd, "Light"},
+                           {2 * d, kEnd, "Dark"},
+                           {2 * d + 1, kEnd, "Light"},  // republished, then its own end
+                           {2 * d + 1, kEnd, "On switch"},
+                           {2 * d + 1, kEnd, "Dark"},
+                           {2 * d + 1, kEnd, "Off switch"},
+                           {3 * d, kEnd, "Light2"},
                        }));
     // A step listening in both frames hears the activation name twice.
     EXPECT_EQ(Step<EventCounterScenario>("Light counter")->m_eventNumberCounter, 3);

@@ -28,7 +28,7 @@
 #include "engine/graphics/render/LightSystem.h"
 #include "engine/graphics/device/PipelineStates.h"
 #include "engine/graphics/render/Renderer.h"
-#include "support/EngineHarness.h"
+#include "tests/support/EngineOnScreen.h"
 #include "tests/graphics/RenderTestSupport.h"
 
 namespace {
@@ -381,8 +381,8 @@ TEST_F(LightSystemTest, ScenesWithoutSkyLightSettingsKeepTheLevelStartSkyLight)
 
 // ---- on the GL driver, through the engine ----------------------------------------------------
 
-constexpr int kWidth = 640;  // the smallest display mode: the viewport covers the back buffer
-constexpr int kHeight = 480;
+using onscreen::kHeight;
+using onscreen::kWidth;
 
 struct Rgb {
     int r = -1, g = -1, b = -1;
@@ -458,32 +458,20 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
     return std::fclose(f) == 0;
 }
 
-// A fresh folder under /tmp for a kept frame; empty when it cannot be made.
-std::string KeepFolder()
-{
-    char folder[] = "/tmp/tw-lights-XXXXXX";
-    return mkdtemp(folder) ? std::string(folder) : std::string();
-}
-
-class LitSceneOnGL : public ::testing::Test {
+class LitSceneOnGL : public onscreen::EngineOnScreenTest {
 protected:
     void SetUp() override
     {
-        EngineHarness::Options options;
-        options.window = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        m_harness = std::make_unique<EngineHarness>(options);
-        if (!m_harness->Ok() || !GraphicsMgr::Instance().device)
-            GTEST_SKIP() << "no GL context on this machine";
-        m_harness->Step();  // level start (no scene)
+        EngineOnScreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        harness().Step();  // level start (no scene)
         gfx().SetAmbientLight(Color{0.1f, 0.1f, 0.1f, 1.0f});
         gfx().SetDepthColor(Color{0, 0, 0, 1});
     }
-    void TearDown() override { m_harness.reset(); }
 
     GraphicsMgr& gfx() { return GraphicsMgr::Instance(); }
-    SceneMgr& scene() { return m_harness->engine().Scene(); }
+    SceneMgr& scene() { return engine().Scene(); }
 
     GameObject* Object(const char* name, const Vector3& position, const Vector3& scale = {1, 1, 1})
     {
@@ -533,35 +521,30 @@ protected:
     // Runs frames and reads the back buffer.
     void Render(int frames = 1)
     {
-        m_harness->Step(frames);
-        ASSERT_TRUE(gfx().device->Backend()->ReadPixels(gfx().device->BackBuffer(), 0, 0, kWidth, kHeight, m_rgba));
-        ASSERT_EQ(m_rgba.size(), static_cast<size_t>(kWidth * kHeight * 4));
+        harness().Step(frames);
+        ASSERT_TRUE(ReadFrame(m_rgba));
     }
     // The pixel a world point lands on in the last frame.
     Rgb At(const Vector3& world)
     {
-        Camera* camera = m_harness->engine().Cameras().GetCurrentCamera();
-        if (!camera || m_rgba.empty())
+        Camera* camera = engine().Cameras().GetCurrentCamera();
+        int x = 0;
+        int y = 0;
+        if (!camera || m_rgba.empty() || !ScreenPixel(*camera, world, x, y))
             return {};
-        const Vector3 s = camera->WorldToScreen(world);
-        const int x = static_cast<int>(s.x * kWidth);
-        const int y = static_cast<int>(s.y * kHeight);
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
-            return {};
-        const uint8_t* p = &m_rgba[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+        const onscreen::Rgb8 p = FramePixel(m_rgba, x, y);
         return Rgb{p[0], p[1], p[2]};
     }
     void Keep(const char* name)
     {
         if (!std::getenv("TW_KEEP_FRAME"))
             return;
-        const std::string folder = KeepFolder();
+        const std::string folder = onscreen::TempFolder("tw-lights");
         const std::string path = folder + "/" + name + ".png";
         if (!folder.empty() && WritePng(path, m_rgba, kWidth, kHeight))
             std::printf("kept frame: %s\n", path.c_str());
     }
 
-    std::unique_ptr<EngineHarness> m_harness;
     std::vector<uint8_t> m_rgba;
 };
 
@@ -740,7 +723,7 @@ TEST_F(LitSceneOnGL, LightsBeyondTheLimitsAreDroppedWithoutHarm)
 // The showcase scene: a sun that casts shadows and a lamp.
 TEST_F(LitSceneOnGL, ShowcaseIsLitByTheSunAndTheLampAndItsObjectsCastShadows)
 {
-    m_harness->LoadScene("Assets\\Scenes\\Showcase.scn");
+    harness().LoadScene("Assets\\Scenes\\Showcase.scn");
     Render(2);
     Keep("showcase");
 

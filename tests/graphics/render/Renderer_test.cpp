@@ -17,7 +17,7 @@
 #include "engine/graphics/render/RenderSettings.h"
 #include "engine/graphics/render/OverlayPass.h"
 #include "engine/graphics/device/PipelineStates.h"
-#include "support/EngineHarness.h"
+#include "tests/support/EngineOnScreen.h"
 #include "tests/graphics/RenderTestSupport.h"
 
 namespace {
@@ -403,59 +403,25 @@ TEST(OverlayMarker, ResetKeepsTheExtraValuesAndTheHandleGeneration)
 
 namespace showcase {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+using onscreen::kHeight;
+using onscreen::kWidth;
 
 struct Rgb {
     float r, g, b;
 };
 
-// The frame as a binary PPM in a fresh temporary folder; the file's path, or empty.
-std::string KeepFrame(const std::vector<uint8_t>& rgba)
+class ShowcaseFrame : public onscreen::EngineOnScreenTest {};
+
+TEST_F(ShowcaseFrame, KnownObjectsShowInTheirColoursWhereTheCameraPutsThem)
 {
-    char folder[] = "/tmp/tw-showcase-XXXXXX";
-    if (!mkdtemp(folder))
-        return {};
-    const std::string path = std::string(folder) + "/frame.ppm";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return {};
-    std::fprintf(f, "P6\n%d %d\n255\n", kWidth, kHeight);
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        std::fwrite(&rgba[i], 1, 3, f);
-    std::fclose(f);
-    return path;
-}
+    harness().LoadScene("Assets\\Scenes\\Showcase.scn");
+    harness().Step(3);  // frame constants (ambient) reach the programs a frame late
 
-}  // namespace showcase
-
-TEST(ShowcaseFrame, KnownObjectsShowInTheirColoursWhereTheCameraPutsThem)
-{
-    using namespace showcase;
-    EngineHarness::Options options;
-    options.window = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    EngineHarness harness(options);
-    if (!harness.Ok())
-        GTEST_SKIP() << "no GL context on this machine";
-    harness.LoadScene("Assets\\Scenes\\Showcase.scn");
-    harness.Step(3);  // frame constants (ambient) reach the programs a frame late
-
-    GraphicsMgr& gfx = GraphicsMgr::Instance();
-    ASSERT_NE(gfx.device, nullptr);
-    Camera* camera = harness.engine().Cameras().GetCurrentCamera();
+    Camera* camera = engine().Cameras().GetCurrentCamera();
     ASSERT_NE(camera, nullptr) << "the scene's camera is current";
     std::vector<uint8_t> rgba;
-    ASSERT_TRUE(gfx.device->Backend()->ReadPixels(gfx.device->BackBuffer(), 0, 0, kWidth, kHeight, rgba));
-    ASSERT_EQ(rgba.size(), static_cast<size_t>(kWidth * kHeight * 4));
+    ASSERT_TRUE(ReadFrame(rgba));
 
-    const auto pixelAt = [&](const Vector3& world, int& x, int& y) {
-        const Vector3 s = camera->WorldToScreen(world);
-        x = static_cast<int>(s.x * kWidth);
-        y = static_cast<int>(s.y * kHeight);
-        return x >= 0 && y >= 0 && x < kWidth && y < kHeight;
-    };
     const Rgb background{0.1f, 0.15f, 0.3f};
     const Rgb farGlass{1.0f, 0.9f, 0.0f};
     const Rgb nearGlass{0.1f, 0.4f, 1.0f};
@@ -485,31 +451,34 @@ TEST(ShowcaseFrame, KnownObjectsShowInTheirColoursWhereTheCameraPutsThem)
     for (const Probe& p : probes) {
         int x = 0;
         int y = 0;
-        ASSERT_TRUE(pixelAt(p.world, x, y)) << p.what << " is off the screen";
-        const uint8_t* px = &rgba[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+        ASSERT_TRUE(ScreenPixel(*camera, p.world, x, y)) << p.what << " is off the screen";
+        const onscreen::Rgb8 px = FramePixel(rgba, x, y);
         const float tolerance = 4.0f;
         const bool near = std::abs(px[0] - p.expected.r * 255.0f) <= tolerance &&
                           std::abs(px[1] - p.expected.g * 255.0f) <= tolerance &&
                           std::abs(px[2] - p.expected.b * 255.0f) <= tolerance;
         allNear = allNear && near;
-        EXPECT_TRUE(near) << p.what << " at (" << x << ", " << y << "): " << int(px[0]) << " " << int(px[1]) << " "
-                          << int(px[2]) << ", expected " << p.expected.r * 255.0f << " " << p.expected.g * 255.0f
+        EXPECT_TRUE(near) << p.what << " at (" << x << ", " << y << "): " << px[0] << " " << px[1] << " " << px[2]
+                          << ", expected " << p.expected.r * 255.0f << " " << p.expected.g * 255.0f
                           << " " << p.expected.b * 255.0f;
     }
     if (!allNear || std::getenv("TW_KEEP_FRAME"))
-        std::printf("showcase frame: %s\n", KeepFrame(rgba).c_str());
+        std::printf("showcase frame: %s\n", onscreen::WriteFramePpm(rgba, "tw-showcase", "frame").c_str());
 
     // The back wall faces away from the camera: drawn single-sided, its faces are culled.
     GameObject* wall = FindGameObject("Back Wall");
     ASSERT_NE(wall, nullptr);
     ASSERT_NE(wall->GetRenderer(), nullptr);
     wall->GetRenderer()->m_material.renderStyle = kRenderStyleOpaque;
-    harness.Step();
+    harness().Step();
     int x = 0;
     int y = 0;
-    ASSERT_TRUE(pixelAt(Vector3{2.0f, 1.8f, 4.0f}, x, y));
-    ASSERT_TRUE(gfx.device->Backend()->ReadPixels(gfx.device->BackBuffer(), x, y, 1, 1, rgba));
-    EXPECT_NEAR(rgba[0], background.r * 255.0f, 4.0f);
-    EXPECT_NEAR(rgba[1], background.g * 255.0f, 4.0f);
-    EXPECT_NEAR(rgba[2], background.b * 255.0f, 4.0f);
+    ASSERT_TRUE(ScreenPixel(*camera, Vector3{2.0f, 1.8f, 4.0f}, x, y));
+    const onscreen::Rgb8 px = Pixel(x, y);
+    ASSERT_GE(px[0], 0) << "the back buffer cannot be read";
+    EXPECT_NEAR(px[0], background.r * 255.0f, 4.0f);
+    EXPECT_NEAR(px[1], background.g * 255.0f, 4.0f);
+    EXPECT_NEAR(px[2], background.b * 255.0f, 4.0f);
 }
+
+}  // namespace showcase

@@ -1,13 +1,9 @@
 #pragma once
-// Shared by the water and sky tests on GL: the engine running headless with a window, a camera
-// and unlit boxes made by hand, and read-backs of the frame.
+// Shared by the water and sky tests on GL: the engine running headless with a window (from a
+// level start without a scene), a camera and unlit boxes made by hand, and frames kept for a look.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,39 +13,26 @@
 #include "engine/core/SceneReader.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/render/Camera.h"
-#include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/graphics/render/Renderer.h"
-#include "support/EngineHarness.h"
+#include "tests/support/EngineOnScreen.h"
 
 namespace watertest {
 
-inline constexpr int kWidth = 640;
-inline constexpr int kHeight = 480;
+using onscreen::kHeight;
+using onscreen::kWidth;
+using onscreen::Rgb8;
 
-using Rgb8 = std::array<int, 3>;
-
-class EngineScene : public ::testing::Test {
+class EngineScene : public onscreen::EngineOnScreenTest {
 protected:
     void SetUp() override
     {
-        EngineHarness::Options options;
-        options.window = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        m_harness = std::make_unique<EngineHarness>(options);
-        if (!m_harness->Ok() || !GraphicsMgr::Instance().device) {
-            m_harness.reset();
-            GTEST_SKIP() << "no GL context on this machine";
-        }
+        EngineOnScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         // The level starts without a scene: no settings left from a scene an earlier test read.
         SceneReader::ResetSettings();
-        m_harness->Step();  // level start
+        harness().Step();  // level start
     }
-    void TearDown() override { m_harness.reset(); }
-
-    Engine& engine() { return m_harness->engine(); }
-    EngineHarness& harness() { return *m_harness; }
-    GraphicsDevice& device() { return *GraphicsMgr::Instance().device; }
 
     // A camera at eye looking along forward, its up as near to upHint as forward allows; it
     // becomes the current camera when it is the first.
@@ -87,46 +70,14 @@ protected:
         return r;
     }
 
-    // The back buffer's pixel (x from the left, y from the top); {-1, -1, -1} when unreadable.
-    Rgb8 Pixel(int x, int y)
-    {
-        std::vector<uint8_t> rgba;
-        if (!device().Backend()->ReadPixels(device().BackBuffer(), x, y, 1, 1, rgba) || rgba.size() < 4)
-            return {-1, -1, -1};
-        return {rgba[0], rgba[1], rgba[2]};
-    }
-
-    // Where camera sees a world point, in back-buffer pixels; false when off the screen.
-    static bool ScreenPixel(const Camera& camera, const Vector3& world, int& x, int& y)
-    {
-        const Vector3 s = camera.WorldToScreen(world);
-        x = static_cast<int>(s.x * kWidth);
-        y = static_cast<int>(s.y * kHeight);
-        return s.z > 0.0f && x >= 0 && y >= 0 && x < kWidth && y < kHeight;
-    }
-
     // The whole frame as a binary PPM under /tmp, for a look when a probe fails; its path.
     std::string KeepFrame(const char* name)
     {
         std::vector<uint8_t> rgba;
-        if (!device().Backend()->ReadPixels(device().BackBuffer(), 0, 0, kWidth, kHeight, rgba))
+        if (!ReadFrame(rgba))
             return {};
-        char folder[] = "/tmp/tw-water-XXXXXX";
-        if (!mkdtemp(folder))
-            return {};
-        const std::string path = std::string(folder) + "/" + name + ".ppm";
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f)
-            return {};
-        std::fprintf(f, "P6\n%d %d\n255\n", kWidth, kHeight);
-        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-            std::fwrite(&rgba[i], 1, 3, f);
-        std::fclose(f);
-        return path;
+        return onscreen::WriteFramePpm(rgba, "tw-water", name);
     }
-
-private:
-    std::unique_ptr<EngineHarness> m_harness;
 };
 
 }  // namespace watertest

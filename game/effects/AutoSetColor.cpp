@@ -1,0 +1,3 @@
+#include "game/effects/AutoSetColor.h"
+
+TW_REGISTER_COMPONENT(AutoSetColor);

@@ -1,0 +1,3 @@
+#include "game/effects/LaserBeamScale.h"
+
+TW_REGISTER_COMPONENT(LaserBeamScale);
