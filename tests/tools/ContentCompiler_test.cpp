@@ -30,6 +30,7 @@
 #include "engine/graphics/render/CameraSystem.h"
 #include "engine/graphics/render/LightSystem.h"
 #include "engine/graphics/render/RenderSystem.h"
+#include "engine/physics/RigidBodySystem.h"
 #include "engine/platform/SoundSystem.h"
 #include "game/effects/FoamTrail.h"
 #include "support/SoundFixtures.h"
@@ -84,6 +85,7 @@ protected:
         renderers.Clear();
         cameras.Clear();
         lights.Clear();
+        bodies.Clear();
         SetSceneMgr(nullptr);
     }
 
@@ -117,6 +119,7 @@ protected:
     CameraSystem cameras;
     LightSystem lights;
     Animation3DSystem animations;
+    RigidBodySystem bodies;  // the prefabs' rigid bodies (debris, sparks)
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
 
