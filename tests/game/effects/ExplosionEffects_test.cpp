@@ -248,6 +248,12 @@ object "Hulk"
         ASSERT_NE(explosion, nullptr);
         trace.ListenObject(hulk);
     }
+    // Plays the sequence; its updates count from the next frame.
+    void PlayNow()
+    {
+        played = harness.frame();
+        explosion->Play();
+    }
     // The small explosions made so far (each lives 0.8 s, so count them as they appear).
     void StepCounting(int n)
     {
@@ -283,8 +289,7 @@ TEST_F(ManyExplosionTest, NothingHappensUntilPlay)
 
 TEST_F(ManyExplosionTest, StagesTheirEventsAndTimings)
 {
-    played = harness.frame();
-    explosion->Play();
+    PlayNow();
     StepCounting(50);
     // Small explosions in updates 1, 5, 9 and 13; none once the elapsed time passes 1 s.
     EXPECT_EQ(smallFrames, (std::vector<int>{1, 5, 9, 13}));
@@ -299,8 +304,7 @@ TEST_F(ManyExplosionTest, StagesTheirEventsAndTimings)
 
 TEST_F(ManyExplosionTest, SmallOnesGoOffNearTheColliderSurfaceAndTheBigOneAtTheObject)
 {
-    played = harness.frame();
-    explosion->Play();
+    PlayNow();
     StepCounting(13);  // each lives 0.8 s: the first goes in update 14
     ASSERT_EQ(smallObjects.size(), 4u);
     Matrix4x4 toLocal;
@@ -323,8 +327,7 @@ TEST_F(ManyExplosionTest, SmallOnesGoOffNearTheColliderSurfaceAndTheBigOneAtTheO
 
 TEST_F(ManyExplosionTest, PlayAgainAfterTheEndChangesNothing)
 {
-    played = harness.frame();
-    explosion->Play();
+    PlayNow();
     StepCounting(40);
     trace.Clear();
     smallFrames.clear();
@@ -337,8 +340,7 @@ TEST_F(ManyExplosionTest, PlayAgainAfterTheEndChangesNothing)
 
 TEST_F(ManyExplosionTest, ALongFrameEntersOnlyTheLatestStage)
 {
-    played = harness.frame();
-    explosion->Play();
+    PlayNow();
     StepCounting(2);
     explosion->m_elapsed = 2.45f;  // the next update passes every threshold at once
     trace.Clear();
