@@ -5,6 +5,8 @@
 #   TitleBackdrop.png, TitleText.png, LoadingBackdrop.png, LoadingText.png, Icon_NowLoading.png,
 #   and the mouse menu's banners, buttons, panels, tick boxes and pictures (banner_*.png, UI_*.png
 #   but the cursor; see tools/screengen/main.cpp for the list)
+# and the pad-and-keyboard main menu's pictures and those of the screens it shares with the pause
+# menu: the MM_*.png and CM_*.png files (tools/screengen/main.cpp lists them).
 # Usage: tools/make_screen_assets.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,5 +1,8 @@
 #include "game/scenarios/ScenarioStep.h"
 
+#include <algorithm>
+#include <cmath>
+
 void ScenarioStep::IsTriggeredProperty(PropertyAdder& add)
 {
     add.Add<&ScenarioStep::IsTriggered, &ScenarioStep::SetIsTriggered, kPropBool>("IsTriggered");
@@ -90,13 +93,15 @@ void ScenarioStep::OnTriggerEvent(const EventType& event)
         return;
     if (!TriggerMatches(event, policy))
         return;
-    Publish(LEVEL_EVENT_START, m_stringId);
-    if (!Repeats()) {
+    const bool repeats = Repeats();
+    Publish(repeats && policy.repeatAnnouncesUpdate ? LEVEL_EVENT_UPDATE : LEVEL_EVENT_START, m_stringId);
+    if (!repeats) {
         m_trigger.Stop(*this);
         ListenArmed();
     }
     OnTriggered();
-    m_isTriggered = true;
+    if (!repeats)
+        m_isTriggered = true;
 }
 
 void ScenarioStep::OnEndEvent(const EventType& event)
@@ -169,6 +174,20 @@ bool ScenarioStep::CountTo(float& timer, float duration, float dt)
         return false;
     timer = duration;
     return true;
+}
+
+Transform* ScenarioStep::LiveTransform(const CompHandle<Transform>& handle)
+{
+    Transform* t = handle.Get();
+    if (!t || !t->m_inUse)
+        return nullptr;
+    const GameObject* object = t->GetGameObject();
+    return object && object->IsAlive() ? t : nullptr;
+}
+
+float ScenarioStep::SineEaseInOut(float t)
+{
+    return std::clamp(std::sin((t - 0.5f) * kPi) * 0.5f + 0.5f, 0.0f, 1.0f);
 }
 
 void ScenarioStep::ReadEventKind(const char* text, std::initializer_list<int32_t> allowed, int32_t& id)

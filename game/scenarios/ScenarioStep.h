@@ -31,7 +31,9 @@
 //   then ends (the end observer is one of its armed observers);
 // - repeat: Once, or WhenFlagged: while the step's repeat flag (m_repeatable, published by the
 //   class under its own name) is set, the step keeps waiting after each trigger and every match
-//   runs the action again; IsTriggered is then only stored by its setter.
+//   runs the action again; IsTriggered is then only stored by its setter;
+// - repeatAnnouncesUpdate: a step that repeats announces each trigger with LEVEL_EVENT_UPDATE
+//   in place of LEVEL_EVENT_START.
 //
 // A class publishes the base's properties through the groups below, in its own order:
 //     static void RegisterProperties()
@@ -53,6 +55,7 @@ struct ScenarioPolicy {
     bool namesLevelStart = false;
     bool endId = false;
     Repeat repeat = Repeat::Once;
+    bool repeatAnnouncesUpdate = false;
 };
 
 class ScenarioStep : public GameplayComponent {
@@ -136,6 +139,12 @@ protected:
     // Timed work: adds dt to timer; once timer reaches duration, sets timer to duration and
     // returns true (so again on every later call).
     static bool CountTo(float& timer, float duration, float dt);
+    // The Transform a handle names while its record is in use and its object alive; null else (a
+    // destroyed object's record stays in the pool until its slot is reused).
+    static Transform* LiveTransform(const CompHandle<Transform>& handle);
+    // The sine ease-in-out of timed steps: 0 at 0, 1/2 at 1/2, 1 at 1, with zero slope at both
+    // ends; kept within 0 to 1.
+    static float SineEaseInOut(float t);
     // Properties that pick a kind of level event by its text form ("LEVEL_EVENT_END", ...): the
     // text sets id only when it names one of the allowed ids exactly.
     static void ReadEventKind(const char* text, std::initializer_list<int32_t> allowed, int32_t& id);

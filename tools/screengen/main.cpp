@@ -26,6 +26,21 @@
 //   UI_confirmationbox_*.png questions: words on clear
 //   UI_TickBox.png, UI_Tick.png 28 x 30 a box and its tick
 //   UI_HowToPlay.png        512 x 512 the controls; UI_Credits.png 512 x 360 the credits
+// and the pictures of the pad-and-keyboard main menu and of the screens it shares with the pause
+// menu (words in white with a dark rim on clear, panels dark blue and translucent):
+//   MM_PressStart.png       512 x 64 "Press Start or Enter"
+//   MM_Continue.png, MM_Start.png, MM_HowToPlay.png, MM_Options.png, MM_Credits.png,
+//   MM_QuitGame.png         320 x 48 the six items
+//   MM_ColumnBg.png         192 x 200 the panel behind the item column (shown twice the size)
+//   MM_HighlightTile.png    176 x 26 a gold bar behind the selected item, option or answer
+//   MM_CreditsPicture.png   640 x 400 the credits
+//   CM_HowToPlay.png        640 x 400 the controls
+//   CM_OptionsPanel.png     480 x 300 the options panel, headed "Options"
+//   CM_OptionFullScreen.png, CM_OptionMusic.png, CM_OptionEffects.png  256 x 40 option labels
+//   CM_TickBox.png, CM_Tick.png  40 x 40 an option's box and its tick
+//   CM_PromptPanel.png      480 x 260 the panel of a yes/no prompt
+//   CM_QuitPrompt.png       400 x 48 "Quit the game?"
+//   CM_Yes.png, CM_No.png   160 x 48 the answers
 // tools/make_screen_assets.sh runs it over the game's font into content/Assets/Textures.
 #include <algorithm>
 #include <cmath>
@@ -33,6 +48,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/FontFace.h"
@@ -621,6 +637,124 @@ bool MenuPageTextures(Font& font, const std::string& dir)
                        0.96f, dir + "/UI_Credits.png");
 }
 
+// ---- The pad-and-keyboard main menu and its shared screens -------------------------------------
+
+constexpr Rgb kMenuWhite{0.96f, 0.97f, 1.0f};
+constexpr Rgb kMenuRim{0.02f, 0.04f, 0.1f};
+constexpr Rgb kPanelFill{0.04f, 0.08f, 0.16f};
+constexpr Rgb kPanelEdge{0.78f, 0.66f, 0.38f};
+
+// Lines of words in white with a dark rim, each centred on the canvas; baselines from the top.
+void PaintWords(Canvas& c, Font& font, const std::vector<std::pair<std::string, float>>& lines, int size, int rim = 3)
+{
+    Mask words(c.width, c.height);
+    for (const auto& [text, baseline] : lines)
+        font.DrawCentred(words, text, size, c.width * 0.5f, baseline, 1.0f);
+    c.Paint(Blur(Dilate(words, rim), 2), kMenuRim, 0.8f);
+    c.Paint(words, kMenuWhite);
+}
+
+// A word picture: one line centred in w x h.
+bool MenuLabel(Font& font, const std::string& dir, const std::string& file, const std::string& text, int w, int h, int size)
+{
+    Canvas c(w, h);
+    PaintWords(c, font, {{text, h * 0.5f + size * 0.36f}}, size);
+    return c.Write(dir + "/" + file);
+}
+
+// A translucent panel with a thin gold edge.
+void PaintPanel(Canvas& c, float radius)
+{
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    c.PaintDistance([&](float x, float y) { return RoundedBoxDistance(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 1.0f, h * 0.5f - 1.0f, radius); },
+                    kPanelFill, 0.82f);
+    c.PaintDistance(
+        [&](float x, float y) {
+            return std::fabs(RoundedBoxDistance(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 3.0f, h * 0.5f - 3.0f, radius - 2.0f)) - 1.0f;
+        },
+        kPanelEdge, 0.9f);
+}
+
+// A panel with lines of words on it.
+bool MenuBoard(Font& font, const std::string& dir, const std::string& file, int w, int h,
+               const std::vector<std::pair<std::string, float>>& lines, int size)
+{
+    Canvas c(w, h);
+    PaintPanel(c, 14.0f);
+    PaintWords(c, font, lines, size, 2);
+    return c.Write(dir + "/" + file);
+}
+
+bool MenuPictures(Font& font, const std::string& dir)
+{
+    bool ok = MenuLabel(font, dir, "MM_PressStart.png", "Press Start or Enter", 512, 64, 36);
+    const struct {
+        const char* file;
+        const char* text;
+    } items[] = {{"MM_Continue.png", "Continue"}, {"MM_Start.png", "Start"},     {"MM_HowToPlay.png", "How to Play"},
+                 {"MM_Options.png", "Options"},   {"MM_Credits.png", "Credits"}, {"MM_QuitGame.png", "Quit Game"}};
+    for (const auto& item : items)
+        ok = ok && MenuLabel(font, dir, item.file, item.text, 320, 48, 30);
+    ok = ok && MenuLabel(font, dir, "CM_OptionFullScreen.png", "Full Screen", 256, 40, 26) &&
+         MenuLabel(font, dir, "CM_OptionMusic.png", "Music", 256, 40, 26) &&
+         MenuLabel(font, dir, "CM_OptionEffects.png", "Sound Effects", 256, 40, 26) &&
+         MenuLabel(font, dir, "CM_QuitPrompt.png", "Quit the game?", 400, 48, 32) &&
+         MenuLabel(font, dir, "CM_Yes.png", "Yes", 160, 48, 30) && MenuLabel(font, dir, "CM_No.png", "No", 160, 48, 30);
+
+    Canvas column(192, 200);
+    PaintPanel(column, 10.0f);
+    ok = ok && column.Write(dir + "/MM_ColumnBg.png");
+
+    Canvas tile(176, 26);
+    tile.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 88.0f, 13.0f, 87.0f, 12.0f, 10.0f); },
+                       {0.95f, 0.72f, 0.25f}, 0.55f);
+    tile.PaintDistance([](float x, float y) { return std::fabs(RoundedBoxDistance(x, y, 88.0f, 13.0f, 86.0f, 11.0f, 9.0f)) - 0.6f; },
+                       {1.0f, 0.88f, 0.5f}, 0.95f);
+    ok = ok && tile.Write(dir + "/MM_HighlightTile.png");
+
+    Canvas box(40, 40);
+    box.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 20.0f, 20.0f, 18.0f, 18.0f, 5.0f); }, kPanelFill, 0.9f);
+    box.PaintDistance([](float x, float y) { return std::fabs(RoundedBoxDistance(x, y, 20.0f, 20.0f, 16.5f, 16.5f, 4.0f)) - 1.2f; },
+                      kMenuWhite);
+    ok = ok && box.Write(dir + "/CM_TickBox.png");
+    Canvas tick(40, 40);
+    tick.PaintDistance(
+        [](float x, float y) {
+            return std::min(SegmentDistance(x, y, 10.0f, 21.0f, 17.0f, 29.0f), SegmentDistance(x, y, 17.0f, 29.0f, 31.0f, 11.0f)) - 2.6f;
+        },
+        {0.98f, 0.82f, 0.35f});
+    ok = ok && tick.Write(dir + "/CM_Tick.png");
+
+    Canvas options(480, 300);
+    PaintPanel(options, 14.0f);
+    PaintWords(options, font, {{"Options", 52.0f}}, 36);
+    ok = ok && options.Write(dir + "/CM_OptionsPanel.png");
+    Canvas prompt(480, 260);
+    PaintPanel(prompt, 14.0f);
+    ok = ok && prompt.Write(dir + "/CM_PromptPanel.png");
+
+    ok = ok && MenuBoard(font, dir, "CM_HowToPlay.png", 640, 400,
+                         {{"How to Play", 56.0f},
+                          {"Up to four players crew one ship, each at", 112.0f},
+                          {"a station: helm, cannons, shield or scanner.", 142.0f},
+                          {"Keyboard: the arrows or W and S move,", 196.0f},
+                          {"Enter or Space picks, Escape goes back.", 226.0f},
+                          {"Pads: the d-pad or a stick moves,", 280.0f},
+                          {"A picks, B goes back.", 310.0f},
+                          {"Escape / B: back", 370.0f}},
+                         24);
+    ok = ok && MenuBoard(font, dir, "MM_CreditsPicture.png", 640, 400,
+                         {{"Credits", 56.0f},
+                          {"Tidewrights", 116.0f},
+                          {"Design, code and art: Quendry Studios", 170.0f},
+                          {"Music and sounds made with SoX", 214.0f},
+                          {"Text in DejaVu Sans", 258.0f},
+                          {"Thank you for playing!", 314.0f},
+                          {"Escape / B: back", 370.0f}},
+                         24);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -637,6 +771,6 @@ int main(int argc, char** argv)
     const std::string dir = argv[2];
     const bool ok = BlackPixel(dir) && LogoBackdrop(dir) && StudioLogo(font, dir) && TitleBackdrop(dir) &&
                     TitleText(font, dir) && LoadingBackdrop(dir) && LoadingText(font, dir) && NowLoadingIcon(font, dir) &&
-                    MenuPageTextures(font, dir);
+                    MenuPageTextures(font, dir) && MenuPictures(font, dir);
     return ok ? 0 : 1;
 }

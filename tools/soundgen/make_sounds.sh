@@ -39,6 +39,13 @@ sox -m "$tmp/thump.wav" "$tmp/blast.wav" -b 16 "$out/Cannon.wav" norm -1
 # A short click for menus and one-shots, 60 ms mono.
 sox -n -r 22050 -c 1 -b 16 "$out/Click.wav" synth 0.06 sine 1800 fade 0 0.06 0.05 vol 0.6
 
+# The menus' back sound, a falling blip of 90 ms mono; and the menu ship's launch, a ship's horn
+# over the wash of its wake, 2.5 s mono.
+sox -n -r 22050 -c 1 -b 16 "$out/MenuBack.wav" synth 0.09 sine 1200-600 fade 0 0.09 0.07 vol 0.6
+sox -n -r 11025 -c 1 "$tmp/horn.wav" synth 1.4 sawtooth 98 sawtooth 147 lowpass 600 fade 0.08 1.4 0.4 pad 0 1.1 vol 0.5
+sox -n -r 11025 -c 1 "$tmp/wash.wav" synth 2.5 pinknoise lowpass 1200 fade 0.6 2.5 1.2 vol 0.35
+sox -m "$tmp/horn.wav" "$tmp/wash.wav" -b 16 "$out/ShipLaunch.wav" norm -3
+
 # Test data: the same one-second 440 Hz tone in each format the decoder must read, and a stereo
 # WAV whose right channel is silent.
 sox -D -n -r 22050 -c 1 -b 16 "$data/tone.wav" synth 1 sine 440 vol 0.5

@@ -1,7 +1,8 @@
 // The game from its start: the launch settings' start scene flashes the studio logo, the title
 // follows, then the main menu; a level handed over as the menus hand it goes through the loading
-// scene, which animates and then loads it. A skip key on the logo goes to the main menu at once.
-// Driven with a fixed frame time; no line reaches stderr on the way.
+// scene, which animates and then loads it. A new player gets from the logo to the first level with
+// the keyboard through the main menu. A skip key on the logo goes to the main menu at once. Driven
+// with a fixed frame time; no line reaches stderr on the way.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,7 +29,7 @@ std::string CurrentScene()
         const char* object;
         const char* scene;
     } marks[] = {{"Studio Logo", "logo"},        {"Title Reveal", "title"},   {"Harbour", "mainmenu"},
-                 {"loadscene", "loadlevel"},      {"GUI Demo", "Seascape"}};
+                 {"loadscene", "loadlevel"},      {"GUI Demo", "Seascape"},    {"Shake Key", "Behaviours"}};
     for (const auto& mark : marks)
         if (FindGameObject(mark.object))
             return mark.scene;
@@ -140,6 +141,49 @@ TEST_F(StartToLevelTest, FromTheLogoThroughTheTitleToTheMainMenuAndALevel)
     EXPECT_NEAR(loadingSeconds + kDt, 2.5f, 0.1f);
     EXPECT_EQ(CurrentScene(), "Seascape");
     EXPECT_FALSE(PersistentStore::Instance().Contains("NextLevelName"));
+}
+
+// A new player's way in, on the keyboard alone: the logo and the title play out, "press start"
+// shows on the main menu, Enter brings the items, Down and Enter pick Start, and the ship's launch,
+// the cover and the loading scene lead to the first level.
+TEST_F(StartToLevelTest, ANewPlayerStartsTheGameFromTheMainMenuWithTheKeyboard)
+{
+    constexpr int kEnter = 0x1C;
+    constexpr int kDown = 0xD0;
+    const auto tap = [this](int key) {
+        harness.input().Key(key, true);
+        harness.Step(1, kDt);
+        harness.input().Key(key, false);
+        harness.Step(1, kDt);
+    };
+    std::vector<std::string> scenes = {CurrentScene()};
+    ASSERT_GT(SecondsUntilSceneAfter("logo", 8.0f), 0.0f);
+    scenes.push_back(CurrentScene());
+    ASSERT_GT(SecondsUntilSceneAfter("title", 8.0f), 0.0f);
+    scenes.push_back(CurrentScene());
+    ASSERT_EQ(CurrentScene(), "mainmenu");
+
+    // The screen uncovers, then "press start" shows.
+    GUIImageComp* pressStart = nullptr;
+    for (int i = 0; i < 200 && !(pressStart && pressStart->IsActive()); ++i) {
+        harness.Step(1, kDt);
+        pressStart = ComponentOf<GUIImageComp>("UI_PressToStart");
+    }
+    ASSERT_TRUE(pressStart && pressStart->IsActive());
+    tap(kEnter);
+    GUIImageComp* tile = ComponentOf<GUIImageComp>("UI_BackTileImg");
+    ASSERT_NE(tile, nullptr);
+    for (int i = 0; i < 100 && !tile->IsActive(); ++i)
+        harness.Step(1, kDt);
+    ASSERT_TRUE(tile->IsActive()) << "the items are in place";
+    tap(kDown);
+    tap(kEnter);
+
+    ASSERT_GT(SecondsUntilSceneAfter("mainmenu", 8.0f), 0.0f);
+    scenes.push_back(CurrentScene());
+    ASSERT_GT(SecondsUntilSceneAfter("loadlevel", 5.0f), 0.0f);
+    scenes.push_back(CurrentScene());
+    EXPECT_EQ(scenes, (std::vector<std::string>{"logo", "title", "mainmenu", "loadlevel", "Behaviours"}));
 }
 
 TEST_F(StartToLevelTest, EscapeOnTheLogoGoesToTheMainMenu)

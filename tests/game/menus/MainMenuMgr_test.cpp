@@ -75,7 +75,7 @@ bool Muted(SoundChannelGroup* group)
     return muted;
 }
 
-class MainMenuTest : public GameFixture {
+class MouseMenuTest : public GameFixture {
 protected:
     void SetUp() override
     {
@@ -130,7 +130,7 @@ protected:
 
 // ---- the pages -----------------------------------------------------------------------------------
 
-TEST_F(MainMenuTest, PagesAreBuiltInOrderWithTheirElementsPlacedFromTheScreenCentre)
+TEST_F(MouseMenuTest, PagesAreBuiltInOrderWithTheirElementsPlacedFromTheScreenCentre)
 {
     const int32_t before = gui->AddPage("Elsewhere");  // a page already there
     MenuPages::PageList pages = MenuPages::BuildAll(*gui);
@@ -190,7 +190,7 @@ TEST_F(MainMenuTest, PagesAreBuiltInOrderWithTheirElementsPlacedFromTheScreenCen
               "UI_confirmationbox_quit.png");
 }
 
-TEST_F(MainMenuTest, BuildingWhileThePagesAreOnIsRefusedAndMakesNothing)
+TEST_F(MouseMenuTest, BuildingWhileThePagesAreOnIsRefusedAndMakesNothing)
 {
     gui->SetPagesActive(true);
     const int32_t slots = gui->ElementSlotCount();
@@ -203,7 +203,7 @@ TEST_F(MainMenuTest, BuildingWhileThePagesAreOnIsRefusedAndMakesNothing)
 
 // ---- title and main page -------------------------------------------------------------------------
 
-TEST_F(MainMenuTest, TheStartBannerBlinksUntilEnterThenTheButtonsFadeIn)
+TEST_F(MouseMenuTest, TheStartBannerBlinksUntilEnterThenTheButtonsFadeIn)
 {
     MakeMenu();
     ASSERT_NE(menu->StartBanner(), nullptr);
@@ -245,7 +245,7 @@ TEST_F(MainMenuTest, TheStartBannerBlinksUntilEnterThenTheButtonsFadeIn)
     EXPECT_EQ(gui->ShownPages().size(), 1u);
 }
 
-TEST_F(MainMenuTest, AButtonHighlightsWhileTheCursorIsOverIt)
+TEST_F(MouseMenuTest, AButtonHighlightsWhileTheCursorIsOverIt)
 {
     MakeMenu();
     OpenMainPage();
@@ -260,7 +260,7 @@ TEST_F(MainMenuTest, AButtonHighlightsWhileTheCursorIsOverIt)
 }
 
 // Each main button opens its page; each page has its ways back to the main page.
-TEST_F(MainMenuTest, EachButtonOpensItsPageAndItsWayBackReturns)
+TEST_F(MouseMenuTest, EachButtonOpensItsPageAndItsWayBackReturns)
 {
     MakeMenu();
     OpenMainPage();
@@ -300,7 +300,7 @@ TEST_F(MainMenuTest, EachButtonOpensItsPageAndItsWayBackReturns)
     EXPECT_EQ(gui->ShownPages(), std::vector<int32_t>{Page(MenuPages::kMainMenu)});
 }
 
-TEST_F(MainMenuTest, AClickElsewhereLeavesTheOptionsOpenAndOneInTheFrameOfEscapeDoesNothing)
+TEST_F(MouseMenuTest, AClickElsewhereLeavesTheOptionsOpenAndOneInTheFrameOfEscapeDoesNothing)
 {
     MakeMenu();
     OpenMainPage();
@@ -326,7 +326,7 @@ TEST_F(MainMenuTest, AClickElsewhereLeavesTheOptionsOpenAndOneInTheFrameOfEscape
 
 // ---- options ------------------------------------------------------------------------------------
 
-TEST_F(MainMenuTest, TheTickBoxesToggleMusicEffectsAndFullScreenAndShowTheirState)
+TEST_F(MouseMenuTest, TheTickBoxesToggleMusicEffectsAndFullScreenAndShowTheirState)
 {
     ASSERT_NE(audio->GetBGMGroup(), nullptr);
     ASSERT_NE(audio->GetEffectsGroup(), nullptr);
@@ -360,7 +360,7 @@ TEST_F(MainMenuTest, TheTickBoxesToggleMusicEffectsAndFullScreenAndShowTheirStat
     EXPECT_EQ(TopPage(), Page(MenuPages::kOptionMenu)) << "a tick box closes nothing";
 }
 
-TEST_F(MainMenuTest, TheTicksAreReadFromTheGroupsWhenTheMenuStarts)
+TEST_F(MouseMenuTest, TheTicksAreReadFromTheGroupsWhenTheMenuStarts)
 {
     audio->GetBGMGroup()->SetMute(true);
     MakeMenu();
@@ -370,7 +370,7 @@ TEST_F(MainMenuTest, TheTicksAreReadFromTheGroupsWhenTheMenuStarts)
 
 // ---- quitting and starting -----------------------------------------------------------------------
 
-TEST_F(MainMenuTest, YesToTheQuitQuestionEndsTheProgram)
+TEST_F(MouseMenuTest, YesToTheQuitQuestionEndsTheProgram)
 {
     MakeMenu();
     OpenMainPage();
@@ -380,11 +380,11 @@ TEST_F(MainMenuTest, YesToTheQuitQuestionEndsTheProgram)
     EXPECT_FALSE(gui->PagesActive());
 }
 
-class MainMenuStartTest : public MainMenuTest {
+class MainMenuStartTest : public MouseMenuTest {
 protected:
     void SetUp() override
     {
-        MainMenuTest::SetUp();
+        MouseMenuTest::SetUp();
         PersistentStore& store = PersistentStore::Instance();
         store.SetInt("P_Coins", 40);
         for (int gun = 0; gun <= 8; ++gun)
@@ -398,7 +398,7 @@ protected:
         PersistentStore& store = PersistentStore::Instance();
         for (const char* key : {"Gun_8", "Progress", "NextLevelName", "NoOfPlayersPlaying"})
             store.Erase(key);
-        MainMenuTest::TearDown();
+        MouseMenuTest::TearDown();
     }
 };
 
@@ -463,7 +463,7 @@ TEST_F(MainMenuStartTest, WithNoPadThereIsOnePlayer)
 
 // ---- focus and removal ---------------------------------------------------------------------------
 
-TEST_F(MainMenuTest, TheFocusPausesTheAudioUntilTheMenuIsGone)
+TEST_F(MouseMenuTest, TheFocusPausesTheAudioUntilTheMenuIsGone)
 {
     MakeMenu();
     NotifyFocusChange(false);

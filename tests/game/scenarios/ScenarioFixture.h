@@ -11,6 +11,7 @@
 // is heard in frame N + 1. The fixed dt is exact in binary, so timers end on whole frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,7 +97,26 @@ protected:
         return out;
     }
 
+    // Positions and directions that floats carry through rotations.
+    static void ExpectNear(const Vector3& a, const Vector3& b, float tolerance = 2e-5f)
+    {
+        EXPECT_NEAR(a.x, b.x, tolerance);
+        EXPECT_NEAR(a.y, b.y, tolerance);
+        EXPECT_NEAR(a.z, b.z, tolerance);
+    }
+
     std::vector<std::string> Trace() const { return recorder.Lines(); }
+    // Lines in frame order and, within a frame, in text order: for traces of several steps that
+    // hear one event, whose handlers take it back (or end) while it is dispatched, which leaves the
+    // order of the rest to the event system.
+    static std::vector<std::string> ByFrame(std::vector<std::string> lines)
+    {
+        std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+            const int fa = std::stoi(a), fb = std::stoi(b);
+            return fa != fb ? fa < fb : a < b;
+        });
+        return lines;
+    }
     // One line of a trace as the recorder writes it (whole traces: TraceTable).
     static std::string Line(int frame, const char* id, const std::string& name) { return TraceLine(frame, id, name); }
 

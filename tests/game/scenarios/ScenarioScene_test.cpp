@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "ScenarioFixture.h"
 #include "game/GameRand.h"
+#include "game/scenarios/LookAtScenario.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -27,17 +29,22 @@ namespace fs = std::filesystem;
 // The trace of Scenario.scn, frame by frame at 1/64 s: the boot timer (0.25 s) ends in frame 15;
 // the relay's LEVEL_START reaches the lamps (0.5, 1 and 1.5 s), the counter and the beacon switch
 // in frame 18; the third lamp ends the counter; the drum roll (0.5 s) makes the coin fall (the
-// generator seeded with 1 gives tails), which lights the beacon; the barrier goes after 1 s.
+// generator seeded with 1 gives tails), which lights the beacon; the barrier goes after 1 s. The
+// harbour tour starts from "Boot" too: the fly-in (2 s) announces the cinematic (4), the fly-out
+// (1.5 s) its end (5) before its own; the gate swing (1.5 s) starts the bang, the sail (3 s) and the
+// lookout; the sail's end places the marker and switches to the deck camera.
 const char* const kSceneTrace[] = {
     "17 LevelEventType LEVEL_EVENT_END \"Boot\"",
     "18 LevelEventType LEVEL_EVENT_START \"Level started\"",
     "18 LevelEventType LEVEL_EVENT_END \"Level started\"",
     "18 LevelEventType LEVEL_START \"\"",
-    "19 LevelEventType LEVEL_EVENT_START \"Beacon switch\"",
+    "18 LevelEventType LEVEL_EVENT_START \"Fly in\"",
+    "18 LevelEventType 4 \"\"",
     "19 LevelEventType LEVEL_EVENT_START \"Lamp lit\"",
     "19 LevelEventType LEVEL_EVENT_START \"Lamp lit\"",
     "19 LevelEventType LEVEL_EVENT_START \"Lamp lit\"",
     "19 LevelEventType LEVEL_EVENT_START \"Lamps lit\"",
+    "19 LevelEventType LEVEL_EVENT_START \"Beacon switch\"",
     "51 LevelEventType LEVEL_EVENT_END \"Lamp lit\"",
     "83 LevelEventType LEVEL_EVENT_END \"Lamp lit\"",
     "115 LevelEventType LEVEL_EVENT_END \"Lamp lit\"",
@@ -45,14 +52,28 @@ const char* const kSceneTrace[] = {
     "117 LevelEventType LEVEL_EVENT_START \"Coin toss\"",
     "117 LevelEventType LEVEL_EVENT_START \"Drum roll\"",
     "117 LevelEventType LEVEL_EVENT_START \"Barrier removal\"",
+    "146 LevelEventType LEVEL_EVENT_END \"Fly in\"",
+    "147 LevelEventType LEVEL_EVENT_START \"Fly out\"",
     "149 LevelEventType LEVEL_EVENT_END \"Drum roll\"",
     "150 LevelEventType LEVEL_EVENT_END \"Tails\"",
     "150 LevelEventType LEVEL_EVENT_END \"Coin toss\"",
     "151 LevelEventType LEVEL_EVENT_END \"Tails\"",
     "151 LevelEventType LEVEL_EVENT_END \"Beacon switch\"",
     "181 LevelEventType LEVEL_EVENT_END \"Barrier removal\"",
+    "243 LevelEventType 5 \"\"",
+    "243 LevelEventType LEVEL_EVENT_END \"Fly out\"",
+    "244 LevelEventType LEVEL_EVENT_START \"Gate swing\"",
+    "340 LevelEventType LEVEL_EVENT_END \"Gate swing\"",
+    "341 LevelEventType LEVEL_EVENT_START \"Bang\"",
+    "341 LevelEventType LEVEL_EVENT_START \"Sail\"",
+    "341 LevelEventType LEVEL_EVENT_START \"Lookout\"",
+    "533 LevelEventType LEVEL_EVENT_END \"Sail\"",
+    "534 LevelEventType LEVEL_EVENT_START \"Deck view\"",
+    "534 LevelEventType LEVEL_EVENT_END \"Deck view\"",
+    "534 LevelEventType LEVEL_EVENT_START \"Marker placed\"",
+    "535 LevelEventType LEVEL_EVENT_END \"Marker placed\"",
 };
-constexpr int kLastFrame = 181;
+constexpr int kLastFrame = 535;
 
 // The trace lines of a program's output, "EventTrace " taken off, and with the frame too when
 // frames is false.
@@ -97,11 +118,69 @@ TEST_F(ScenarioSceneTest, TheHeadlessEngineRunsTheChainFrameForFrame)
     EXPECT_FALSE(beacon->GetRenderer()->IsActive());
     RunTo(150);
     EXPECT_TRUE(beacon->GetRenderer()->IsActive()) << "lit by the tails";
-    RunTo(kLastFrame - kEventDelay - 1);
+    RunTo(181 - kEventDelay - 1);
     EXPECT_TRUE(barrier->IsAlive());
-    RunTo(kLastFrame + 30);
+    RunTo(181 + 1);
     EXPECT_FALSE(barrier->IsAlive());
+    RunTo(kLastFrame + 30);
     EXPECT_EQ(TraceLines(testing::internal::GetCapturedStdout(), true), Expected(true));
+}
+
+// The harbour tour at its key moments: the fly-in halfway, the view back on the main camera, the
+// gate halfway and fully open, the ship halfway through its sail and at its end, and the marker
+// ahead of it seen from the deck.
+TEST_F(ScenarioSceneTest, TheTourFliesSwingsSailsAndPlacesTheMarkerAhead)
+{
+    GameRand::Seed(1);
+    ASSERT_TRUE(harness.Ok());
+    harness.LoadScene("Assets\\Scenes\\Scenario.scn");
+    firstFrame = harness.frame() + 1;
+    CameraSystem* cameras = CameraSystem::Instance();
+    auto transform = [](const char* name) { return FindGameObject(name)->GetTransform(); };
+    auto renders = [&](const char* name) {
+        return cameras->GetCurrentCameraIndex() == FindGameObject(name)->GetCamera()->m_index;
+    };
+    auto near = [](const Vector3& a, const Vector3& b) { return (a - b).Length() < 1e-4f; };
+    testing::internal::CaptureStdout();
+    RunTo(0);
+    EXPECT_TRUE(renders("Main Camera"));
+    // The fly-in runs from frame 17 for 128 frames: halfway, the intro camera is midway between the
+    // main camera's place and its own.
+    RunTo(17 + 63);
+    EXPECT_TRUE(renders("Intro Camera"));
+    EXPECT_FALSE(FindGameObject("Main Camera")->GetCamera()->IsActive());
+    EXPECT_TRUE(near(transform("Intro Camera")->GetWorldPosition(), Vector3{-6.0f, 6.0f, -7.0f}));
+    // The fly-out runs from frame 146 for 96 frames, back to the main camera.
+    RunTo(240);
+    EXPECT_TRUE(renders("Intro Camera"));
+    RunTo(241);
+    EXPECT_TRUE(renders("Main Camera"));
+    EXPECT_FALSE(FindGameObject("Intro Camera")->GetCamera()->IsActive());
+    // The gate swings from frame 243 for 96 frames, halfway at 45 degrees, eased.
+    RunTo(243 + 47);
+    EXPECT_NEAR(transform("Gate hinge")->GetEulerAnglesDeg().y, 45.0f, 1e-3f);
+    RunTo(243 + 95);
+    EXPECT_TRUE(near(transform("Gate leaf")->GetWorldPosition(), Vector3{1.6f, -0.6f, 4.5f}));
+    // The bang shakes the main camera's rig for a moment.
+    RunTo(340 + 6);
+    EXPECT_FALSE(near(transform("Main CameraParent")->GetPosition(), Vector3{}));
+    // The sail: from x = -5 to 3 in 192 frames from frame 340, halfway at x = -1; the lookout,
+    // done turning, watches the ship.
+    RunTo(340 + 95);
+    EXPECT_TRUE(near(transform("Ship")->GetWorldPosition(), Vector3{-1.0f, -0.7f, 6.0f}));
+    EXPECT_TRUE(near(transform("Main CameraParent")->GetPosition(), Vector3{}));
+    Transform* lookout = transform("Lookout");
+    const Vector3 toShip = (transform("Ship")->GetWorldPosition() - lookout->GetWorldPosition()).Normalized();
+    EXPECT_GT(Vector3::Dot(lookout->GetForward(), toShip), 0.999f);
+    RunTo(340 + 191);
+    EXPECT_TRUE(near(transform("Ship")->GetWorldPosition(), Vector3{3.0f, -0.7f, 6.0f}));
+    // The marker drop: 6 ahead of the ship at sea level, seen from the deck camera.
+    RunTo(533);
+    EXPECT_TRUE(near(transform("Marker")->GetWorldPosition(), Vector3{9.0f, 0.0f, 6.0f}));
+    EXPECT_TRUE(renders("Deck Camera"));
+    RunTo(kLastFrame + 30);
+    EXPECT_FALSE(Step<LookAtScenario>("Lookout turn")->IsActive()) << "stopped by the marker";
+    testing::internal::GetCapturedStdout();
 }
 
 TEST(ScenarioSceneGame, TheGameItselfPrintsTheChainsTrace)
@@ -129,8 +208,8 @@ TEST(ScenarioSceneGame, TheGameItselfPrintsTheChainsTrace)
         execl(TW_GAME_EXE, TW_GAME_EXE, static_cast<char*>(nullptr));
         _exit(127);
     }
-    // The chain takes about three seconds of game time (more on a slow build, whose frames are
-    // capped at 0.025 s); the game runs until it is stopped.
+    // The chain takes about eight and a half seconds of game time (more on a slow build, whose
+    // frames are capped at 0.025 s); the game runs until it is stopped.
     auto read = [](const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -141,7 +220,7 @@ TEST(ScenarioSceneGame, TheGameItselfPrintsTheChainsTrace)
     for (int i = 0; i < 600 && !exited; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         text = read(out);
-        if (text.find("LEVEL_EVENT_END \"Barrier removal\"\n") != std::string::npos)
+        if (text.find("LEVEL_EVENT_END \"Marker placed\"\n") != std::string::npos)
             break;
         exited = waitpid(pid, &status, WNOHANG) == pid;
     }
@@ -150,7 +229,14 @@ TEST(ScenarioSceneGame, TheGameItselfPrintsTheChainsTrace)
         waitpid(pid, &status, 0);
     }
     EXPECT_FALSE(exited) << "the game stopped by itself, status " << status;
-    EXPECT_EQ(TraceLines(read(out), false), Expected(false));
+    // The game's frames follow the clock, so lines of independent chains that fall a few frames
+    // apart at a fixed step (the fly-in's end and the drum roll's) may swap places here; the
+    // order is pinned by the fixed-step test above, this one checks that the game prints them all.
+    auto sorted = [](std::vector<std::string> lines) {
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(sorted(TraceLines(read(out), false)), sorted(Expected(false)));
     EXPECT_EQ(read(err), "");
 }
 

@@ -409,6 +409,30 @@ TEST_F(ScenarioStepTest, EveryStepClassPublishesItsPropertiesInItsOrder)
          {"IsTriggered", "TargetObjectName", "GlobalObject", "ActivityState", "TargetChildren", "AllChildren",
           "ShiftChildrenToRoot", "HierarchyPosition", "ScenarioTriggerId", "ScenarioStringId", "ActivationId",
           "DeactivationId"}},
+        {"CinematicScenario",
+         {"IsTriggered", "ToCinematic", "TransitionTime", "LookAtName", "CameraName", "GlobalTarget",
+          "SourceLookAtName", "SourceCameraName", "GlobalSource", "DuplicateSource", "CameraTransitionTime",
+          "CurrentTransitTimer", "CameraPosition", "CameraDelta", "Camera Orientation", "ScenarioTriggerId",
+          "ScenarioStringId"}},
+        {"CameraScenario",
+         {"IsTriggered", "CameraName", "GlobalCamera", "ActivityState", "ScenarioTriggerId", "ScenarioStringId"}},
+        {"CameraShakeScenario",
+         {"IsTriggered", "CameraName", "Duration", "Interval", "Radius", "ScenarioTriggerId", "ScenarioStringId",
+          "ScenarioRepeatable"}},
+        {"LookAtScenario",
+         {"IsTriggered", "SourceName", "TargetName", "UpVector", "Duration", "Timer", "ScenarioTriggerId",
+          "ScenarioStringId", "DeactivationId"}},
+        {"TransformScenario",
+         {"IsTriggered", "ShiftDuration", "ShiftTimer", "QuadraticShift", "CircularTranslation", "IsOffset",
+          "StartPosition", "StartRotate", "StartScale", "EndPosition", "EndRotate", "EndScale", "MidPoint",
+          "MidOffset", "MidUpAxis", "InternalStates", "TargetName", "ScenarioTriggerId", "ScenarioStringId"}},
+        {"RelativeShiftScenario",
+         {"IsTriggered", "MoveObject", "TargetObject", "PositionOffset", "PositionMultiplier",
+          "MoveRotationOffset", "RotationMultiplier", "MoveToTarget", "FaceTarget", "ScenarioTriggerId",
+          "ScenarioStringId"}},
+        {"RelativeTransformScenario",
+         {"IsTriggered", "ShiftDuration", "ShiftTimer", "ShiftOffset", "ShiftEasing", "ShiftStart [Read Only]",
+          "ShiftEnd [Read Only]", "TargetName", "ScenarioTriggerId", "ScenarioStringId"}},
     };
     Load("object \"Ground\"\n");
     GameObject* ground = FindGameObject("Ground");
@@ -433,6 +457,45 @@ TEST_F(ScenarioStepTest, EveryStepClassPublishesItsPropertiesInItsOrder)
         EXPECT_EQ(s->PropertyType(PropertyIndex(*s, "IsTriggered")), kPropBool);
         ReadProperty(*s, "IsTriggered", "1");
         EXPECT_TRUE(static_cast<ScenarioStep*>(static_cast<LogicComponent*>(step))->IsTriggered());
+    }
+}
+
+TEST_F(ScenarioStepTest, CameraAndTransformStepsDifferOnlyWhereTheirPoliciesSay)
+{
+    // Each step waits for "Go" and is switched off before it comes: only the cinematic glide
+    // ignores a trigger then. A repeating shake keeps waiting and is never triggered; the others
+    // stop waiting at their trigger.
+    struct Case {
+        const char* type;
+        bool repeat;
+        bool triggered;
+    };
+    const Case cases[] = {
+        {"CinematicScenario", false, false},  {"CameraScenario", false, true},
+        {"CameraShakeScenario", false, true}, {"CameraShakeScenario", true, false},
+        {"LookAtScenario", false, true},      {"TransformScenario", false, true},
+        {"RelativeShiftScenario", false, true}, {"RelativeTransformScenario", false, true},
+    };
+    Load("object \"Ground\"\n");
+    std::vector<ScenarioStep*> steps;
+    for (const Case& c : cases) {
+        GameObject* object = harness.engine().Scene().CreateObject(c.type);
+        auto* step = static_cast<ScenarioStep*>(static_cast<LogicComponent*>(object->AddComponent(HashName(c.type))));
+        ASSERT_NE(step, nullptr) << c.type;
+        step->SetScenarioTriggerId("Go");
+        if (c.repeat)
+            ReadProperty(*step, "ScenarioRepeatable", "1");
+        steps.push_back(step);
+    }
+    RunTo(0);
+    for (ScenarioStep* step : steps)
+        step->SetActive(false);
+    Say(LEVEL_EVENT_END, "Go");
+    RunTo(kEventDelay);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].type) + (cases[i].repeat ? " repeating" : ""));
+        EXPECT_EQ(steps[i]->IsTriggered(), cases[i].triggered);
+        EXPECT_EQ(steps[i]->IsWaiting(), !cases[i].triggered);
     }
 }
 

@@ -834,12 +834,12 @@ TEST_F(WaterOnGL, TheSeascapeShowsTheSeaItsReflectionsAndTheSky)
     ExpectShadowOn("Lit Box", "Raft", {0, 0, -1});
 }
 
-// The harbour the main menu will stand over: the sea, the sky, the pier where the camera looks,
-// and the lamp's shadow on the pier.
+// The harbour the main menu stands over: the sea, the sky, the pier where the camera looks, and
+// the lamp's shadow on the pier, once the menu's transit screen has uncovered them (1.2 s).
 TEST_F(WaterOnGL, TheHarbourShowsItsPierOnTheSea)
 {
     harness().LoadScene("Assets\\Scenes\\mainmenu.scn");
-    harness().Step(3);
+    harness().Step(80);
     ASSERT_EQ(engine().Water().waterEnabled, 1);
     EXPECT_GE(engine().Sky().SkyTexture(), 0);
     Camera* camera = engine().Cameras().GetCurrentCamera();
