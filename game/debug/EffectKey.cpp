@@ -1,5 +1,6 @@
 #include "game/debug/EffectKey.h"
 
+#include "game/effects/Effect_ManyExplosion.h"
 #include "game/effects/Effect_RendererFade.h"
 #include "game/effects/SetAllRenderSameColor.h"
 #include "game/effects/SpawnEffect.h"
@@ -25,6 +26,8 @@ EffectKey::Call EffectKey::CallNamed(const std::string& name)
         return Call::kNewColours;
     if (name == "SavedColours")
         return Call::kSavedColours;
+    if (name == "Explode")
+        return Call::kExplode;
     return Call::kNone;
 }
 
@@ -71,6 +74,10 @@ void EffectKey::Update(float)
     case Call::kSavedColours:
         if (auto* spawn = Effect<SpawnEffect>(*target))
             spawn->Play(SpawnEffect::kToSavedColours);
+        break;
+    case Call::kExplode:
+        if (auto* explosion = Effect<Effect_ManyExplosion>(*target))
+            explosion->Play();
         break;
     case Call::kNone:
         break;

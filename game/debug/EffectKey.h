@@ -5,6 +5,7 @@
 //   ApplyColor         SetAllRenderSameColor::ApplyColor
 //   NewColours         SpawnEffect::Play(1), toward its new colours
 //   SavedColours       SpawnEffect::Play(2), back to the authored ones
+//   Explode            Effect_ManyExplosion::Play, the staged death explosion (it plays once)
 // A Target that finds nothing, one without that effect, or a Call it does not know is reported
 // once on stderr.
 #include <string>
@@ -13,7 +14,7 @@
 
 class EffectKey : public GameComponent<EffectKey, "EffectKey"> {
 public:
-    enum class Call { kNone, kFadeIn, kFadeOut, kApplyColor, kNewColours, kSavedColours };
+    enum class Call { kNone, kFadeIn, kFadeOut, kApplyColor, kNewColours, kSavedColours, kExplode };
 
     static void RegisterProperties();
     void Start() override;

@@ -119,7 +119,7 @@ protected:
     CameraSystem cameras;
     LightSystem lights;
     Animation3DSystem animations;
-    RigidBodySystem bodies;  // the main menu's ship
+    RigidBodySystem bodies;  // the main menu's ship, the debris and sparks
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
 

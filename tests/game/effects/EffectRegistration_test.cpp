@@ -1,4 +1,4 @@
-// What scene and prefab files see of the renderer effects: each registered under its class name,
+// What scene and prefab files see of the effects: each registered under its class name,
 // with its published properties in order after the base's Active and Pausable, and their defaults.
 #include <gtest/gtest.h>
 
@@ -48,6 +48,28 @@ TEST_F(EffectRegistrationTest, EachClassPublishesItsPropertiesInOrderWithTheirDe
         {"SineScaleEffect",
          {{"BaseValue", "1"}, {"ScaleFactor", "1"}, {"ScaleDuration", "1"}, {"ScaleTime", "0"}, {"Loop", "1"}}},
         {"LaserBeamScale", {}},
+        {"Effect_ExplosionEffect",
+         {{"SpawnObj", ""}, {"MinCount", "5"}, {"MaxCount", "10"}, {"MinForce", "1"}, {"MaxForce", "1.5"},
+          {"ExplodeSound", ""}}},
+        {"Effect_PrefabExplosion",
+         {{"SpawnObj", ""}, {"Count", "1"}, {"MinForce", "1"}, {"MaxForce", "1"}, {"BitMask", "-1"},
+          {"ActivateOnCollide", "1"}, {"ExplodeSound", ""}}},
+        {"Effect_ManyExplosion",
+         {{"SmallExplosionPrefab", ""}, {"SmallExplosionTotalDuration", "0"}, {"SmallExplosionInterval", "0"},
+          {"BigExplosionStart", "0"}, {"BigExplosionPrefab", ""}, {"BigExplosionEnd", "0"}}},
+        {"Explosion_RingSphere",
+         {{"RingScaleSpeed", "0"}, {"RingFadeSpeed", "0"}, {"InnerScaleSpeed", "0"}, {"InnerFadeSpeed", "0"},
+          {"InnerRotateSpeed", "0"}, {"OuterScaleSpeed", "0"}, {"OuterFadeSpeed", "0"}, {"OuterRotateSpeed", "0"},
+          {"DestroyTime", "0"}}},
+        {"Effect_SpawnPrefab", {{"SpawnPrefab", ""}, {"SpawnOnAwake", "1"}}},
+        {"EnemySpawnEffect",
+         {{"MinSpeed", "5"}, {"MaxSpeed", "10"}, {"SpreadAngle", "45"}, {"SpreadControl", "4"},
+          {"CurrentDirection[READ-ONLY]", "0"}, {"Direction", "0 1 0"}, {"SpawnObjectPrefab", ""},
+          {"SpawnPerSecond", "1"}}},
+        {"Effect_AnimatedRenderer",
+         {{"NumOfRow", "1"}, {"NumOfCol", "1"}, {"NumOfFrames", "1"}, {"ShowFrame", "1"}, {"Reverse", "0"}}},
+        {"Effect_UVScroller", {{"ScrollAmount", "0 0"}}},
+        {"Blinking", {{"Interval", "0.1"}}},
     };
     for (const auto& [type, expected] : classes)
         ExpectPublishedDefaults(Make(type), type, expected);

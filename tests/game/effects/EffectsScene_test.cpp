@@ -1,13 +1,19 @@
 // The shipped Effects scene does what its header says, driven by its keys: F flashes, R and B
 // paint the ship, N and M change the fountain's colours and back, O and I fade the ghost, X sets
 // off the three scale-outs, SPACE a shockwave and P a buoy; and with no key at all the wall
-// glows where the ball strikes it, the beacon pulses and the music box sends up its notes.
+// glows where the ball strikes it, the beacon pulses and the music box sends up its notes. On the
+// far stage E sets off the wreck's staged explosion, and the fountain, the blinking lamp, the
+// sprite and the banner run by themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "EffectTest.h"
+#include "game/effects/Blinking.h"
+#include "game/effects/Effect_AnimatedRenderer.h"
+#include "game/effects/Effect_ManyExplosion.h"
+#include "support/EventRecorder.h"
 #include "game/behaviours/BehaviourScene.h"
 #include "game/effects/Effect_RendererFade.h"
 #include "game/effects/Effect_SparksOnCollide.h"
@@ -15,7 +21,7 @@
 namespace {
 
 constexpr int kKeyF = 0x21, kKeyR = 0x13, kKeyB = 0x30, kKeyN = 0x31, kKeyM = 0x32, kKeyI = 0x17, kKeyO = 0x18,
-              kKeyX = 0x2D, kKeySpace = 0x39, kKeyP = 0x19;
+              kKeyX = 0x2D, kKeySpace = 0x39, kKeyP = 0x19, kKeyE = 0x12;
 
 class EffectsSceneTest : public BehaviourScene {
 protected:
@@ -135,6 +141,58 @@ TEST_F(EffectsSceneTest, WithoutKeysTheWallGlowsWhereTheBallStrikesTheBeaconPuls
     ASSERT_NE(note, nullptr);
     EXPECT_LT(note->GetRenderer()->GetColor().a, 0.9f) << "fading";
     EXPECT_GT(note->GetTransform()->GetScale().x, 0.3f) << "growing";
+}
+
+TEST_F(EffectsSceneTest, EBlowsUpTheWreckInStagesAndOnlyOnce)
+{
+    GameObject* wreck = Find("Wreck");
+    ASSERT_NE(wreck, nullptr);
+    EventRecorder trace(harness);
+    trace.ListenObject(wreck);
+    Step(16);
+    EXPECT_EQ(Count("SmallExplosion"), 0) << "nothing before the key";
+    Press(kKeyE);  // the key's update plays it; the sequence runs from the next update
+    const int pressed = harness.frame();
+    int smallBlasts = 0, mostDebris = 0;
+    bool big = false;
+    for (int i = 0; i < 64; ++i) {  // four seconds
+        const int before = Count("SmallExplosion");
+        Step();
+        smallBlasts += std::max(0, Count("SmallExplosion") - before);
+        big = big || Count("BigExplosion") > 0;
+        mostDebris = std::max(mostDebris, Count("Debris"));
+    }
+    // At 1/16 s an update, the stages fall in updates 32 (2 s), 39 (2.4 s) and 52 (3.2 s).
+    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{std::to_string(pressed + 32) + " Wreck GenericEventType 3",
+                                                       std::to_string(pressed + 39) + " Wreck GenericEventType 4",
+                                                       std::to_string(pressed + 52) + " Wreck GenericEventType 5"}));
+    EXPECT_GE(smallBlasts, 6) << "small blasts over the hull";
+    EXPECT_TRUE(big);
+    EXPECT_GE(mostDebris, 8) << "the big explosion's wreckage";
+    EXPECT_EQ(Get<Effect_ManyExplosion>("Wreck")->m_stage, 3);
+    trace.Clear();
+    Press(kKeyE);
+    Step(64);
+    EXPECT_TRUE(trace.Entries().empty()) << "it plays once";
+}
+
+TEST_F(EffectsSceneTest, TheFarStageFountainLampSpriteAndBannerRunByThemselves)
+{
+    int mostSparks = 0;
+    bool lampHidden = false, lampShown = false;
+    uint32_t highestFrame = 0;
+    for (int i = 0; i < 32; ++i) {
+        Step();
+        mostSparks = std::max(mostSparks, Count("FountainSpark"));
+        (RendererOf("Blinking Lamp")->IsActive() ? lampShown : lampHidden) = true;
+        highestFrame = std::max(highestFrame, Get<Effect_AnimatedRenderer>("Fireball Sprite")->Frame());
+        if (i == 8)  // half a unit a second: 0.5625 s in
+            EXPECT_NEAR(RendererOf("Scrolling Banner")->GetUV1().x, 0.28125f, 1e-5f);
+    }
+    EXPECT_GE(mostSparks, 12) << "twelve sparks a second, each living 1.6 s";
+    EXPECT_TRUE(lampHidden && lampShown);
+    EXPECT_EQ(highestFrame, 16u) << "the sprite runs to its last cell and back";
+    EXPECT_NEAR(RendererOf("Scrolling Banner")->GetUV1().x, 0.0f, 1e-5f) << "two seconds: once round";
 }
 
 }  // namespace
