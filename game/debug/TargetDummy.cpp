@@ -1,11 +1,12 @@
 #include "game/debug/TargetDummy.h"
 
+#include "game/effects/Effect_ManyExplosion.h"
+#include "game/effects/SetAllRenderSameColor.h"
 #include "game/ship/GenericHealth.h"
 
 void TargetDummy::RegisterProperties()
 {
     AddProperty<&TargetDummy::m_hitEffect, kPropPrefab>("HitEffect");
-    AddProperty<&TargetDummy::m_deathEffect, kPropPrefab>("DeathEffect");
 }
 
 TW_REGISTER_COMPONENT(TargetDummy);
@@ -16,20 +17,38 @@ void TargetDummy::Start()
         ReportMissing("no GenericHealth on its object");
     if (!ObserveOwnEvent(GenericEventType::MakeKey(kHealthDamagedEvent), &TargetDummy::OnDamaged))
         ReportMissing("no Event on its object");
+    ObserveOwnEvent(GenericEventType::MakeKey(Effect_ManyExplosion::kBigExplosionEvent), &TargetDummy::OnBigExplosion);
 }
 
 void TargetDummy::OnDamaged(const EventType&)
 {
     const GenericHealth* health = GetComponent<GenericHealth>();
     GameObject* object = GetGameObject();
-    if (!health || !object || object->IsDestroyQueued())
+    if (!health || !object || m_dying)
         return;
     if (health->m_health > 0.0f) {
         if (GameObject* flash = Instantiate(m_hitEffect))
             flash->GetTransform()->SetParentObject(object);
         return;
     }
-    if (GameObject* burst = Instantiate(m_deathEffect))
-        burst->GetTransform()->SetPosition(object->GetTransform()->GetWorldPosition());
-    object->Destroy();
+    m_dying = true;
+    if (auto* paint = GetComponent<SetAllRenderSameColor>())
+        paint->ApplyColor();
+    if (auto* explosion = GetComponent<Effect_ManyExplosion>())
+        explosion->Play();
+    else
+        Go();
+}
+
+void TargetDummy::OnBigExplosion(const EventType&)
+{
+    if (m_dying)
+        Go();
+}
+
+void TargetDummy::Go() const
+{
+    GameObject* object = GetGameObject();
+    if (object && !object->IsDestroyQueued())
+        object->Destroy();
 }

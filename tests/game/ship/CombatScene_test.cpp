@@ -1,11 +1,13 @@
 // The shipped Combat scene does what its header says, driven by its keys: SPACE flashes the red
-// dummy and destroys it on the third hit, S slows the blue one, T stuns the green one, K knocks the yellow one
+// dummy and blows it up on the third hit, S slows the blue one, T stuns the green one, K knocks the yellow one
 // away along the world's depth, and M mashed five times frees the purple one from the trap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ShipScene.h"
+#include "game/debug/TargetDummy.h"
 
 namespace {
 
@@ -46,8 +48,16 @@ TEST_F(CombatSceneTest, SpaceDestroysTheRedDummyOnTheThirdHitAndTheLevelHearsItO
     Press(kKeySpace);
     EXPECT_FLOAT_EQ(Get<GenericHealth>("Red Dummy")->m_health, 10.0f);
     Press(kKeySpace);
+    ASSERT_NE(Find("Red Dummy"), nullptr) << "it goes in the big explosion";
+    EXPECT_TRUE(Get<TargetDummy>("Red Dummy")->IsDying());
+    Press(kKeySpace);  // a hit on a dying dummy changes nothing
+    int blasts = 0;
+    for (int i = 0; i < 16 * 2; ++i) {
+        Step();
+        blasts = std::max(blasts, Count("SmallExplosion"));
+    }
+    EXPECT_GT(blasts, 0);
     EXPECT_EQ(Find("Red Dummy"), nullptr);
-    Press(kKeySpace);
     Step(kEventDelay + 2);
     int downs = 0;
     for (const auto& e : level.Entries())
