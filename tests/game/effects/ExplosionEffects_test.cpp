@@ -21,15 +21,10 @@
 #include "game/effects/Effect_ManyExplosion.h"
 #include "game/effects/Effect_PrefabExplosion.h"
 #include "game/effects/Explosion_RingSphere.h"
+#include "game/ship/GenericHealth.h"
 #include "support/EventRecorder.h"
 
 namespace {
-
-// Stands in for the ship's and the enemies' health component, which the burst on contact looks
-// for by its registered name only. Should the real class be linked in too, the registry keeps
-// whichever registered first; either makes an object damageable.
-class HealthStandIn : public GameComponent<HealthStandIn, "GenericHealth"> {};
-TW_REGISTER_COMPONENT(HealthStandIn);
 
 class ExplosionTest : public EffectScene {
 protected:
@@ -172,7 +167,7 @@ protected:
         AddSphere(visitor, 0.5f, layer);
         AddBody(visitor, {-8, 0, 0});
         if (damageable)
-            visitor->AddComponent<HealthStandIn>();
+            visitor->AddComponent<GenericHealth>();
     }
     // Steps until the visitor has passed through the mine and gone on 3 units.
     void Pass() { Step(16); }
