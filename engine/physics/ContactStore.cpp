@@ -1,0 +1,581 @@
+#include "engine/physics/ContactStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t kEmptyKey = UINT64_MAX;
+constexpr std::size_t kFirstPointSlots = 4096;
+constexpr std::size_t kGivenReserve = 1024;
+constexpr std::size_t kChunkTableReserve = 1024;
+// Words the store sets aside per reserved entry: the entry (1.25), its index slot (up to 2) and its
+// free-stack slot.
+constexpr std::size_t kWordsPerEntry = 4;
+
+uint32_t Bits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+uint8_t PointKind(const Vector3& p)
+{
+    const uint32_t x = Bits(p.x), y = Bits(p.y), z = Bits(p.z);
+    if ((x | y | z) == 0)
+        return 0;  // (0, 0, 0), positive zeros only
+    const uint32_t none = Bits(kNoPointValue);
+    if (x == none && y == none && z == none)
+        return 1;
+    return 2;
+}
+
+}  // namespace
+
+ContactStore::ContactStore() = default;
+ContactStore::~ContactStore() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Room.
+
+int ContactStore::SizeClass(uint32_t words)
+{
+    if (words == 0)
+        return -1;
+    const int e = std::countr_zero(words);
+    const uint32_t m = words >> e;
+    if (m == 1)
+        return 2 * e;
+    if (m == 5)
+        return 2 * e + 1;
+    return -1;
+}
+
+uint32_t ContactStore::TakeWords(uint32_t words)
+{
+    const int c = SizeClass(words);
+    if (c >= 0 && !m_givenWords[c].empty()) {
+        const uint32_t base = m_givenWords[c].back();
+        m_givenWords[c].pop_back();
+        return base;
+    }
+    if (words > kChunkWords) {
+        // A block of its own, over as many chunk numbers as it covers.
+        const uint32_t chunks = (words + kChunkWords - 1) / kChunkWords;
+        Allocation a;
+        a.words = std::make_unique_for_overwrite<uint32_t[]>(static_cast<std::size_t>(chunks) * kChunkWords);
+        a.chunks = chunks;
+        const uint32_t first = static_cast<uint32_t>(m_chunks.size());
+        for (uint32_t i = 0; i < chunks; ++i)
+            m_chunks.push_back(a.words.get() + static_cast<std::size_t>(i) * kChunkWords);
+        m_allocations.push_back(std::move(a));
+        return first << kChunkShift;
+    }
+    if (m_open == kNone || m_openUsed + words > kChunkWords) {
+        if (!m_spareChunks.empty()) {
+            m_open = m_spareChunks.back();
+            m_spareChunks.pop_back();
+        } else {
+            Allocation a;
+            a.words = std::make_unique_for_overwrite<uint32_t[]>(kChunkWords);
+            a.chunks = 1;
+            m_open = static_cast<uint32_t>(m_chunks.size());
+            m_chunks.push_back(a.words.get());
+            m_allocations.push_back(std::move(a));
+        }
+        m_openUsed = 0;
+    }
+    const uint32_t base = (m_open << kChunkShift) | m_openUsed;
+    m_openUsed += words;
+    return base;
+}
+
+void ContactStore::GiveWords(uint32_t base, uint32_t words)
+{
+    const int c = SizeClass(words);
+    if (c >= 0)
+        m_givenWords[c].push_back(base);
+}
+
+void ContactStore::Reserve(std::size_t entries, std::size_t lists)
+{
+    m_heads.reserve(lists);
+    m_freeHeads.reserve(lists);
+    m_exts.reserve(lists);
+    m_freeExts.reserve(lists);
+    for (std::vector<uint32_t>& given : m_givenWords)
+        given.reserve(kGivenReserve);
+    if (m_points.size() < kFirstPointSlots) {
+        m_points.assign(kFirstPointSlots, PointSlot{kEmptyKey, {}});
+        m_pointCount = 0;
+    }
+    m_chunks.reserve(kChunkTableReserve);
+    m_allocations.reserve(kChunkTableReserve);
+    m_spareChunks.reserve(kChunkTableReserve);
+    const std::size_t wanted = (entries * kWordsPerEntry + kChunkWords - 1) / kChunkWords;
+    std::size_t have = 0;
+    for (const Allocation& a : m_allocations)
+        have += a.reserve ? 1 : 0;
+    for (; have < wanted; ++have) {
+        Allocation a;
+        a.words = std::make_unique_for_overwrite<uint32_t[]>(kChunkWords);
+        a.chunks = 1;
+        a.reserve = true;
+        m_spareChunks.push_back(static_cast<uint32_t>(m_chunks.size()));
+        m_chunks.push_back(a.words.get());
+        m_allocations.push_back(std::move(a));
+    }
+}
+
+void ContactStore::Reset()
+{
+    m_heads.clear();
+    m_freeHeads.clear();
+    m_exts.clear();
+    m_freeExts.clear();
+    for (std::vector<uint32_t>& given : m_givenWords)
+        given.clear();
+    std::fill(m_points.begin(), m_points.end(), PointSlot{kEmptyKey, {}});
+    m_pointCount = 0;
+    // The reserve's chunks stay (numbered afresh); what bursts took beyond it goes.
+    std::erase_if(m_allocations, [](const Allocation& a) { return !a.reserve; });
+    m_chunks.clear();
+    m_spareChunks.clear();
+    for (const Allocation& a : m_allocations)
+        m_chunks.push_back(a.words.get());
+    for (uint32_t i = static_cast<uint32_t>(m_chunks.size()); i-- > 0;)
+        m_spareChunks.push_back(i);
+    m_open = kNone;
+    m_openUsed = 0;
+}
+
+std::size_t ContactStore::RoomWords() const
+{
+    std::size_t words = 0;
+    for (const Allocation& a : m_allocations)
+        words += static_cast<std::size_t>(a.chunks) * kChunkWords;
+    return words;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists.
+
+uint32_t ContactStore::NewSpan()
+{
+    uint32_t id;
+    if (!m_freeHeads.empty()) {
+        id = m_freeHeads.back();
+        m_freeHeads.pop_back();
+    } else {
+        id = static_cast<uint32_t>(m_heads.size());
+        m_heads.emplace_back();
+    }
+    Head& h = m_heads[id];
+    h.count = 0;
+    h.freeCount = 0;
+    h.ext = kNone;
+    h.live = 1;
+    return id;
+}
+
+void ContactStore::ReleaseExt(uint32_t ext)
+{
+    Ext& x = m_exts[ext];
+    for (int k = 0; k < kMaxBlocks; ++k) {
+        if (k > 0 && x.entryBlocks[k] != kNone)
+            GiveWords(x.entryBlocks[k], BlockSize(k) / 4 * 5);
+        if (x.freeBlocks[k] != kNone)
+            GiveWords(x.freeBlocks[k], BlockSize(k));
+    }
+    if (x.table != kNone)
+        GiveWords(x.table, x.tableSize);
+    m_freeExts.push_back(ext);
+}
+
+void ContactStore::ReleaseSpan(uint32_t span)
+{
+    if (span >= m_heads.size() || !m_heads[span].live)
+        return;
+    DropPoints(span);
+    Head& h = m_heads[span];
+    if (h.ext != kNone)
+        ReleaseExt(h.ext);
+    h = Head{};
+    m_freeHeads.push_back(span);
+}
+
+void ContactStore::Empty(uint32_t span)
+{
+    DropPoints(span);
+    Head& h = m_heads[span];
+    h.count = 0;
+    h.freeCount = 0;
+    if (h.ext != kNone) {
+        Ext& x = m_exts[h.ext];
+        int32_t* table = reinterpret_cast<int32_t*>(Words(x.table));
+        std::fill(table, table + x.tableSize, -1);
+        x.indexed = 0;
+        x.maxKey = -1;
+    }
+}
+
+const int32_t* ContactStore::OtherSlot(uint32_t span, uint32_t p) const
+{
+    const Head& h = m_heads[span];
+    if (p < kHeadEntries)
+        return &h.other[p];
+    const int k = BlockOf(p);
+    return reinterpret_cast<const int32_t*>(Words(m_exts[h.ext].entryBlocks[k])) + (p - BlockStart(k));
+}
+
+const uint8_t* ContactStore::MetaSlot(uint32_t span, uint32_t p) const
+{
+    const Head& h = m_heads[span];
+    if (p < kHeadEntries)
+        return &h.meta[p];
+    const int k = BlockOf(p);
+    return reinterpret_cast<const uint8_t*>(Words(m_exts[h.ext].entryBlocks[k]) + BlockSize(k)) + (p - BlockStart(k));
+}
+
+int32_t* ContactStore::FreeSlot(uint32_t span, uint32_t i, bool make)
+{
+    Ext& x = m_exts[m_heads[span].ext];
+    const int k = i < kHeadEntries ? 0 : BlockOf(i);
+    if (x.freeBlocks[k] == kNone) {
+        if (!make)
+            return nullptr;
+        x.freeBlocks[k] = TakeWords(BlockSize(k));
+    }
+    return reinterpret_cast<int32_t*>(Words(x.freeBlocks[k])) + (k == 0 ? i : i - BlockStart(k));
+}
+
+int32_t ContactStore::FreeSlotAt(uint32_t span, uint32_t i) const
+{
+    const Head& h = m_heads[span];
+    if (h.ext == kNone)
+        return h.freeSmall[i];
+    return *const_cast<ContactStore*>(this)->FreeSlot(span, i, false);
+}
+
+ContactInfo ContactStore::EntryAt(uint32_t span, uint32_t position) const
+{
+    return ContactInfo{OtherAt(span, position), StateAt(span, position), PointAt(span, position)};
+}
+
+Vector3 ContactStore::PointAt(uint32_t span, uint32_t position) const
+{
+    switch (*MetaSlot(span, position) >> kPointShift) {
+    case kPointZero:
+        return Vector3{};
+    case kPointNone:
+        return kNoContactPoint;
+    default: {
+        const Vector3* p = StoredPoint(PointKey(span, position));
+        return p ? *p : Vector3{};
+    }
+    }
+}
+
+void ContactStore::StartExt(uint32_t span)
+{
+    uint32_t xi;
+    if (!m_freeExts.empty()) {
+        xi = m_freeExts.back();
+        m_freeExts.pop_back();
+    } else {
+        xi = static_cast<uint32_t>(m_exts.size());
+        m_exts.emplace_back();
+    }
+    Ext& x = m_exts[xi];
+    std::fill(std::begin(x.entryBlocks), std::end(x.entryBlocks), kNone);
+    std::fill(std::begin(x.freeBlocks), std::end(x.freeBlocks), kNone);
+    x.table = kNone;
+    x.tableSize = 0;
+    x.indexed = 0;
+    x.maxKey = -1;
+    Head& h = m_heads[span];
+    uint8_t freed[kHeadEntries];
+    std::copy_n(h.freeSmall, h.freeCount, freed);
+    h.ext = xi;
+    // The free stack moves to the blocks (it is empty whenever the list grows, but kept if not).
+    for (uint32_t i = 0; i < h.freeCount; ++i)
+        *FreeSlot(span, i, true) = freed[i];
+    BuildTable(m_exts[xi], span, kFirstTable);
+}
+
+void ContactStore::BuildTable(Ext& x, uint32_t span, uint32_t size)
+{
+    const uint32_t base = TakeWords(size);
+    if (x.table != kNone)
+        GiveWords(x.table, x.tableSize);
+    x.table = base;
+    x.tableSize = size;
+    int32_t* table = reinterpret_cast<int32_t*>(Words(base));
+    std::fill(table, table + size, -1);
+    const uint32_t mask = size - 1;
+    x.indexed = 0;
+    x.maxKey = -1;
+    const uint32_t n = m_heads[span].count;
+    for (uint32_t p = 0; p < n; ++p) {
+        const int32_t other = OtherAt(span, p);
+        if (other < 0)
+            continue;
+        uint32_t i = static_cast<uint32_t>(other) & mask;
+        while (table[i] >= 0)
+            i = (i + 1) & mask;
+        table[i] = static_cast<int32_t>(p);
+        ++x.indexed;
+        x.maxKey = std::max(x.maxKey, other);
+    }
+}
+
+void ContactStore::Index(Ext& x, uint32_t span, int32_t other, int32_t position)
+{
+    // More than half full: doubled, unless every index it holds has its own slot and one stays
+    // empty. The entry already names other, so a rebuilt table holds it.
+    const int32_t maxKey = std::max(x.maxKey, other);
+    const uint32_t after = x.indexed + 1;
+    const bool covered = static_cast<uint32_t>(maxKey) < x.tableSize && after < x.tableSize;
+    if (2 * after > x.tableSize && !covered) {
+        BuildTable(x, span, 2 * x.tableSize);
+        return;
+    }
+    int32_t* table = reinterpret_cast<int32_t*>(Words(x.table));
+    const uint32_t mask = x.tableSize - 1;
+    uint32_t i = static_cast<uint32_t>(other) & mask;
+    while (table[i] >= 0)
+        i = (i + 1) & mask;
+    table[i] = position;
+    x.indexed = after;
+    x.maxKey = maxKey;
+}
+
+void ContactStore::Unindex(Ext& x, uint32_t span, int32_t other)
+{
+    int32_t* table = reinterpret_cast<int32_t*>(Words(x.table));
+    const uint32_t mask = x.tableSize - 1;
+    uint32_t i = static_cast<uint32_t>(other) & mask;
+    while (table[i] >= 0 && OtherAt(span, static_cast<uint32_t>(table[i])) != other)
+        i = (i + 1) & mask;
+    if (table[i] < 0)
+        return;
+    --x.indexed;
+    // Linear probing: later entries of the run move back over the hole when their home allows.
+    for (uint32_t j = (i + 1) & mask; table[j] >= 0; j = (j + 1) & mask) {
+        const uint32_t home = static_cast<uint32_t>(OtherAt(span, static_cast<uint32_t>(table[j]))) & mask;
+        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (!between) {
+            table[i] = table[j];
+            i = j;
+        }
+    }
+    table[i] = -1;
+}
+
+int32_t ContactStore::Find(uint32_t span, int32_t other) const
+{
+    const Head& h = m_heads[span];
+    if (h.ext == kNone) {
+        for (uint32_t p = 0; p < h.count; ++p)
+            if (h.other[p] == other)
+                return static_cast<int32_t>(p);
+        return -1;
+    }
+    if (other < 0) {
+        // Not indexed: the first entry naming it.
+        for (uint32_t p = 0; p < h.count; ++p)
+            if (OtherAt(span, p) == other)
+                return static_cast<int32_t>(p);
+        return -1;
+    }
+    const Ext& x = m_exts[h.ext];
+    const int32_t* table = reinterpret_cast<const int32_t*>(Words(x.table));
+    const uint32_t mask = x.tableSize - 1;
+    for (uint32_t i = static_cast<uint32_t>(other) & mask;; i = (i + 1) & mask) {
+        const int32_t e = table[i];
+        if (e < 0)
+            return -1;
+        if (OtherAt(span, static_cast<uint32_t>(e)) == other)
+            return e;
+    }
+}
+
+int32_t ContactStore::Append(uint32_t span, int32_t other)
+{
+    const uint32_t p = m_heads[span].count;
+    if (p >= kHeadEntries) {
+        if (m_heads[span].ext == kNone)
+            StartExt(span);
+        const int k = BlockOf(p);
+        uint32_t& block = m_exts[m_heads[span].ext].entryBlocks[k];
+        if (block == kNone)
+            block = TakeWords(BlockSize(k) / 4 * 5);
+    }
+    Head& h = m_heads[span];
+    h.count = p + 1;
+    *OtherSlot(span, p) = other;
+    *MetaSlot(span, p) = static_cast<uint8_t>(kContactNew | (kPointZero << kPointShift));
+    if (other >= 0 && h.ext != kNone)
+        Index(m_exts[h.ext], span, other, static_cast<int32_t>(p));
+    return static_cast<int32_t>(p);
+}
+
+int32_t ContactStore::Add(uint32_t span, int32_t self, int32_t other, const Vector3* point)
+{
+    if (other == self)
+        return -1;
+    int32_t position = Find(span, other);
+    if (position >= 0) {
+        uint8_t& meta = *MetaSlot(span, static_cast<uint32_t>(position));
+        meta = static_cast<uint8_t>((meta & ~kStateMask) | kContactContinuing);
+    } else {
+        Head& h = m_heads[span];
+        if (h.freeCount > 0) {
+            const uint32_t i = --h.freeCount;
+            position = h.ext == kNone ? h.freeSmall[i] : *FreeSlot(span, i, false);
+            const uint32_t p = static_cast<uint32_t>(position);
+            *OtherSlot(span, p) = other;
+            uint8_t& meta = *MetaSlot(span, p);
+            meta = static_cast<uint8_t>((meta & ~kStateMask) | kContactNew);  // the point stays
+            if (other >= 0 && h.ext != kNone)
+                Index(m_exts[h.ext], span, other, position);
+        } else {
+            position = Append(span, other);
+        }
+    }
+    if (point)
+        SetPoint(span, static_cast<uint32_t>(position), *point);
+    return position;
+}
+
+void ContactStore::Free(uint32_t span, uint32_t position)
+{
+    Head& h = m_heads[span];
+    int32_t* other = OtherSlot(span, position);
+    if (h.ext == kNone) {
+        h.freeSmall[h.freeCount++] = static_cast<uint8_t>(position);
+    } else {
+        if (*other >= 0)
+            Unindex(m_exts[h.ext], span, *other);
+        *FreeSlot(span, h.freeCount, true) = static_cast<int32_t>(position);
+        ++h.freeCount;
+    }
+    *other = -1;
+}
+
+void ContactStore::MarkEnded(uint32_t span)
+{
+    const Head& h = m_heads[span];
+    const uint32_t n = h.count;
+    if (n == 0)
+        return;
+    uint8_t* meta = MetaSlot(span, 0);
+    for (uint32_t p = 0; p < std::min(n, kHeadEntries); ++p)
+        meta[p] = static_cast<uint8_t>((meta[p] & ~kStateMask) | kContactEnded);
+    for (int k = 1; BlockStart(k) < n; ++k) {
+        const uint32_t start = BlockStart(k);
+        const uint32_t count = std::min(BlockSize(k), n - start);
+        uint8_t* m = MetaSlot(span, start);
+        for (uint32_t p = 0; p < count; ++p)
+            m[p] = static_cast<uint8_t>((m[p] & ~kStateMask) | kContactEnded);
+    }
+}
+
+void ContactStore::SetPoint(uint32_t span, uint32_t position, const Vector3& point)
+{
+    uint8_t& meta = *MetaSlot(span, position);
+    const uint8_t was = meta >> kPointShift;
+    const uint8_t kind = PointKind(point);
+    if (kind == kPointStored)
+        StorePoint(PointKey(span, position), point);
+    else if (was == kPointStored)
+        ErasePoint(PointKey(span, position));
+    meta = static_cast<uint8_t>((meta & kStateMask) | (kind << kPointShift));
+}
+
+void ContactStore::SetPointOf(uint32_t span, int32_t other, const Vector3& point)
+{
+    if (other >= 0) {
+        const int32_t e = Find(span, other);
+        if (e >= 0)
+            SetPoint(span, static_cast<uint32_t>(e), point);
+        return;
+    }
+    for (uint32_t p = 0; p < Size(span); ++p)
+        if (OtherAt(span, p) == other)
+            SetPoint(span, p, point);
+}
+
+void ContactStore::DropPoints(uint32_t span)
+{
+    if (m_pointCount == 0)
+        return;
+    const uint32_t n = m_heads[span].count;
+    for (uint32_t p = 0; p < n; ++p)
+        if ((*MetaSlot(span, p) >> kPointShift) == kPointStored)
+            ErasePoint(PointKey(span, p));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stored points: open addressing over (list, position).
+
+std::size_t ContactStore::PointHome(uint64_t key) const
+{
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_points.size() - 1);
+}
+
+const Vector3* ContactStore::StoredPoint(uint64_t key) const
+{
+    if (m_points.empty())
+        return nullptr;
+    const std::size_t mask = m_points.size() - 1;
+    for (std::size_t i = PointHome(key);; i = (i + 1) & mask) {
+        if (m_points[i].key == key)
+            return &m_points[i].point;
+        if (m_points[i].key == kEmptyKey)
+            return nullptr;
+    }
+}
+
+void ContactStore::StorePoint(uint64_t key, const Vector3& p)
+{
+    if (2 * (m_pointCount + 1) > m_points.size()) {
+        std::vector<PointSlot> old(std::max<std::size_t>(2 * m_points.size(), kFirstPointSlots),
+                                   PointSlot{kEmptyKey, {}});
+        old.swap(m_points);
+        m_pointCount = 0;
+        for (const PointSlot& s : old)
+            if (s.key != kEmptyKey)
+                StorePoint(s.key, s.point);
+    }
+    const std::size_t mask = m_points.size() - 1;
+    std::size_t i = PointHome(key);
+    while (m_points[i].key != kEmptyKey && m_points[i].key != key)
+        i = (i + 1) & mask;
+    if (m_points[i].key == kEmptyKey)
+        ++m_pointCount;
+    m_points[i] = PointSlot{key, p};
+}
+
+void ContactStore::ErasePoint(uint64_t key)
+{
+    if (m_points.empty())
+        return;
+    const std::size_t mask = m_points.size() - 1;
+    std::size_t i = PointHome(key);
+    while (m_points[i].key != kEmptyKey && m_points[i].key != key)
+        i = (i + 1) & mask;
+    if (m_points[i].key == kEmptyKey)
+        return;
+    --m_pointCount;
+    for (std::size_t j = (i + 1) & mask; m_points[j].key != kEmptyKey; j = (j + 1) & mask) {
+        const std::size_t home = PointHome(m_points[j].key);
+        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (!between) {
+            m_points[i] = m_points[j];
+            i = j;
+        }
+    }
+    m_points[i].key = kEmptyKey;
+}
