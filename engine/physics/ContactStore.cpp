@@ -179,12 +179,14 @@ uint32_t ContactStore::NewSpan()
     return id;
 }
 
-void ContactStore::ReleaseExt(uint32_t ext)
+void ContactStore::ReleaseExt(uint32_t span)
 {
+    const uint32_t ext = m_heads[span].ext;
     Ext& x = m_exts[ext];
     for (int k = 0; k < kMaxBlocks; ++k) {
-        if (k > 0 && x.entryBlocks[k] != kNone)
-            GiveWords(x.entryBlocks[k], BlockSize(k) / 4 * 5);
+        const uint32_t block = BlockBase(span, k);
+        if (block != kNone)
+            GiveWords(block, BlockSize(k) / 4 * 5);
         if (x.freeBlocks[k] != kNone)
             GiveWords(x.freeBlocks[k], BlockSize(k));
     }
@@ -200,7 +202,7 @@ void ContactStore::ReleaseSpan(uint32_t span)
     DropPoints(span);
     Head& h = m_heads[span];
     if (h.ext != kNone)
-        ReleaseExt(h.ext);
+        ReleaseExt(span);
     h = Head{};
     m_freeHeads.push_back(span);
 }
@@ -216,45 +218,47 @@ void ContactStore::Empty(uint32_t span)
         int32_t* table = reinterpret_cast<int32_t*>(Words(x.table));
         std::fill(table, table + x.tableSize, -1);
         x.indexed = 0;
-        x.maxKey = -1;
+        h.MaxKey() = -1;
+        x.indexedTo = 0;
+        x.direct = 1;
     }
 }
 
 const int32_t* ContactStore::OtherSlot(uint32_t span, uint32_t p) const
 {
     const Head& h = m_heads[span];
-    if (p < kHeadEntries)
-        return &h.other[p];
+    if (h.ext == kNone)
+        return h.Others() + p;
     const int k = BlockOf(p);
-    return reinterpret_cast<const int32_t*>(Words(m_exts[h.ext].entryBlocks[k])) + (p - BlockStart(k));
+    return reinterpret_cast<const int32_t*>(Words(BlockBase(span, k))) + InBlock(p, k);
 }
 
 const uint8_t* ContactStore::MetaSlot(uint32_t span, uint32_t p) const
 {
     const Head& h = m_heads[span];
-    if (p < kHeadEntries)
-        return &h.meta[p];
+    if (h.ext == kNone)
+        return h.Meta() + p;
     const int k = BlockOf(p);
-    return reinterpret_cast<const uint8_t*>(Words(m_exts[h.ext].entryBlocks[k]) + BlockSize(k)) + (p - BlockStart(k));
+    return reinterpret_cast<const uint8_t*>(Words(BlockBase(span, k)) + BlockSize(k)) + InBlock(p, k);
 }
 
 int32_t* ContactStore::FreeSlot(uint32_t span, uint32_t i, bool make)
 {
     Ext& x = m_exts[m_heads[span].ext];
-    const int k = i < kHeadEntries ? 0 : BlockOf(i);
+    const int k = BlockOf(i);
     if (x.freeBlocks[k] == kNone) {
         if (!make)
             return nullptr;
         x.freeBlocks[k] = TakeWords(BlockSize(k));
     }
-    return reinterpret_cast<int32_t*>(Words(x.freeBlocks[k])) + (k == 0 ? i : i - BlockStart(k));
+    return reinterpret_cast<int32_t*>(Words(x.freeBlocks[k])) + InBlock(i, k);
 }
 
 int32_t ContactStore::FreeSlotAt(uint32_t span, uint32_t i) const
 {
     const Head& h = m_heads[span];
     if (h.ext == kNone)
-        return h.freeSmall[i];
+        return h.FreeSmall()[i];
     return *const_cast<ContactStore*>(this)->FreeSlot(span, i, false);
 }
 
@@ -293,69 +297,128 @@ void ContactStore::StartExt(uint32_t span)
     x.table = kNone;
     x.tableSize = 0;
     x.indexed = 0;
-    x.maxKey = -1;
+    x.indexedTo = 0;
+    // The head's entries and free stack move to block 0; the head keeps the blocks' bases.
     Head& h = m_heads[span];
+    int32_t others[kHeadEntries];
+    uint8_t meta[kHeadEntries];
     uint8_t freed[kHeadEntries];
-    std::copy_n(h.freeSmall, h.freeCount, freed);
+    std::copy_n(h.Others(), kHeadEntries, others);
+    std::copy_n(h.Meta(), kHeadEntries, meta);
+    std::copy_n(h.FreeSmall(), kHeadEntries, freed);
     h.ext = xi;
-    // The free stack moves to the blocks (it is empty whenever the list grows, but kept if not).
+    h.MaxKey() = -1;
+    std::fill(h.Blocks(), h.Blocks() + kHeadBlocks, kNone);
+    const uint32_t block = TakeWords(BlockSize(0) / 4 * 5);
+    h.Blocks()[0] = block;
+    std::copy_n(others, kHeadEntries, reinterpret_cast<int32_t*>(Words(block)));
+    std::copy_n(meta, kHeadEntries, reinterpret_cast<uint8_t*>(Words(block) + BlockSize(0)));
+    // The free stack is empty whenever the list grows, but kept if not.
     for (uint32_t i = 0; i < h.freeCount; ++i)
         *FreeSlot(span, i, true) = freed[i];
     BuildTable(m_exts[xi], span, kFirstTable);
 }
 
+uint32_t ContactStore::Slot(const Ext& x, int32_t other)
+{
+    const uint32_t key = static_cast<uint32_t>(other);
+    return x.direct ? key : (key * 0x9E3779B1u) >> x.shift;
+}
+
 void ContactStore::BuildTable(Ext& x, uint32_t span, uint32_t size)
 {
+    // Every entry that names a collider goes in (those appended since the last build too).
+    const uint32_t n = m_heads[span].count;
+    uint32_t keys = 0;
+    int32_t maxKey = -1;
+    for (uint32_t p = 0; p < n; ++p) {
+        const int32_t other = OtherAt(span, p);
+        if (other >= 0) {
+            ++keys;
+            maxKey = std::max(maxKey, other);
+        }
+    }
+    // Every index below the size: each has its own slot, the index itself. Else hashed, at most
+    // half full.
+    const bool direct = maxKey < 0 || static_cast<uint32_t>(maxKey) < size;
+    if (!direct)
+        while (2 * static_cast<uint64_t>(keys) > size)
+            size *= 2;
     const uint32_t base = TakeWords(size);
     if (x.table != kNone)
         GiveWords(x.table, x.tableSize);
     x.table = base;
     x.tableSize = size;
+    x.shift = static_cast<uint8_t>(32 - std::countr_zero(size));
+    x.direct = direct ? 1 : 0;
+    x.indexed = keys;
+    x.indexedTo = n;
+    m_heads[span].MaxKey() = maxKey;
     int32_t* table = reinterpret_cast<int32_t*>(Words(base));
     std::fill(table, table + size, -1);
     const uint32_t mask = size - 1;
-    x.indexed = 0;
-    x.maxKey = -1;
-    const uint32_t n = m_heads[span].count;
     for (uint32_t p = 0; p < n; ++p) {
         const int32_t other = OtherAt(span, p);
         if (other < 0)
             continue;
-        uint32_t i = static_cast<uint32_t>(other) & mask;
+        uint32_t i = Slot(x, other);
         while (table[i] >= 0)
             i = (i + 1) & mask;
         table[i] = static_cast<int32_t>(p);
-        ++x.indexed;
-        x.maxKey = std::max(x.maxKey, other);
     }
+}
+
+void ContactStore::CatchUp(Ext& x, uint32_t span)
+{
+    const uint32_t n = m_heads[span].count;
+    for (uint32_t p = x.indexedTo; p < n; ++p) {
+        x.indexedTo = p + 1;
+        const int32_t other = OtherAt(span, p);
+        if (other >= 0)
+            Index(x, span, other, static_cast<int32_t>(p));
+        if (x.indexedTo == n)
+            break;  // a rebuilt table took the rest
+    }
+    x.indexedTo = n;
 }
 
 void ContactStore::Index(Ext& x, uint32_t span, int32_t other, int32_t position)
 {
-    // More than half full: doubled, unless every index it holds has its own slot and one stays
-    // empty. The entry already names other, so a rebuilt table holds it.
-    const int32_t maxKey = std::max(x.maxKey, other);
+    // The entry already names other, so a rebuilt table holds it. A direct table fills up to the
+    // last slot; one that hashes is kept at most half full.
     const uint32_t after = x.indexed + 1;
-    const bool covered = static_cast<uint32_t>(maxKey) < x.tableSize && after < x.tableSize;
-    if (2 * after > x.tableSize && !covered) {
+    if (x.direct) {
+        if (static_cast<uint32_t>(other) >= x.tableSize) {
+            BuildTable(x, span, 2 * after > x.tableSize ? 2 * x.tableSize : x.tableSize);
+            return;
+        }
+    } else if (2 * after > x.tableSize) {
         BuildTable(x, span, 2 * x.tableSize);
         return;
     }
     int32_t* table = reinterpret_cast<int32_t*>(Words(x.table));
     const uint32_t mask = x.tableSize - 1;
-    uint32_t i = static_cast<uint32_t>(other) & mask;
+    uint32_t i = Slot(x, other);
     while (table[i] >= 0)
         i = (i + 1) & mask;
     table[i] = position;
     x.indexed = after;
-    x.maxKey = maxKey;
+    int32_t& maxKey = m_heads[span].MaxKey();
+    maxKey = std::max(maxKey, other);
 }
 
 void ContactStore::Unindex(Ext& x, uint32_t span, int32_t other)
 {
     int32_t* table = reinterpret_cast<int32_t*>(Words(x.table));
+    if (x.direct) {
+        if (static_cast<uint32_t>(other) < x.tableSize && table[other] >= 0) {
+            table[other] = -1;
+            --x.indexed;
+        }
+        return;
+    }
     const uint32_t mask = x.tableSize - 1;
-    uint32_t i = static_cast<uint32_t>(other) & mask;
+    uint32_t i = Slot(x, other);
     while (table[i] >= 0 && OtherAt(span, static_cast<uint32_t>(table[i])) != other)
         i = (i + 1) & mask;
     if (table[i] < 0)
@@ -363,7 +426,7 @@ void ContactStore::Unindex(Ext& x, uint32_t span, int32_t other)
     --x.indexed;
     // Linear probing: later entries of the run move back over the hole when their home allows.
     for (uint32_t j = (i + 1) & mask; table[j] >= 0; j = (j + 1) & mask) {
-        const uint32_t home = static_cast<uint32_t>(OtherAt(span, static_cast<uint32_t>(table[j]))) & mask;
+        const uint32_t home = Slot(x, OtherAt(span, static_cast<uint32_t>(table[j])));
         const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
         if (!between) {
             table[i] = table[j];
@@ -377,8 +440,9 @@ int32_t ContactStore::Find(uint32_t span, int32_t other) const
 {
     const Head& h = m_heads[span];
     if (h.ext == kNone) {
+        const int32_t* others = h.Others();
         for (uint32_t p = 0; p < h.count; ++p)
-            if (h.other[p] == other)
+            if (others[p] == other)
                 return static_cast<int32_t>(p);
         return -1;
     }
@@ -389,10 +453,18 @@ int32_t ContactStore::Find(uint32_t span, int32_t other) const
                 return static_cast<int32_t>(p);
         return -1;
     }
+    if (other > h.MaxKey())
+        return -1;  // above every index the list holds
     const Ext& x = m_exts[h.ext];
+    if (x.indexedTo < h.count) {
+        // Bringing the table up to date changes no entry: a search on a const store may do it.
+        const_cast<ContactStore*>(this)->CatchUp(const_cast<Ext&>(x), span);
+    }
     const int32_t* table = reinterpret_cast<const int32_t*>(Words(x.table));
+    if (x.direct)
+        return table[other];
     const uint32_t mask = x.tableSize - 1;
-    for (uint32_t i = static_cast<uint32_t>(other) & mask;; i = (i + 1) & mask) {
+    for (uint32_t i = Slot(x, other);; i = (i + 1) & mask) {
         const int32_t e = table[i];
         if (e < 0)
             return -1;
@@ -408,17 +480,33 @@ int32_t ContactStore::Append(uint32_t span, int32_t other)
         if (m_heads[span].ext == kNone)
             StartExt(span);
         const int k = BlockOf(p);
-        uint32_t& block = m_exts[m_heads[span].ext].entryBlocks[k];
-        if (block == kNone)
-            block = TakeWords(BlockSize(k) / 4 * 5);
+        if (BlockBase(span, k) == kNone) {
+            const uint32_t block = TakeWords(BlockSize(k) / 4 * 5);
+            BlockBase(span, k) = block;
+        }
     }
     Head& h = m_heads[span];
     h.count = p + 1;
     *OtherSlot(span, p) = other;
     *MetaSlot(span, p) = static_cast<uint8_t>(kContactNew | (kPointZero << kPointShift));
-    if (other >= 0 && h.ext != kNone)
-        Index(m_exts[h.ext], span, other, static_cast<int32_t>(p));
+    if (other >= 0 && h.ext != kNone) {
+        if (other > h.MaxKey())
+            h.MaxKey() = other;  // rising: indexed when a search needs it
+        else
+            CatchUp(m_exts[h.ext], span);
+    }
     return static_cast<int32_t>(p);
+}
+
+void ContactStore::ApplyPoint(uint8_t& meta, uint32_t span, uint32_t position, const Vector3& point)
+{
+    const uint8_t was = meta >> kPointShift;
+    const uint8_t kind = PointKind(point);
+    if (kind == kPointStored)
+        StorePoint(PointKey(span, position), point);
+    else if (was == kPointStored)
+        ErasePoint(PointKey(span, position));
+    meta = static_cast<uint8_t>((meta & kStateMask) | (kind << kPointShift));
 }
 
 int32_t ContactStore::Add(uint32_t span, int32_t self, int32_t other, const Vector3* point)
@@ -426,26 +514,31 @@ int32_t ContactStore::Add(uint32_t span, int32_t self, int32_t other, const Vect
     if (other == self)
         return -1;
     int32_t position = Find(span, other);
+    uint8_t* meta;
     if (position >= 0) {
-        uint8_t& meta = *MetaSlot(span, static_cast<uint32_t>(position));
-        meta = static_cast<uint8_t>((meta & ~kStateMask) | kContactContinuing);
+        meta = MetaSlot(span, static_cast<uint32_t>(position));
+        *meta = static_cast<uint8_t>((*meta & ~kStateMask) | kContactContinuing);
     } else {
         Head& h = m_heads[span];
         if (h.freeCount > 0) {
             const uint32_t i = --h.freeCount;
-            position = h.ext == kNone ? h.freeSmall[i] : *FreeSlot(span, i, false);
+            position = h.ext == kNone ? h.FreeSmall()[i] : *FreeSlot(span, i, false);
             const uint32_t p = static_cast<uint32_t>(position);
+            Ext* x = h.ext != kNone && other >= 0 ? &m_exts[h.ext] : nullptr;
+            if (x)
+                CatchUp(*x, span);  // before the entry names other, so that only Index puts it in
             *OtherSlot(span, p) = other;
-            uint8_t& meta = *MetaSlot(span, p);
-            meta = static_cast<uint8_t>((meta & ~kStateMask) | kContactNew);  // the point stays
-            if (other >= 0 && h.ext != kNone)
-                Index(m_exts[h.ext], span, other, position);
+            meta = MetaSlot(span, p);
+            *meta = static_cast<uint8_t>((*meta & ~kStateMask) | kContactNew);  // the point stays
+            if (x)
+                Index(*x, span, other, position);
         } else {
             position = Append(span, other);
+            meta = MetaSlot(span, static_cast<uint32_t>(position));
         }
     }
     if (point)
-        SetPoint(span, static_cast<uint32_t>(position), *point);
+        ApplyPoint(*meta, span, static_cast<uint32_t>(position), *point);
     return position;
 }
 
@@ -454,10 +547,13 @@ void ContactStore::Free(uint32_t span, uint32_t position)
     Head& h = m_heads[span];
     int32_t* other = OtherSlot(span, position);
     if (h.ext == kNone) {
-        h.freeSmall[h.freeCount++] = static_cast<uint8_t>(position);
+        h.FreeSmall()[h.freeCount++] = static_cast<uint8_t>(position);
     } else {
-        if (*other >= 0)
-            Unindex(m_exts[h.ext], span, *other);
+        if (*other >= 0) {
+            Ext& x = m_exts[h.ext];
+            CatchUp(x, span);
+            Unindex(x, span, *other);
+        }
         *FreeSlot(span, h.freeCount, true) = static_cast<int32_t>(position);
         ++h.freeCount;
     }
@@ -484,14 +580,7 @@ void ContactStore::MarkEnded(uint32_t span)
 
 void ContactStore::SetPoint(uint32_t span, uint32_t position, const Vector3& point)
 {
-    uint8_t& meta = *MetaSlot(span, position);
-    const uint8_t was = meta >> kPointShift;
-    const uint8_t kind = PointKind(point);
-    if (kind == kPointStored)
-        StorePoint(PointKey(span, position), point);
-    else if (was == kPointStored)
-        ErasePoint(PointKey(span, position));
-    meta = static_cast<uint8_t>((meta & kStateMask) | (kind << kPointShift));
+    ApplyPoint(*MetaSlot(span, position), span, position, point);
 }
 
 void ContactStore::SetPointOf(uint32_t span, int32_t other, const Vector3& point)

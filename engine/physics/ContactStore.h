@@ -6,11 +6,15 @@
 // also tells where its point is), the positions of its freed entries as a stack, and, once it
 // outgrows the eight entries that live in its head, an index from the other collider's index to
 // the entry naming it. The head is one cache line: a list of up to eight entries is found, added
-// to and freed there alone. Past that, the list's room grows in blocks of twice the room before
-// (8, 8, 16, 32, ... entries); a block never moves, so growing copies nothing. The index is a
-// table whose slot for a collider index is the index itself (to the table's size), probed onward
-// on a clash; it doubles while it is more than half full and does not yet cover every index it
-// holds, so a list naming every collider finds each one in its own slot.
+// to and freed there alone. Past that, the entries move to blocks of twice the room before (8, 8,
+// 16, 32, ... entries) whose first bases the head keeps; a block never moves, so growing copies
+// nothing. The index is a
+// table: while every index it holds is below its size, an index's slot is the index itself (a list
+// naming every collider finds each in its own slot, with no probing); otherwise the indices are
+// hashed and probed, and the table kept at most half full. Entries appended in rising order of the
+// index they name, each above every index the list holds (as a burst of new contacts comes), are
+// put into the table only when a search needs them: until then a larger index is known absent
+// without reading it.
 //
 // Points: most entries hold no point or (0, 0, 0), which the state byte says; the few others are
 // kept aside by list and position.
@@ -165,26 +169,43 @@ private:
     static constexpr uint8_t kPointZero = 0;    // (0, 0, 0)
     static constexpr uint8_t kPointNone = 1;    // kNoContactPoint
     static constexpr uint8_t kPointStored = 2;  // kept aside
-    // Blocks of a list past its head: block k (1 and up) holds positions [8 << (k - 1), 8 << k).
+    // Blocks of a list with blocks: block 0 holds positions 0 to 7, block k (1 and up) positions
+    // [8 << (k - 1), 8 << k).
     static constexpr int kMaxBlocks = 30;
     static constexpr uint32_t kFirstTable = 16;
 
+    // Blocks whose bases the head holds once the list has blocks: positions below 8 << 10.
+    static constexpr int kHeadBlocks = 11;
     struct alignas(64) Head {
         uint32_t count = 0;      // entries, live and freed
         uint32_t freeCount = 0;
         uint32_t ext = kNone;    // the list's blocks and index once it outgrew its head
         uint32_t live = 0;
-        int32_t other[kHeadEntries];
-        uint8_t meta[kHeadEntries];      // state | point kind << kPointShift
-        uint8_t freeSmall[kHeadEntries]; // the free stack while the list has no blocks
+        // Without blocks: eight entries' others, their state bytes (state | point kind <<
+        // kPointShift) and the free stack as bytes. With blocks (the eight entries move to block
+        // 0): the largest index the list took since its table was last built, and the bases of
+        // blocks 0 to 10, so that what an append or a search for a new index reads is here.
+        uint32_t body[12] = {};
+        int32_t* Others() { return reinterpret_cast<int32_t*>(body); }
+        const int32_t* Others() const { return reinterpret_cast<const int32_t*>(body); }
+        uint8_t* Meta() { return reinterpret_cast<uint8_t*>(body + 8); }
+        const uint8_t* Meta() const { return reinterpret_cast<const uint8_t*>(body + 8); }
+        uint8_t* FreeSmall() { return reinterpret_cast<uint8_t*>(body + 10); }
+        const uint8_t* FreeSmall() const { return reinterpret_cast<const uint8_t*>(body + 10); }
+        int32_t& MaxKey() { return reinterpret_cast<int32_t&>(body[0]); }
+        int32_t MaxKey() const { return static_cast<int32_t>(body[0]); }
+        uint32_t* Blocks() { return body + 1; }
+        const uint32_t* Blocks() const { return body + 1; }
     };
     struct Ext {
-        uint32_t entryBlocks[kMaxBlocks];  // [0] unused: the head holds positions 0 to 7
-        uint32_t freeBlocks[kMaxBlocks];   // the free stack, by the same blocks (taken when reached)
+        uint32_t indexedTo = 0;  // entries before this are in the table; the rest name rising indices
         uint32_t table = kNone;
         uint32_t tableSize = 0;
-        int32_t maxKey = -1;   // the largest index the table took since it was last built
         uint32_t indexed = 0;  // entries in the table
+        uint8_t direct = 1;    // every index it holds is below its size and sits in its own slot
+        uint8_t shift = 0;     // else the hash's shift (32 - log2 of the size)
+        uint32_t entryBlocks[kMaxBlocks];  // from kHeadBlocks on (the head holds the first)
+        uint32_t freeBlocks[kMaxBlocks];   // the free stack, by the same blocks (taken when reached)
     };
     struct PointSlot {
         uint64_t key;
@@ -192,7 +213,16 @@ private:
     };
 
     // The block of position p past the head and p's place in it.
-    static int BlockOf(uint32_t p) { return std::bit_width(p) - 3; }
+    static int BlockOf(uint32_t p) { return p < 8 ? 0 : std::bit_width(p) - 3; }
+    static uint32_t InBlock(uint32_t p, int k) { return k == 0 ? p : p - (8u << (k - 1)); }
+    uint32_t BlockBase(uint32_t span, int k) const
+    {
+        return k < kHeadBlocks ? m_heads[span].Blocks()[k] : m_exts[m_heads[span].ext].entryBlocks[k];
+    }
+    uint32_t& BlockBase(uint32_t span, int k)
+    {
+        return k < kHeadBlocks ? m_heads[span].Blocks()[k] : m_exts[m_heads[span].ext].entryBlocks[k];
+    }
     static uint32_t BlockStart(int k) { return 8u << (k - 1); }
     static uint32_t BlockSize(int k) { return k == 0 ? 8u : 8u << (k - 1); }
 
@@ -214,8 +244,13 @@ private:
     void Index(Ext& x, uint32_t span, int32_t other, int32_t position);
     void Unindex(Ext& x, uint32_t span, int32_t other);
     void BuildTable(Ext& x, uint32_t span, uint32_t size);
+    // Puts the entries appended since the table was last brought up to date into it.
+    void CatchUp(Ext& x, uint32_t span);
+    void ApplyPoint(uint8_t& meta, uint32_t span, uint32_t position, const Vector3& point);
+    // The slot an index starts its probe at.
+    static uint32_t Slot(const Ext& x, int32_t other);
     void DropPoints(uint32_t span);
-    void ReleaseExt(uint32_t ext);
+    void ReleaseExt(uint32_t span);
 
     // The stored points.
     uint64_t PointKey(uint32_t span, uint32_t position) const { return (uint64_t{span} << 32) | position; }
