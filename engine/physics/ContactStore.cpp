@@ -224,24 +224,6 @@ void ContactStore::Empty(uint32_t span)
     }
 }
 
-const int32_t* ContactStore::OtherSlot(uint32_t span, uint32_t p) const
-{
-    const Head& h = m_heads[span];
-    if (h.ext == kNone)
-        return h.Others() + p;
-    const int k = BlockOf(p);
-    return reinterpret_cast<const int32_t*>(Words(BlockBase(span, k))) + InBlock(p, k);
-}
-
-const uint8_t* ContactStore::MetaSlot(uint32_t span, uint32_t p) const
-{
-    const Head& h = m_heads[span];
-    if (h.ext == kNone)
-        return h.Meta() + p;
-    const int k = BlockOf(p);
-    return reinterpret_cast<const uint8_t*>(Words(BlockBase(span, k)) + BlockSize(k)) + InBlock(p, k);
-}
-
 int32_t* ContactStore::FreeSlot(uint32_t span, uint32_t i, bool make)
 {
     Ext& x = m_exts[m_heads[span].ext];
@@ -473,7 +455,7 @@ int32_t ContactStore::Find(uint32_t span, int32_t other) const
     }
 }
 
-int32_t ContactStore::Append(uint32_t span, int32_t other)
+int32_t ContactStore::Append(uint32_t span, int32_t other, const Vector3* point)
 {
     const uint32_t p = m_heads[span].count;
     if (p >= kHeadEntries) {
@@ -488,7 +470,14 @@ int32_t ContactStore::Append(uint32_t span, int32_t other)
     Head& h = m_heads[span];
     h.count = p + 1;
     *OtherSlot(span, p) = other;
-    *MetaSlot(span, p) = static_cast<uint8_t>(kContactNew | (kPointZero << kPointShift));
+    // A new entry's point: (0, 0, 0), or the one given.
+    uint8_t kind = kPointZero;
+    if (point) {
+        kind = PointKind(*point);
+        if (kind == kPointStored)
+            StorePoint(PointKey(span, p), *point);
+    }
+    *MetaSlot(span, p) = static_cast<uint8_t>(kContactNew | (kind << kPointShift));
     if (other >= 0 && h.ext != kNone) {
         if (other > h.MaxKey())
             h.MaxKey() = other;  // rising: indexed when a search needs it
@@ -533,8 +522,7 @@ int32_t ContactStore::Add(uint32_t span, int32_t self, int32_t other, const Vect
             if (x)
                 Index(*x, span, other, position);
         } else {
-            position = Append(span, other);
-            meta = MetaSlot(span, static_cast<uint32_t>(position));
+            return Append(span, other, point);
         }
     }
     if (point)

@@ -226,8 +226,22 @@ private:
     static uint32_t BlockStart(int k) { return 8u << (k - 1); }
     static uint32_t BlockSize(int k) { return k == 0 ? 8u : 8u << (k - 1); }
 
-    const int32_t* OtherSlot(uint32_t span, uint32_t p) const;
-    const uint8_t* MetaSlot(uint32_t span, uint32_t p) const;
+    const int32_t* OtherSlot(uint32_t span, uint32_t p) const
+    {
+        const Head& h = m_heads[span];
+        if (h.ext == kNone)
+            return h.Others() + p;
+        const int k = BlockOf(p);
+        return reinterpret_cast<const int32_t*>(Words(BlockBase(span, k))) + InBlock(p, k);
+    }
+    const uint8_t* MetaSlot(uint32_t span, uint32_t p) const
+    {
+        const Head& h = m_heads[span];
+        if (h.ext == kNone)
+            return h.Meta() + p;
+        const int k = BlockOf(p);
+        return reinterpret_cast<const uint8_t*>(Words(BlockBase(span, k)) + BlockSize(k)) + InBlock(p, k);
+    }
     int32_t* OtherSlot(uint32_t span, uint32_t p)
     {
         return const_cast<int32_t*>(static_cast<const ContactStore*>(this)->OtherSlot(span, p));
@@ -239,7 +253,7 @@ private:
     // The free stack's slot i once the list has blocks (taken when make, else null when absent).
     int32_t* FreeSlot(uint32_t span, uint32_t i, bool make);
 
-    int32_t Append(uint32_t span, int32_t other);
+    int32_t Append(uint32_t span, int32_t other, const Vector3* point);
     void StartExt(uint32_t span);
     void Index(Ext& x, uint32_t span, int32_t other, int32_t position);
     void Unindex(Ext& x, uint32_t span, int32_t other);
