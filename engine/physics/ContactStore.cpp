@@ -31,6 +31,19 @@ uint8_t PointKind(const Vector3& p)
     return 2;
 }
 
+// The last freed record's number, else a new record's.
+template <class T>
+uint32_t TakeRecord(std::vector<T>& records, std::vector<uint32_t>& freed)
+{
+    if (!freed.empty()) {
+        const uint32_t id = freed.back();
+        freed.pop_back();
+        return id;
+    }
+    records.emplace_back();
+    return static_cast<uint32_t>(records.size() - 1);
+}
+
 }  // namespace
 
 ContactStore::ContactStore() = default;
@@ -150,27 +163,12 @@ void ContactStore::Reset()
     m_openUsed = 0;
 }
 
-std::size_t ContactStore::RoomWords() const
-{
-    std::size_t words = 0;
-    for (const Allocation& a : m_allocations)
-        words += static_cast<std::size_t>(a.chunks) * kChunkWords;
-    return words;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Lists.
 
 uint32_t ContactStore::NewSpan()
 {
-    uint32_t id;
-    if (!m_freeHeads.empty()) {
-        id = m_freeHeads.back();
-        m_freeHeads.pop_back();
-    } else {
-        id = static_cast<uint32_t>(m_heads.size());
-        m_heads.emplace_back();
-    }
+    const uint32_t id = TakeRecord(m_heads, m_freeHeads);
     Head& h = m_heads[id];
     h.count = 0;
     h.freeCount = 0;
@@ -265,14 +263,7 @@ Vector3 ContactStore::PointAt(uint32_t span, uint32_t position) const
 
 void ContactStore::StartExt(uint32_t span)
 {
-    uint32_t xi;
-    if (!m_freeExts.empty()) {
-        xi = m_freeExts.back();
-        m_freeExts.pop_back();
-    } else {
-        xi = static_cast<uint32_t>(m_exts.size());
-        m_exts.emplace_back();
-    }
+    const uint32_t xi = TakeRecord(m_exts, m_freeExts);
     Ext& x = m_exts[xi];
     std::fill(std::begin(x.entryBlocks), std::end(x.entryBlocks), kNone);
     std::fill(std::begin(x.freeBlocks), std::end(x.freeBlocks), kNone);

@@ -160,9 +160,6 @@ public:
     // Every entry Ended.
     void MarkEnded(uint32_t span);
 
-    // Words of room the store holds in its blocks (used or not).
-    std::size_t RoomWords() const;
-
 private:
     static constexpr uint8_t kStateMask = 3;
     static constexpr uint8_t kPointShift = 2;
