@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <span>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
@@ -250,67 +249,33 @@ bool HasLogicEntries(const GameObject& object)
 
 }  // namespace
 
-std::span<const ContactInfo> Collision3D::Contacts() const
+ContactStore::Entries Collision3D::Contacts() const
 {
     const Collision3DSystem* sys = Collision3DSystem::Instance();
     if (!sys || m_contactSpan == kNoContactSpan)
         return {};
-    return sys->ContactLists().Entries(m_contactSpan);
+    return sys->ContactLists().EntriesOf(m_contactSpan);
 }
 
-std::span<const int32_t> Collision3D::FreeContactSlots() const
+ContactStore::FreeSlots Collision3D::FreeContactSlots() const
 {
     const Collision3DSystem* sys = Collision3DSystem::Instance();
     if (!sys || m_contactSpan == kNoContactSpan)
         return {};
-    return sys->ContactLists().FreeSlots(m_contactSpan);
+    return sys->ContactLists().FreeSlotsOf(m_contactSpan);
 }
 
 void Collision3D::AddContact(int32_t other)
 {
-    AddContactAt(other);
-}
-
-int32_t Collision3D::AddContactAt(int32_t other)
-{
     if (other == m_index)
-        return -1;
+        return;
     Collision3DSystem* sys = Collision3DSystem::Instance();
     if (!sys)
-        return -1;
+        return;
     ContactStore& store = sys->ContactLists();
     if (m_contactSpan == kNoContactSpan)
         m_contactSpan = store.NewSpan();
-    return AddContactIn(store, m_contactSpan, m_index, other);
-}
-
-int32_t Collision3D::AddContactIn(ContactStore& store, uint32_t span, int32_t self, int32_t other)
-{
-    if (other == self)
-        return -1;
-    int32_t found = -1;
-    if (other >= 0) {
-        found = store.Find(span, other);
-    } else {
-        // Not indexed: the first entry naming it (a freed entry names -1).
-        for (uint32_t e = 0; e < store.Size(span) && found < 0; ++e)
-            if (store.Entry(span, e).other == other)
-                found = static_cast<int32_t>(e);
-    }
-    if (found >= 0) {
-        store.Entry(span, static_cast<uint32_t>(found)).state = kContactContinuing;
-        return found;
-    }
-    int32_t slot = -1;
-    if (store.PopFree(span, slot) && slot >= 0 && static_cast<uint32_t>(slot) < store.Size(span)) {
-        ContactInfo& entry = store.Entry(span, static_cast<uint32_t>(slot));
-        entry.other = other;
-        entry.state = kContactNew;
-        if (other >= 0)
-            store.Index(span, other, slot);
-        return slot;
-    }
-    return store.Append(span, ContactInfo{other, kContactNew, Vector3{}});
+    store.Add(m_contactSpan, m_index, other);
 }
 
 void Collision3D::SetContactPoint(int32_t other, const Vector3& point)
@@ -318,16 +283,7 @@ void Collision3D::SetContactPoint(int32_t other, const Vector3& point)
     Collision3DSystem* sys = Collision3DSystem::Instance();
     if (!sys || m_contactSpan == kNoContactSpan)
         return;
-    ContactStore& store = sys->ContactLists();
-    if (other >= 0) {
-        const int32_t e = store.Find(m_contactSpan, other);
-        if (e >= 0)
-            store.Entry(m_contactSpan, static_cast<uint32_t>(e)).point = point;
-        return;
-    }
-    for (uint32_t e = 0; e < store.Size(m_contactSpan); ++e)
-        if (store.Entry(m_contactSpan, e).other == other)
-            store.Entry(m_contactSpan, e).point = point;
+    sys->ContactLists().SetPointOf(m_contactSpan, other, point);
 }
 
 void Collision3D::MarkContactsEnded()
@@ -335,13 +291,7 @@ void Collision3D::MarkContactsEnded()
     Collision3DSystem* sys = Collision3DSystem::Instance();
     if (!sys || m_contactSpan == kNoContactSpan)
         return;
-    ContactStore& store = sys->ContactLists();
-    const uint32_t n = store.Size(m_contactSpan);
-    if (n == 0)
-        return;
-    ContactInfo* entries = &store.Entry(m_contactSpan, 0);
-    for (uint32_t e = 0; e < n; ++e)
-        entries[e].state = kContactEnded;
+    sys->ContactLists().MarkEnded(m_contactSpan);
 }
 
 bool Collision3D::HasContactWith(int32_t other) const
@@ -352,15 +302,9 @@ bool Collision3D::HasContactWith(int32_t other) const
     return sys->ContactLists().Names(m_contactSpan, other);
 }
 
-void Collision3D::FreeContact(std::size_t entry)
+void Collision3D::FreeContact(uint32_t entry)
 {
-    ContactStore& store = Collision3DSystem::Instance()->ContactLists();
-    const uint32_t e = static_cast<uint32_t>(entry);
-    const int32_t other = store.Entry(m_contactSpan, e).other;
-    if (other >= 0)
-        store.Unindex(m_contactSpan, other);
-    store.PushFree(m_contactSpan, static_cast<int32_t>(e));
-    store.Entry(m_contactSpan, e).other = -1;
+    Collision3DSystem::Instance()->ContactLists().Free(m_contactSpan, entry);
 }
 
 void Collision3D::DispatchContacts()
@@ -386,7 +330,7 @@ void Collision3D::DispatchContacts()
     };
     // The list is re-read at every step: a handler runs in between.
     for (uint32_t e = 0; e < store.Size(m_contactSpan); ++e) {
-        const int32_t other = store.Entry(m_contactSpan, e).other;
+        const int32_t other = store.OtherAt(m_contactSpan, e);
         if (static_cast<uint32_t>(other) >= static_cast<uint32_t>(sys->PoolSize())) {
             if (other != -1)
                 FreeContact(e);
@@ -399,7 +343,7 @@ void Collision3D::DispatchContacts()
             FreeContact(e);
             continue;
         }
-        switch (store.Entry(m_contactSpan, e).state) {
+        switch (store.StateAt(m_contactSpan, e)) {
         case kContactNew:
             notify(kCollisionEnter, c);
             break;
@@ -408,7 +352,7 @@ void Collision3D::DispatchContacts()
             break;
         case kContactEnded:
             notify(kCollisionExit, c);
-            if (e < store.Size(m_contactSpan) && store.Entry(m_contactSpan, e).other != -1)
+            if (e < store.Size(m_contactSpan) && store.OtherAt(m_contactSpan, e) != -1)
                 FreeContact(e);
             break;
         default:
@@ -437,217 +381,4 @@ void Collision3D::GetContactObjects(std::vector<ObjectHandle>& out) const
         const GameObject* object = scene->ObjectAtIndex(sys->GetRecord(entry.other)->m_owner);
         out.push_back(object ? ObjectHandle(object) : ObjectHandle());
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// The contact store.
-
-namespace {
-
-constexpr uint32_t kFirstRoom = 4;
-
-int RoomClassOf(uint32_t capacity)
-{
-    int c = 0;
-    while ((kFirstRoom << c) < capacity)
-        ++c;
-    return c;
-}
-
-}  // namespace
-
-void ContactStore::Reserve(std::size_t entries, std::size_t lists)
-{
-    m_entries.reserve(entries);
-    m_ints.reserve(3 * entries);
-    m_spans.reserve(lists);
-    m_freeSpans.reserve(lists);
-    for (int c = 0; c < kRoomClasses; ++c)
-        m_freeRoom[c].reserve(c == 0 ? lists : 64);
-}
-
-void ContactStore::Reset()
-{
-    m_spans.clear();
-    m_freeSpans.clear();
-    m_entries.clear();
-    m_ints.clear();
-    for (std::vector<uint32_t>& room : m_freeRoom)
-        room.clear();
-}
-
-uint32_t ContactStore::TakeRoom(int roomClass)
-{
-    const uint32_t capacity = kFirstRoom << roomClass;
-    uint32_t base;
-    std::vector<uint32_t>& given = m_freeRoom[roomClass];
-    if (!given.empty()) {
-        base = given.back();
-        given.pop_back();
-    } else {
-        base = static_cast<uint32_t>(m_entries.size());
-        m_entries.resize(m_entries.size() + capacity);
-        m_ints.resize(3 * m_entries.size());
-    }
-    int32_t* table = m_ints.data() + 3 * static_cast<std::size_t>(base) + capacity;
-    std::fill(table, table + 2 * static_cast<std::size_t>(capacity), -1);
-    return base;
-}
-
-void ContactStore::GiveRoom(uint32_t base, uint32_t capacity)
-{
-    m_freeRoom[RoomClassOf(capacity)].push_back(base);
-}
-
-uint32_t ContactStore::NewSpan()
-{
-    uint32_t id;
-    if (!m_freeSpans.empty()) {
-        id = m_freeSpans.back();
-        m_freeSpans.pop_back();
-    } else {
-        id = static_cast<uint32_t>(m_spans.size());
-        m_spans.emplace_back();
-    }
-    Span& s = m_spans[id];
-    s.base = TakeRoom(0);
-    s.capacity = kFirstRoom;
-    s.count = 0;
-    s.freeCount = 0;
-    return id;
-}
-
-void ContactStore::ReleaseSpan(uint32_t span)
-{
-    if (span >= m_spans.size() || m_spans[span].capacity == 0)
-        return;
-    Span& s = m_spans[span];
-    GiveRoom(s.base, s.capacity);
-    s = Span{};
-    m_freeSpans.push_back(span);
-}
-
-void ContactStore::Empty(uint32_t span)
-{
-    Span& s = m_spans[span];
-    s.count = 0;
-    s.freeCount = 0;
-    int32_t* table = Table(s);
-    std::fill(table, table + 2 * static_cast<std::size_t>(s.capacity), -1);
-}
-
-std::span<const ContactInfo> ContactStore::Entries(uint32_t span) const
-{
-    const Span& s = m_spans[span];
-    return {m_entries.data() + s.base, s.count};
-}
-
-std::span<const int32_t> ContactStore::FreeSlots(uint32_t span) const
-{
-    const Span& s = m_spans[span];
-    return {m_ints.data() + 3 * static_cast<std::size_t>(s.base), s.freeCount};
-}
-
-int32_t ContactStore::Find(uint32_t span, int32_t other) const
-{
-    const Span& s = m_spans[span];
-    const int32_t* table = Table(s);
-    const ContactInfo* entries = m_entries.data() + s.base;
-    const uint32_t mask = 2 * s.capacity - 1;
-    for (uint32_t i = static_cast<uint32_t>(other) & mask;; i = (i + 1) & mask) {
-        const int32_t e = table[i];
-        if (e < 0)
-            return -1;
-        if (entries[e].other == other)
-            return e;
-    }
-}
-
-bool ContactStore::Names(uint32_t span, int32_t other) const
-{
-    if (other >= 0)
-        return Find(span, other) >= 0;
-    for (const ContactInfo& entry : Entries(span))
-        if (entry.other == other)
-            return true;
-    return false;
-}
-
-void ContactStore::Index(uint32_t span, int32_t other, int32_t position)
-{
-    Span& s = m_spans[span];
-    int32_t* table = Table(s);
-    const uint32_t mask = 2 * s.capacity - 1;
-    uint32_t i = static_cast<uint32_t>(other) & mask;
-    while (table[i] >= 0)
-        i = (i + 1) & mask;
-    table[i] = position;
-}
-
-void ContactStore::Unindex(uint32_t span, int32_t other)
-{
-    Span& s = m_spans[span];
-    int32_t* table = Table(s);
-    const ContactInfo* entries = m_entries.data() + s.base;
-    const uint32_t mask = 2 * s.capacity - 1;
-    uint32_t i = static_cast<uint32_t>(other) & mask;
-    while (table[i] >= 0 && entries[table[i]].other != other)
-        i = (i + 1) & mask;
-    if (table[i] < 0)
-        return;
-    // Linear probing: later entries of the run move back over the hole when their home allows.
-    for (uint32_t j = (i + 1) & mask; table[j] >= 0; j = (j + 1) & mask) {
-        const uint32_t home = static_cast<uint32_t>(entries[table[j]].other) & mask;
-        const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-        if (!between) {
-            table[i] = table[j];
-            i = j;
-        }
-    }
-    table[i] = -1;
-}
-
-void ContactStore::Grow(uint32_t span)
-{
-    const Span old = m_spans[span];
-    const int roomClass = RoomClassOf(old.capacity) + 1;
-    const uint32_t base = TakeRoom(roomClass);  // may move the store
-    Span& s = m_spans[span];
-    s.base = base;
-    s.capacity = old.capacity * 2;
-    std::copy_n(m_entries.begin() + old.base, old.count, m_entries.begin() + base);
-    std::copy_n(m_ints.begin() + 3 * static_cast<std::size_t>(old.base), old.freeCount,
-                m_ints.begin() + 3 * static_cast<std::size_t>(base));
-    const ContactInfo* entries = m_entries.data() + base;
-    for (uint32_t e = 0; e < s.count; ++e)
-        if (entries[e].other >= 0)
-            Index(span, entries[e].other, static_cast<int32_t>(e));
-    GiveRoom(old.base, old.capacity);
-}
-
-int32_t ContactStore::Append(uint32_t span, const ContactInfo& entry)
-{
-    if (m_spans[span].count == m_spans[span].capacity)
-        Grow(span);
-    Span& s = m_spans[span];
-    const int32_t position = static_cast<int32_t>(s.count++);
-    m_entries[s.base + static_cast<uint32_t>(position)] = entry;
-    if (entry.other >= 0)
-        Index(span, entry.other, position);
-    return position;
-}
-
-bool ContactStore::PopFree(uint32_t span, int32_t& position)
-{
-    Span& s = m_spans[span];
-    if (s.freeCount == 0)
-        return false;
-    position = FreeStack(s)[--s.freeCount];
-    return true;
-}
-
-void ContactStore::PushFree(uint32_t span, int32_t position)
-{
-    Span& s = m_spans[span];
-    FreeStack(s)[s.freeCount++] = position;
 }

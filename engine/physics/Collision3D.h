@@ -10,15 +10,14 @@
 // length of M's first column; a box's world corners are M applied to its eight local corners.
 #include <cfloat>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "engine/core/EngineComponent.h"
 #include "engine/core/Maths.h"
 #include "engine/core/System.h"
+#include "engine/physics/ContactStore.h"
 
 class Collision3DSystem;
-class ContactStore;
 class GameObject;
 class Transform;
 struct ObjectHandle;
@@ -28,22 +27,7 @@ enum Collision3DType : int32_t {
     kColliderBox = 1,
 };
 
-enum ContactState : int32_t {
-    kContactNew = 0,         // began in this frame's pass
-    kContactEnded = 1,       // not confirmed by this frame's pass
-    kContactContinuing = 2,
-};
-
-inline constexpr float kNoPointValue = FLT_MAX;
-inline constexpr Vector3 kNoContactPoint{kNoPointValue, kNoPointValue, kNoPointValue};
 inline constexpr int32_t kCollisionLayerCount = 16;
-
-// One entry of a collider's contact list; other -1 marks a free entry.
-struct ContactInfo {
-    int32_t other = -1;
-    ContactState state = kContactNew;
-    Vector3 point{};
-};
 
 // What the collider fitting learns of the owner's renderer.
 enum class RendererBoundsResult {
@@ -113,9 +97,9 @@ public:
     Vector3 Support(const Vector3& d, const Vector3& s) const;
     const std::vector<Vector3>& Corners() const { return m_corners; }
 
-    // Contacts. The lists live in the collision system's contact store (see ContactStore in
-    // Collision3DSystem.h); finding, adding and freeing an entry take the same time however many
-    // the collider has, and growing a list reuses the store's room instead of allocating.
+    // Contacts. The lists live in the collision system's contact store (see ContactStore.h);
+    // finding, adding and freeing an entry take the same time however many the collider has, and
+    // growing a list takes the store's reserved room instead of allocating.
     // Marks the entry naming other Continuing, or adds a New one (into the last freed entry,
     // keeping its point, else appended with the point (0, 0, 0)). Nothing for its own index.
     void AddContact(int32_t other);
@@ -133,8 +117,8 @@ public:
     bool HasContactWith(int32_t other) const;
     // The entries in list order (freed ones hold other -1), and the freed entries' positions, the
     // last one freed last. Valid until the next change to any collider's contacts.
-    std::span<const ContactInfo> Contacts() const;
-    std::span<const int32_t> FreeContactSlots() const;
+    ContactStore::Entries Contacts() const;
+    ContactStore::FreeSlots FreeContactSlots() const;
 
     Vector3 m_offset{};
     Vector3 m_dimensions{};
@@ -163,9 +147,5 @@ public:
 private:
     friend class Collision3DSystem;
     void BuildCorners();
-    void FreeContact(std::size_t entry);
-    // AddContact answering the entry's position (-1 when nothing was added: its own index).
-    int32_t AddContactAt(int32_t other);
-    // The same on the list span of the collider of index self.
-    static int32_t AddContactIn(ContactStore& store, uint32_t span, int32_t self, int32_t other);
+    void FreeContact(uint32_t entry);
 };

@@ -507,14 +507,9 @@ void Collision3DSystem::PairTest(int32_t a, int32_t b)
     if (!OverlapOf(a, b, pa.shape, pb.shape, pa.motion, pb.motion, pa.contactSpan, wantPoint, point))
         return;
     // Each list holds one entry naming the other collider: the point goes straight there.
-    const int32_t inA = Collision3D::AddContactIn(m_contactStore, pa.contactSpan, a, b);
-    const int32_t inB = Collision3D::AddContactIn(m_contactStore, pb.contactSpan, b, a);
-    if (wantPoint) {
-        if (inA >= 0)
-            m_contactStore.Entry(pa.contactSpan, static_cast<uint32_t>(inA)).point = point;
-        if (inB >= 0)
-            m_contactStore.Entry(pb.contactSpan, static_cast<uint32_t>(inB)).point = point;
-    }
+    const Vector3* given = wantPoint ? &point : nullptr;
+    m_contactStore.Add(pa.contactSpan, a, b, given);
+    m_contactStore.Add(pb.contactSpan, b, a, given);
 }
 
 // The plain pair loops.

@@ -19,7 +19,6 @@
 // callbacks are therefore those of the plain loops; SetBroadPhaseEnabled(false) runs the plain
 // loops (for comparison).
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -73,75 +72,6 @@ PickViewProvider GetPickViewProvider();
 // The ray through the cursor: the unprojection of the cursor's point on the near and far planes.
 // False when the view's matrices cannot be inverted or the points coincide.
 bool ComputePickRay(const PickView& view, PickRay& out);
-
-// Every collider's contact list, in one store that the collision system reserves at the level
-// start. A list (a span) keeps its entries in order, the positions of its freed entries as a
-// stack, and an open-addressed index from the other collider's index to the entry naming it; a
-// list that fills moves to room twice its size (taken from the room lists gave back, or from the
-// store's reserve), so a running frame allocates nothing until the reserve is used up.
-class ContactStore {
-public:
-    static constexpr uint32_t kNone = UINT32_MAX;
-
-    // Room for this many entries and lists without allocating.
-    void Reserve(std::size_t entries, std::size_t lists);
-    // Drops every list; the room stays.
-    void Reset();
-
-    // A new empty list with room for four.
-    uint32_t NewSpan();
-    void ReleaseSpan(uint32_t span);
-    // Empties the list; its room stays.
-    void Empty(uint32_t span);
-
-    std::span<const ContactInfo> Entries(uint32_t span) const;
-    std::span<const int32_t> FreeSlots(uint32_t span) const;
-    ContactInfo& Entry(uint32_t span, uint32_t position) { return m_entries[m_spans[span].base + position]; }
-    uint32_t Size(uint32_t span) const { return m_spans[span].count; }
-
-    // The position of the entry naming other (0 or more), or -1.
-    int32_t Find(uint32_t span, int32_t other) const;
-    // Some entry names other (any index; -1 is named by the freed entries).
-    bool Names(uint32_t span, int32_t other) const;
-    // Appends the entry (indexed when it names a collider); its position.
-    int32_t Append(uint32_t span, const ContactInfo& entry);
-    // The last freed position, taken off the stack; false when there is none.
-    bool PopFree(uint32_t span, int32_t& position);
-    void PushFree(uint32_t span, int32_t position);
-    // Index upkeep for an entry whose other index (0 or more) is set or about to be cleared.
-    void Index(uint32_t span, int32_t other, int32_t position);
-    void Unindex(uint32_t span, int32_t other);
-
-    // Entries the store holds room for (all lists' room, used or not).
-    std::size_t RoomUsed() const { return m_entries.size(); }
-
-private:
-    // base: the list's first entry in m_entries; its free stack (capacity) and index (twice the
-    // capacity) follow each other in m_ints from 3 * base.
-    struct Span {
-        uint32_t base = 0;
-        uint32_t capacity = 0;  // a power of two, at least 4
-        uint32_t count = 0;     // entries, live and freed
-        uint32_t freeCount = 0;
-    };
-    static constexpr int kRoomClasses = 27;  // capacities 4 << 0 to 4 << 26
-
-    uint32_t TakeRoom(int roomClass);
-    void GiveRoom(uint32_t base, uint32_t capacity);
-    void Grow(uint32_t span);
-    int32_t* FreeStack(const Span& s) { return m_ints.data() + 3 * static_cast<std::size_t>(s.base); }
-    int32_t* Table(const Span& s) { return FreeStack(s) + s.capacity; }
-    const int32_t* Table(const Span& s) const
-    {
-        return m_ints.data() + 3 * static_cast<std::size_t>(s.base) + s.capacity;
-    }
-
-    std::vector<Span> m_spans;
-    std::vector<uint32_t> m_freeSpans;
-    std::vector<ContactInfo> m_entries;
-    std::vector<int32_t> m_ints;
-    std::vector<uint32_t> m_freeRoom[kRoomClasses];
-};
 
 class Collision3DSystem : public System<Collision3DSystem, Collision3D> {
 public:

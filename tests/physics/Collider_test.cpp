@@ -328,14 +328,14 @@ TEST_F(ColliderTest, ContactListsBehaveAsPlainListsUnderAnyMixOfChanges)
                 named = named || e.other == other;
             ASSERT_EQ(c->HasContactWith(other), named) << "step " << step;
         }
-        const std::span<const ContactInfo> got = c->Contacts();
+        const auto got = c->Contacts();
         ASSERT_EQ(got.size(), m.entries.size()) << "step " << step;
         for (std::size_t e = 0; e < got.size(); ++e) {
             ASSERT_EQ(got[e].other, m.entries[e].other) << "step " << step << " entry " << e;
             ASSERT_EQ(got[e].state, m.entries[e].state) << "step " << step << " entry " << e;
             ASSERT_EQ(got[e].point, m.entries[e].point) << "step " << step << " entry " << e;
         }
-        const std::span<const int32_t> freed = c->FreeContactSlots();
+        const auto freed = c->FreeContactSlots();
         ASSERT_TRUE(std::equal(freed.begin(), freed.end(), m.freed.begin(), m.freed.end())) << "step " << step;
         longest = std::max(longest, got.size());
     }
