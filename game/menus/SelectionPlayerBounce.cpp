@@ -42,19 +42,25 @@ void SelectionPlayerBounce::Start()
 
 void SelectionPlayerBounce::Update(float)
 {
-    const Transform* transform = GetTransform();
-    if (!m_bouncing || !transform || !(transform->GetWorldPositionCached().y < m_finalHeight))
+    Transform* transform = GetTransform();
+    if (!m_bouncing || !transform)
+        return;
+    // The height the object stands at now (the one placed at Start included).
+    if (TransformSystem* transforms = Transforms())
+        transforms->UpdateWorldMatrix(transform->m_index);
+    if (!(transform->GetWorldPositionCached().y < m_finalHeight))
         return;
     PlaceAtHeight(m_finalHeight);
     RigidBody* body = m_body.Get();
     if (!body)
         return;
-    const Vector3 v = body->GetVelocity();
+    // The vertical speed is the world one: gravity pulls along world -y whatever the figure's turn.
+    const Vector3 v = body->GetRelativeVelocity();
     if (std::fabs(v.y) <= 1.0f) {
         body->SetVelocity(Vector3{0.0f, 0.0f, 0.0f});
         body->SetGravityEnabled(false);
         m_bouncing = false;
     } else {
-        body->SetVelocity(Vector3{v.x, -0.5f * v.y, v.z});
+        body->SetRelativeVelocity(Vector3{v.x, -0.5f * v.y, v.z});
     }
 }

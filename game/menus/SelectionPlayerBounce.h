@@ -2,7 +2,8 @@
 // Drops its object from InitialHeight onto the floor at FinalHeight under its rigid body's
 // gravity: each time it reaches the floor it comes back up with half its vertical speed, until it
 // lands at 1 unit a second or slower and stays there, gravity off. Heights are world heights at
-// the object's ground position, placed through the parent's inverse world matrix.
+// the object's ground position, placed through the parent's inverse world matrix, and the speed
+// that bounces is the world vertical one, so a turned figure bounces the same.
 #include "game/Gameplay.h"
 
 class SelectionPlayerBounce : public GameComponent<SelectionPlayerBounce, "SelectionPlayerBounce"> {
