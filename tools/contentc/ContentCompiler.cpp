@@ -415,7 +415,7 @@ private:
             else
                 ParseInclude(lineNo, rest);
         } else if (!parent) {
-            Error(lineNo, "expected \"object\", \"settings\" or \"include\" at the top level, found \"" + std::string(keyword) + "\"");
+            Error(lineNo, "expected \"object\" or \"settings\" at the top level, found \"" + std::string(keyword) + "\"");
         } else if (keyword == "position" || keyword == "scale" || keyword == "rotation") {
             const int which = keyword == "position" ? 0 : keyword == "scale" ? 1 : 2;
             const int n = which == 2 ? 4 : 3;
