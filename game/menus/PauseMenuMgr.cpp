@@ -81,13 +81,7 @@ void PauseMenuMgr::Start()
         transit->onComplete = Bound(&PauseMenuMgr::OnTransitDone);
     m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
 
-    GameObject* commonObject = FindBelow("UI_CommonMenu");
-    MenuCommonItems* common = commonObject ? commonObject->GetComponent<MenuCommonItems>() : nullptr;
-    if (!commonObject)
-        ReportMissing("no object named \"UI_CommonMenu\" below it");
-    else if (!common)
-        ReportMissing("object \"UI_CommonMenu\" has no MenuCommonItems");
-    m_common = ComponentHandle<MenuCommonItems>(common);
+    m_common = ComponentHandle<MenuCommonItems>(MenuCommonItems::FindFor(*this));
 
     m_selectionBackground = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_PauseSelBgImg"));
     m_background = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_PauseBgImg"));

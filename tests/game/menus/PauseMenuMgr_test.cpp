@@ -23,6 +23,9 @@
 
 namespace {
 
+using menutest::ComponentOf;
+using menutest::PositionOf;
+using menutest::Shown;
 using menutest::kDown;
 using menutest::kEnter;
 using menutest::kEscape;
@@ -42,31 +45,6 @@ object "OutroCineEvt"
         EventNameId = "Buoy"
         EventNumberTarget = 99
 )";
-
-template <class T>
-T* ComponentOf(const char* object)
-{
-    GameObject* o = FindGameObject(object);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-bool Shown(const char* object)
-{
-    if (auto* image = ComponentOf<GUIImageComp>(object))
-        return image->IsActive();
-    if (auto* text = ComponentOf<GUITextComp>(object))
-        return text->IsActive();
-    auto* button = ComponentOf<GUIButtonComp>(object);
-    return button && button->IsActive();
-}
-
-Vector2 PositionOf(const char* object)
-{
-    if (auto* image = ComponentOf<GUIImageComp>(object))
-        return image->GetPosition();
-    auto* button = ComponentOf<GUIButtonComp>(object);
-    return button ? button->GetPosition() : Vector2{-9.0f, -9.0f};
-}
 
 class PauseMenuTest : public ::testing::Test {
 protected:

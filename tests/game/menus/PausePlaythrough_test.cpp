@@ -18,6 +18,7 @@
 
 namespace {
 
+using menutest::ComponentOf;
 using menutest::kDown;
 using menutest::kEnter;
 using menutest::kEscape;
@@ -26,12 +27,6 @@ using menutest::kUp;
 
 constexpr float kDt = 1.0f / 64.0f;
 
-template <class T>
-T* ComponentOf(const char* object)
-{
-    GameObject* o = FindGameObject(object);
-    return o ? o->GetComponent<T>() : nullptr;
-}
 
 class PausePlaythrough : public ::testing::Test {
 protected:

@@ -20,16 +20,11 @@
 
 namespace {
 
+using menutest::ComponentOf;
 using menutest::kEscape;
 constexpr float kDt = 1.0f / 64.0f;
 constexpr int kR = 0x13;
 
-template <class T>
-T* ComponentOf(const char* object)
-{
-    GameObject* o = FindGameObject(object);
-    return o ? o->GetComponent<T>() : nullptr;
-}
 
 bool GroupPaused(SoundChannelGroup* group)
 {
