@@ -15,6 +15,17 @@
 
 namespace {
 
+// A level with the level interface and a transit step waiting for "Done".
+const char* const kOnwardLevel = R"(
+include "LevelUI.pf"
+object "Onward"
+    component TransitToSceneScenario
+        PauseMenuName = UI_PauseMenu
+        NextScene = Behaviours.scn
+        ScenarioTriggerId = Done
+        ScenarioStringId = Onward
+)";
+
 class SceneChangeTest : public ScenarioFixture {
 protected:
     void TearDown() override
@@ -89,15 +100,7 @@ object "Again"
 TEST_F(SceneChangeTest, TransitCoversTheScreenAndLeavesForTheNextSceneThroughTheLoadingScene)
 {
     PersistentStore::Instance().Erase("NextLevelName");
-    Load(R"(
-include "LevelUI.pf"
-object "Onward"
-    component TransitToSceneScenario
-        PauseMenuName = UI_PauseMenu
-        NextScene = Behaviours.scn
-        ScenarioTriggerId = Done
-        ScenarioStringId = Onward
-)");
+    Load(kOnwardLevel);
     ToRunning();
     const int said = Frame();
     Say(LEVEL_EVENT_END, "Done");
@@ -120,15 +123,7 @@ object "Onward"
 
 TEST_F(SceneChangeTest, TransitOnlyPublishesWhenTheMenuIsOpenOrMissing)
 {
-    Load(R"(
-include "LevelUI.pf"
-object "Onward"
-    component TransitToSceneScenario
-        PauseMenuName = UI_PauseMenu
-        NextScene = Behaviours.scn
-        ScenarioTriggerId = Done
-        ScenarioStringId = Onward
-object "Nowhere"
+    Load(std::string(kOnwardLevel) + R"(object "Nowhere"
     component TransitToSceneScenario
         PauseMenuName = NoSuchMenu
         NextScene = Behaviours.scn
