@@ -6,7 +6,7 @@
 #   and the mouse menu's banners, buttons, panels, tick boxes and pictures (banner_*.png, UI_*.png
 #   but the cursor; see tools/screengen/main.cpp for the list)
 # and the pad-and-keyboard main menu's pictures and those of the screens it shares with the pause
-# menu: the MM_*.png and CM_*.png files (tools/screengen/main.cpp lists them).
+# menu: the MM_*.png and CM_*.png files, and the pause menu's PM_*.png (tools/screengen/main.cpp lists them).
 # Usage: tools/make_screen_assets.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

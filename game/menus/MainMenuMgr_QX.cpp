@@ -71,13 +71,7 @@ void MainMenuMgr_QX::Start()
         transit->onComplete = TransitDoneAction();
     m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
 
-    GameObject* commonObject = FindBelow("UI_CommonMenu");
-    MenuCommonItems* common = commonObject ? commonObject->GetComponent<MenuCommonItems>() : nullptr;
-    if (!commonObject)
-        ReportMissing("no object named \"UI_CommonMenu\" below it");
-    else if (!common)
-        ReportMissing("object \"UI_CommonMenu\" has no MenuCommonItems");
-    m_common = ComponentHandle<MenuCommonItems>(common);
+    m_common = ComponentHandle<MenuCommonItems>(MenuCommonItems::FindFor(*this));
 
     const auto image = [this](const char* name) { return ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(name)); };
     m_title = image("UI_GameTitle");

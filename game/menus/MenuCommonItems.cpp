@@ -42,6 +42,17 @@ void MenuCommonItems::RegisterProperties()
 
 TW_REGISTER_COMPONENT(MenuCommonItems);
 
+MenuCommonItems* MenuCommonItems::FindFor(const GameplayComponent& menu)
+{
+    GameObject* object = menu.FindBelow("UI_CommonMenu");
+    MenuCommonItems* common = object ? object->GetComponent<MenuCommonItems>() : nullptr;
+    if (!object)
+        menu.ReportMissing("no object named \"UI_CommonMenu\" below it");
+    else if (!common)
+        menu.ReportMissing("object \"UI_CommonMenu\" has no MenuCommonItems");
+    return common;
+}
+
 void MenuCommonItems::Start()
 {
     m_audio = ComponentHandle<Audio>(GetComponent<Audio>());

@@ -59,6 +59,10 @@ public:
     void Start() override;
     void Update(float dt) override;
 
+    // The common menu of a menu: the MenuCommonItems on "UI_CommonMenu" below the menu's object,
+    // or null, with the menu's one stderr line saying what is missing.
+    static MenuCommonItems* FindFor(const GameplayComponent& menu);
+
     // Shows the screen of a page (0 how to play, 1 options, 4 credits, 2, 3, 5, 6 the prompts)
     // and makes mode the open screen; callers pass page = mode - 1.
     void OpenPage(int32_t mode, int32_t page);

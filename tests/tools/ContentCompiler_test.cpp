@@ -229,6 +229,34 @@ TEST_F(ContentCompilerTest, CompiledPrefabIsAPlainObjectStream)
     EXPECT_FLOAT_EQ(root->GetEngineComponent<Audio>()->GetVolume(), 0.8f);
 }
 
+// A scene's include line takes in a prefab source's objects as roots, where it stands; an include
+// of a prefab that is not there, or inside an object, or in a prefab, is refused with its line.
+TEST_F(ContentCompilerTest, AnIncludedPrefabsObjectsBecomeRootsOfTheScene)
+{
+    std::ofstream(dir.path / "Assets" / "Prefabs" / "Dock.pf.txt", std::ios::binary)
+        << "object \"Dock\"\n    position 1 0 2\n    object \"Bollard\"\n";
+    std::string err;
+    ASSERT_EQ(Compile("Scenes", "port.scn.txt", "object \"Sea\"\ninclude \"Dock.pf\"\nobject \"Sky\"\n", err), 0) << err;
+    const std::string text = ReadAll(out);
+    ASSERT_NE(text.find("GO 0 Sea\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.find("GO 0 Sea\n")), "GO 0 Sea\n0 0 0 1 1 1 1 0 0 0\nGO 0 Dock\n1 0 2 1 1 1 1 0 0 0\nGO 1 Bollard\n0 0 0 1 1 1 1 0 0 0\n"
+                    "GO 0 Sky\n0 0 0 1 1 1 1 0 0 0\nEND\n");
+    const struct {
+        const char* folder;
+        const char* source;
+        const char* message;
+    } refused[] = {
+        {"Scenes", "include \"Missing.pf\"\n", "bad.scn.txt:1: no prefab \"Missing.pf\" to include"},
+        {"Scenes", "include \"../Scenes/bad.scn\"\n", "bad.scn.txt:1: no prefab"},
+        {"Scenes", "object \"A\"\n    include \"Dock.pf\"\n", "bad.scn.txt:2: an include belongs at the top level"},
+        {"Prefabs", "include \"Dock.pf\"\n", "bad.pf.txt:1: an include belongs at the top level of a scene"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(Compile(r.folder, std::string("bad.") + (r.folder[0] == 'S' ? "scn" : "pf") + ".txt", r.source, err), 1) << r.source;
+        EXPECT_NE(err.find(r.message), std::string::npos) << err;
+    }
+}
+
 // Property names may hold blanks; they are hashed as written.
 TEST_F(ContentCompilerTest, APropertyNameWithBlanksIsKeptWhole)
 {

@@ -22,6 +22,9 @@
 //                                       out keep the component's defaults.
 //       object "Gun"                    a child object
 //
+//   include "LevelUI.pf"                scenes only, at the top level: the objects of a prefab's
+//                                       source (Assets/Prefabs/LevelUI.pf.txt) as root objects here
+//
 // Values take their property's text form: numbers (a Vector3 is three, a Color four: r g b a), 0 or 1
 // (or true/false) for bools, a prefab file name for a prefab reference, a sound file name for a
 // clip, a device or action name for an input binding, and any text for a text property. A text in
@@ -406,6 +409,11 @@ private:
             } else {
                 ParseSettings(lineNo, rest, indent);
             }
+        } else if (keyword == "include") {
+            if (parent || !m_source.isScene)
+                Error(lineNo, "an include belongs at the top level of a scene");
+            else
+                ParseInclude(lineNo, rest);
         } else if (!parent) {
             Error(lineNo, "expected \"object\" or \"settings\" at the top level, found \"" + std::string(keyword) + "\"");
         } else if (keyword == "position" || keyword == "scale" || keyword == "rotation") {
@@ -435,6 +443,33 @@ private:
             Error(lineNo, "expected object, position, scale, rotation or component, found \"" + std::string(keyword) +
                               "\"");
         }
+    }
+
+    // include "Name.pf": the objects of the prefab source Assets/Prefabs/Name.pf.txt become root
+    // objects of the scene here, as if written in its place.
+    void ParseInclude(int lineNo, std::string_view rest)
+    {
+        const std::string name = Unquote(rest);
+        if (name.empty() || name.find("..") != std::string::npos || !m_content.HasAsset("Prefabs", name, true)) {
+            Error(lineNo, "no prefab \"" + name + "\" to include in " + (m_content.root / "Assets" / "Prefabs").string());
+            return;
+        }
+        std::string rel = name;
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        const fs::path sourcePath = m_content.root / "Assets" / "Prefabs" / (rel + ".txt");
+        std::ifstream in(sourcePath, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            Error(lineNo, "cannot read " + sourcePath.string());
+            return;
+        }
+        SourceParser included(sourcePath.string(), m_content, false);
+        if (!included.Parse(text)) {
+            Error(lineNo, "in the included prefab " + name);
+            return;
+        }
+        for (auto& root : included.Result().roots)
+            m_source.roots.push_back(std::move(root));
     }
 
     void ParseObject(int lineNo, Block* parent, std::string_view rest, std::size_t indent)

@@ -755,6 +755,35 @@ bool MenuPictures(Font& font, const std::string& dir)
     return ok;
 }
 
+// ---- A level's pause menu, its prompts and the unplugged-pad notice ----------------------------
+
+bool PauseMenuPictures(Font& font, const std::string& dir)
+{
+    Canvas panel(210, 280);
+    PaintPanel(panel, 12.0f);
+    bool ok = panel.Write(dir + "/PM_Panel.png");
+    const struct {
+        const char* file;
+        const char* text;
+    } items[] = {{"PM_ResumeGame.png", "Resume"},     {"PM_RestartLvl.png", "Restart Level"}, {"PM_Options.png", "Options"},
+                 {"PM_HowToPlay.png", "How to Play"}, {"PM_QuitToMM.png", "Main Menu"},       {"PM_Credits.png", "Credits"},
+                 {"PM_QuitGame.png", "Quit Game"}};
+    for (const auto& item : items)
+        ok = ok && MenuLabel(font, dir, item.file, item.text, 320, 48, 30);
+    return ok && MenuLabel(font, dir, "CM_RestartPrompt.png", "Restart the level?", 400, 48, 32) &&
+           MenuLabel(font, dir, "CM_ReturnPrompt.png", "Return to the main menu?", 400, 48, 28) &&
+           MenuLabel(font, dir, "CM_RetryPrompt.png", "Retry the level?", 400, 48, 32);
+}
+
+bool PadNotice(Font& font, const std::string& dir)
+{
+    Canvas c(512, 64);
+    c.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 256.0f, 32.0f, 250.0f, 28.0f, 14.0f); },
+                    {0.55f, 0.08f, 0.06f}, 0.85f);
+    PaintWords(c, font, {{"A controller is unplugged", 32.0f + 26 * 0.36f}}, 26, 2);
+    return c.Write(dir + "/PM_PadNotice.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -771,6 +800,7 @@ int main(int argc, char** argv)
     const std::string dir = argv[2];
     const bool ok = BlackPixel(dir) && LogoBackdrop(dir) && StudioLogo(font, dir) && TitleBackdrop(dir) &&
                     TitleText(font, dir) && LoadingBackdrop(dir) && LoadingText(font, dir) && NowLoadingIcon(font, dir) &&
-                    MenuPageTextures(font, dir) && MenuPictures(font, dir);
+                    MenuPageTextures(font, dir) && MenuPictures(font, dir) && PauseMenuPictures(font, dir) &&
+                    PadNotice(font, dir);
     return ok ? 0 : 1;
 }

@@ -23,6 +23,9 @@
 
 namespace {
 
+using menutest::ComponentOf;
+using menutest::PositionOf;
+using menutest::Shown;
 using menutest::kDown;
 using menutest::kEnter;
 using menutest::kEscape;
@@ -33,29 +36,6 @@ using menutest::kW;
 using State = MainMenuMgr_QX::State;
 
 constexpr float kDt = 1.0f / 64.0f;
-
-template <class T>
-T* ComponentOf(const char* object)
-{
-    GameObject* o = FindGameObject(object);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-bool Shown(const char* object)
-{
-    if (auto* image = ComponentOf<GUIImageComp>(object))
-        return image->IsActive();
-    auto* button = ComponentOf<GUIButtonComp>(object);
-    return button && button->IsActive();
-}
-
-Vector2 PositionOf(const char* object)
-{
-    if (auto* image = ComponentOf<GUIImageComp>(object))
-        return image->GetPosition();
-    auto* button = ComponentOf<GUIButtonComp>(object);
-    return button ? button->GetPosition() : Vector2{-9.0f, -9.0f};
-}
 
 class MainMenuTest : public ::testing::Test {
 protected:

@@ -1,11 +1,15 @@
 #pragma once
 // Scripted menu input for the menu tests: keys and pad buttons tapped (down one frame, released
 // the next, so the release is seen in the second), and thumbsticks held, on the harness's devices;
-// and whether a channel group the options mute is muted.
+// whether a channel group the options mute is muted; and the menu elements' state by object name.
 #include <cstdint>
 #include <functional>
 #include <utility>
 
+#include "engine/core/SceneMgr.h"
+#include "engine/gui/GUIButtonComp.h"
+#include "engine/gui/GUIImageComp.h"
+#include "engine/gui/GUITextComp.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/SoundSystem.h"
 #include "support/EngineHarness.h"
@@ -20,6 +24,34 @@ constexpr int kUp = 0xC8;
 constexpr int kDown = 0xD0;
 constexpr int kW = 0x11;
 constexpr int kS = 0x1F;
+
+// A component of the newest object of that name, or null.
+template <class T>
+T* ComponentOf(const char* object)
+{
+    GameObject* o = FindGameObject(object);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+// Whether the menu element on the object (an image, a text or a button) is shown.
+inline bool Shown(const char* object)
+{
+    if (auto* image = ComponentOf<GUIImageComp>(object))
+        return image->IsActive();
+    if (auto* text = ComponentOf<GUITextComp>(object))
+        return text->IsActive();
+    auto* button = ComponentOf<GUIButtonComp>(object);
+    return button && button->IsActive();
+}
+
+// The screen position of the menu element on the object; (-9, -9) when there is none.
+inline Vector2 PositionOf(const char* object)
+{
+    if (auto* image = ComponentOf<GUIImageComp>(object))
+        return image->GetPosition();
+    auto* button = ComponentOf<GUIButtonComp>(object);
+    return button ? button->GetPosition() : Vector2{-9.0f, -9.0f};
+}
 
 inline bool Muted(SoundChannelGroup* group)
 {

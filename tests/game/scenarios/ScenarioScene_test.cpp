@@ -19,6 +19,7 @@
 
 #include "ScenarioFixture.h"
 #include "game/GameRand.h"
+#include "game/menus/PelkoTransitScreen.h"
 #include "game/scenarios/LookAtScenario.h"
 #include "support/TempDir.h"
 
@@ -32,7 +33,8 @@ namespace fs = std::filesystem;
 // generator seeded with 1 gives tails), which lights the beacon; the barrier goes after 1 s. The
 // harbour tour starts from "Boot" too: the fly-in (2 s) announces the cinematic (4), the fly-out
 // (1.5 s) its end (5) before its own; the gate swing (1.5 s) starts the bang, the sail (3 s) and the
-// lookout; the sail's end places the marker and switches to the deck camera.
+// lookout; the sail's end places the marker and switches to the deck camera; the marker starts the
+// 2 s wait before the scene takes the player on.
 const char* const kSceneTrace[] = {
     "17 LevelEventType LEVEL_EVENT_END \"Boot\"",
     "18 LevelEventType LEVEL_EVENT_START \"Level started\"",
@@ -68,10 +70,11 @@ const char* const kSceneTrace[] = {
     "341 LevelEventType LEVEL_EVENT_START \"Sail\"",
     "341 LevelEventType LEVEL_EVENT_START \"Lookout\"",
     "533 LevelEventType LEVEL_EVENT_END \"Sail\"",
+    "534 LevelEventType LEVEL_EVENT_START \"Marker placed\"",
     "534 LevelEventType LEVEL_EVENT_START \"Deck view\"",
     "534 LevelEventType LEVEL_EVENT_END \"Deck view\"",
-    "534 LevelEventType LEVEL_EVENT_START \"Marker placed\"",
     "535 LevelEventType LEVEL_EVENT_END \"Marker placed\"",
+    "536 LevelEventType LEVEL_EVENT_START \"Harbour left\"",
 };
 constexpr int kLastFrame = 535;
 
@@ -183,6 +186,43 @@ TEST_F(ScenarioSceneTest, TheTourFliesSwingsSailsAndPlacesTheMarkerAhead)
     testing::internal::GetCapturedStdout();
 }
 
+// The way on: 2 s after the marker the scene asks the pause menu for the next scene; the slices
+// close in (1 s and the loading icon's 0.5 s), the loading scene hands over to Behaviours.scn.
+TEST_F(ScenarioSceneTest, TheChainEndsByTakingThePlayerOnThroughTheTransitScreen)
+{
+    GameRand::Seed(1);
+    ASSERT_TRUE(harness.Ok());
+    harness.LoadScene("Assets\\Scenes\\Scenario.scn");
+    firstFrame = harness.frame() + 1;
+    testing::internal::CaptureStdout();
+    const int left = kLastFrame + 1 + 128;  // "Harbour left" started in frame 536
+    RunTo(left + 2);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::vector<std::string> lines = TraceLines(out, true);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{
+                  std::to_string(left) + " LevelEventType LEVEL_EVENT_END \"Harbour left\"",
+                  std::to_string(left + 1) + " LevelEventType LEVEL_EVENT_START \"Onward\"",
+                  std::to_string(left + 1) + " LevelEventType LEVEL_EVENT_END \"Onward\"",
+                  std::to_string(left + 2) + " LevelEventType LEVEL_EVENT_START \"Fallback wait\"",
+              }));
+    auto* transit = Step<PelkoTransitScreen>("TransitScreen");
+    ASSERT_NE(transit, nullptr);
+    EXPECT_TRUE(transit->Covering());
+    int frames = 0;
+    while (!GetSceneMgr()->IsSceneChangeRequested() && frames < 200) {
+        RunTo(Frame() + 1);
+        ++frames;
+    }
+    EXPECT_NEAR(Frame() - (left + 1), 96, 2) << "the cover and the loading icon";
+    EXPECT_EQ(GetSceneMgr()->PendingScenePath(), "Assets\\Scenes\\loadlevel.scn");
+    for (int i = 0; i < 600 && !FindGameObject("Plim"); ++i)
+        harness.Step(1, kStepDt);
+    EXPECT_NE(FindGameObject("Plim"), nullptr) << "the behaviours level";
+    EXPECT_NE(FindGameObject("UI_PauseMenu"), nullptr);
+}
+
 TEST(ScenarioSceneGame, TheGameItselfPrintsTheChainsTrace)
 {
     testsupport::TempDir dir("tw-scenario-");
@@ -220,7 +260,7 @@ TEST(ScenarioSceneGame, TheGameItselfPrintsTheChainsTrace)
     for (int i = 0; i < 600 && !exited; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         text = read(out);
-        if (text.find("LEVEL_EVENT_END \"Marker placed\"\n") != std::string::npos)
+        if (text.find("LEVEL_EVENT_START \"Harbour left\"\n") != std::string::npos)
             break;
         exited = waitpid(pid, &status, WNOHANG) == pid;
     }

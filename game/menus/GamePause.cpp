@@ -1,0 +1,82 @@
+#include "game/menus/GamePause.h"
+
+#include "engine/core/AppShell.h"
+#include "game/Gameplay.h"
+
+namespace game_pause {
+
+namespace {
+
+uint32_t g_holders = 0;
+
+void Apply()
+{
+    const bool paused = g_holders != 0;
+    if (paused == EnginePaused())
+        return;
+    // Pausing: the engine first, then the sound; resuming in the reverse order.
+    if (paused) {
+        SetSystemsPaused(true);
+        if (AudioSystem* audio = AudioSystem::Instance())
+            audio->SetPaused(true);
+    } else {
+        if (AudioSystem* audio = AudioSystem::Instance())
+            audio->SetPaused(false);
+        SetSystemsPaused(false);
+    }
+}
+
+void Raise(const char* text)
+{
+    if (EventSystem* events = EventSystem::Instance()) {
+        const LevelEventType event(kFocusEventId, new LevelEventData(text));
+        events->Dispatch(event);
+    }
+}
+
+}  // namespace
+
+void Hold(Holder holder, bool held)
+{
+    g_holders = held ? (g_holders | holder) : (g_holders & ~static_cast<uint32_t>(holder));
+    Apply();
+}
+
+bool IsHeld(Holder holder) { return (g_holders & holder) != 0; }
+
+bool AnyHeld() { return g_holders != 0; }
+
+void ReleaseAll()
+{
+    g_holders = 0;
+    if (EnginePaused()) {
+        if (AudioSystem* audio = AudioSystem::Instance())
+            audio->SetPaused(false);
+        SetSystemsPaused(false);
+    }
+}
+
+bool EnginePaused()
+{
+    const LogicSystem* logic = LogicSystem::Instance();
+    return logic && logic->IsPaused();
+}
+
+void DispatchFocusEvent(bool active)
+{
+    if (!active && !IsHeld(kFocus))
+        Raise("T");
+    else if (active && IsHeld(kFocus))
+        Raise("F");
+}
+
+void ListenForFocus(bool listen)
+{
+    // One entry serves every listener (the focus hold makes a second call raise nothing anyway),
+    // and a level unloaded without its components' OnDestroy leaves no second one behind.
+    RemoveFocusCallback(&DispatchFocusEvent);
+    if (listen && !(AppFlags() & kAppExitCallbacksRun))
+        AddFocusCallback(&DispatchFocusEvent);
+}
+
+}  // namespace game_pause

@@ -1,0 +1,50 @@
+#include "game/menus/PausingWhenLoseFocus.h"
+
+#include "game/menus/GamePause.h"
+
+TW_REGISTER_COMPONENT(PausingWhenLoseFocus);
+
+namespace {
+
+void PauseAllSound(bool paused)
+{
+    AudioSystem* audio = AudioSystem::Instance();
+    SoundChannelGroup* master = audio ? audio->GetMasterGroup() : nullptr;
+    if (!master)
+        return;
+    master->SetPaused(paused);
+    if (SoundSystem* sound = audio->GetSoundSystem())
+        sound->Update();
+}
+
+}  // namespace
+
+void PausingWhenLoseFocus::Start()
+{
+    game_pause::ListenForFocus(true);
+    ObserveGlobalEvent(LevelEventType::MakeKey(game_pause::kFocusEventId), &PausingWhenLoseFocus::OnFocusEvent);
+    m_listening = true;
+}
+
+void PausingWhenLoseFocus::OnDestroy()
+{
+    if (!m_listening)
+        return;
+    m_listening = false;
+    StopObservingGlobalEvent(LevelEventType::MakeKey(game_pause::kFocusEventId), &PausingWhenLoseFocus::OnFocusEvent);
+    game_pause::ListenForFocus(false);
+}
+
+void PausingWhenLoseFocus::OnFocusEvent(const EventType& event)
+{
+    const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
+    if (!data || event.GetId() != game_pause::kFocusEventId)
+        return;
+    if (data->GetName() == "T") {
+        PauseAllSound(true);
+        game_pause::Hold(game_pause::kFocus, true);
+    } else if (data->GetName() == "F") {
+        game_pause::Hold(game_pause::kFocus, false);
+        PauseAllSound(false);
+    }
+}
