@@ -27,8 +27,12 @@ void PlayerDCNotification::Update(float dt)
         return;
     bool missing = false;
     const PadStates& pads = Input().Pads();
-    for (int32_t pad = 0; pad < m_players && pad < kMaxPads && !missing; ++pad)
-        missing = !pads.Connected(pad);
+    for (int32_t pad = 0; pad < m_players && pad < kMaxPads; ++pad) {
+        if (pads.Connected(pad))
+            m_seenPads |= 1u << pad;
+        else if (m_seenPads & (1u << pad))
+            missing = true;
+    }
     if (!missing) {
         image->SetActive(false);
         return;

@@ -223,6 +223,32 @@ object "Notice"
     PersistentStore::Instance().Erase("NoOfPlayersPlaying");
 }
 
+// Nobody has a pad: the menus still count one player, the keyboard's, whose pad was never there.
+TEST_F(PauseSupportTest, TheNoticeStaysHiddenForAPadNeverConnected)
+{
+    PersistentStore::Instance().SetInt("NoOfPlayersPlaying", 2);
+    harness.input().connected[0] = false;
+    harness.input().connected[1] = false;
+    Load(R"(
+object "Notice"
+    component GUIImageComp
+        Texture = PM_PadNotice.png
+        Color = 1 1 1 1
+        Active = 0
+    component PlayerDCNotification
+)");
+    GUIImageComp* image = ComponentOf<GUIImageComp>("Notice");
+    Step(8);
+    EXPECT_FALSE(image->IsActive());
+    harness.input().connected[1] = true;
+    Step(2);
+    EXPECT_FALSE(image->IsActive());
+    harness.input().connected[1] = false;
+    Step(2);
+    EXPECT_TRUE(image->IsActive()) << "a pad plugged in during the level and pulled again counts";
+    PersistentStore::Instance().Erase("NoOfPlayersPlaying");
+}
+
 TEST_F(PauseSupportTest, ADroppedFigureBouncesWithHalfItsSpeedAndSettlesOnTheFloor)
 {
     for (const char* parent : {"", "object \"Stand\"\n    position 0 2 5\n    rotation 0.7071068 0 0 0.7071068\n"}) {
