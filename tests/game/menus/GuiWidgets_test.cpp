@@ -138,10 +138,10 @@ TEST_F(GuiWidgetsTest, TheFadeRisesHoldsAndFallsThenDestroysItsObject)
     EXPECT_FLOAT_EQ(image->GetColor().a, 1.0f);
     Step(8);  // half the fade-out
     EXPECT_NEAR(image->GetColor().a, 0.5f, kTolerance);
+    Step(7);
     EXPECT_EQ(FindGameObject("Fade"), object);
-    Step(8);
-    EXPECT_EQ(fade->CurrentPhase(), UIFadeInOut::kDone);
-    Step();
+    EXPECT_EQ(fade->CurrentPhase(), UIFadeInOut::kFadeOut);
+    Step();  // the fade-out ends: the object (and the component with it) goes at the frame's end
     EXPECT_EQ(FindGameObject("Fade"), nullptr) << "destroyed at the end of the frame its fade-out ended";
 }
 
