@@ -784,6 +784,35 @@ bool PadNotice(Font& font, const std::string& dir)
     return c.Write(dir + "/PM_PadNotice.png");
 }
 
+// ---- the GUI widgets' pictures ------------------------------------------------------------------
+
+// A progress bar's frame (a dark plank with a brass rim), its fill (white, shaded top to bottom, to
+// be tinted by the bar's colour) and a waypoint marker (a white arrow pointing down, outlined).
+bool WidgetPictures(const std::string& dir)
+{
+    Canvas frame(256, 32);
+    frame.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 128.0f, 16.0f, 127.0f, 15.0f, 8.0f); },
+                        kBrass);
+    frame.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 128.0f, 16.0f, 123.0f, 11.0f, 5.0f); },
+                        kDeepNavy);
+    bool ok = frame.Write(dir + "/UI_BarFrame.png");
+
+    Canvas fill(64, 16);
+    fill.Fill([](float, float y) {
+        const float v = 1.0f - 0.35f * (y / 16.0f);
+        return Rgb{v, v, v};
+    });
+    ok = ok && fill.Write(dir + "/UI_BarFill.png");
+
+    Canvas arrow(64, 64);
+    const std::vector<float> outer{6.0f, 6.0f, 58.0f, 6.0f, 32.0f, 60.0f};
+    const std::vector<float> inner{14.0f, 11.0f, 50.0f, 11.0f, 32.0f, 49.0f};
+    arrow.PaintInside([&](float x, float y) { return InsidePolygon(outer, x, y); }, kDeepNavy);
+    arrow.PaintInside([&](float x, float y) { return InsidePolygon(inner, x, y); }, {1.0f, 1.0f, 1.0f});
+    ok = ok && arrow.Write(dir + "/UI_Waypoint.png");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -801,6 +830,6 @@ int main(int argc, char** argv)
     const bool ok = BlackPixel(dir) && LogoBackdrop(dir) && StudioLogo(font, dir) && TitleBackdrop(dir) &&
                     TitleText(font, dir) && LoadingBackdrop(dir) && LoadingText(font, dir) && NowLoadingIcon(font, dir) &&
                     MenuPageTextures(font, dir) && MenuPictures(font, dir) && PauseMenuPictures(font, dir) &&
-                    PadNotice(font, dir);
+                    PadNotice(font, dir) && WidgetPictures(dir);
     return ok ? 0 : 1;
 }
