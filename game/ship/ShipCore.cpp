@@ -87,10 +87,30 @@ int32_t ShipCore::MarkerPrefab(int compartment) const
 {
     const int32_t prefab[kCompartments] = {m_part1VisualPrefab, m_part2VisualPrefab, m_part3VisualPrefab,
                                            m_part4VisualPrefab};
-    if (prefab[compartment] != kDefaultPrefab)
-        return prefab[compartment];
-    const char* name = kMarkerDefaults[compartment];
-    return Prefabs().Preload(name) ? Prefabs().FindIndex(name) : -1;
+    return prefab[compartment];
+}
+
+void ShipCore::ResolveDefaultMarkers(bool load)
+{
+    int32_t* prefab[kCompartments] = {&m_part1VisualPrefab, &m_part2VisualPrefab, &m_part3VisualPrefab,
+                                      &m_part4VisualPrefab};
+    for (int k = 0; k < kCompartments; ++k) {
+        if (*prefab[k] != kDefaultPrefab)
+            continue;
+        const char* name = kMarkerDefaults[k];
+        if (load)
+            Prefabs().Preload(name);
+        const int32_t index = Prefabs().FindIndex(name);
+        if (index >= 0 || load)
+            *prefab[k] = index;
+    }
+}
+
+ShipCore::ShipCore()
+{
+    // Defaults already in the registry are taken now, so that a copy of this component names them;
+    // the rest are loaded at start.
+    ResolveDefaultMarkers(false);
 }
 
 bool ShipCore::PadConnected(int pad) const { return Input().Pads().Connected(pad); }
@@ -146,6 +166,7 @@ void ShipCore::Start()
     }
 
     m_mainVisual.Forget();
+    ResolveDefaultMarkers(true);
     SpawnPlayerMarkers();
 
     if (!m_compartments.empty()) {

@@ -31,10 +31,13 @@ class ShipCore : public GameComponent<ShipCore, "ShipCore"> {
 public:
     static constexpr int kPlayers = 4;
     static constexpr int kCompartments = 4;
-    // A marker prefab property still at this value takes its named default at start.
+    // A marker prefab property still at this value takes its named default ("pship_captain.pf",
+    // "pship_cannons.pf", "pship_shield.pf", "pship_cam.pf"): at construction when the registry
+    // has it, else at start, loading it (-1 when it cannot be read).
     static constexpr int32_t kDefaultPrefab = -2;
     enum MarkerState : int32_t { kMarkerIdle = 0, kMarkerLowering = 1, kMarkerRaising = 2 };
 
+    ShipCore();
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
@@ -134,6 +137,8 @@ private:
     bool PadConnected(int pad) const;
     Vector2 MarkerPos(int player) const;
     int32_t MarkerPrefab(int compartment) const;
+    // Replaces kDefaultPrefab markers by their default's registry index; load: read them first.
+    void ResolveDefaultMarkers(bool load);
 
     void OnShipOn(const EventType& event);
     void OnShipOff(const EventType& event);
