@@ -25,13 +25,6 @@ protected:
         ship = Get<ShipCore>("PlayerShip");
         ASSERT_NE(ship, nullptr);
     }
-    void Press(int key)
-    {
-        harness.input().Key(key, true);
-        Step();
-        harness.input().Key(key, false);
-        Step();
-    }
     float Height(const char* marker) { return Find(marker)->GetTransform()->GetPosition().y; }
 
     EventRecorder level{harness};
