@@ -24,14 +24,6 @@ protected:
         ASSERT_TRUE(harness.Ok());
         harness.LoadScene("Assets\\Scenes\\Combat.scn");
     }
-    // One press: down for a frame, then up for a frame.
-    void Press(int key)
-    {
-        harness.input().Key(key, true);
-        Step();
-        harness.input().Key(key, false);
-        Step();
-    }
     static float Speed(const char* name) { return Get<RigidBody>(name)->GetVelocity().Length(); }
 };
 

@@ -42,6 +42,14 @@ protected:
         status = target->GetComponent<GenericEffectStatus>();
         body = target->GetComponent<RigidBody>();
     }
+    // One key press: down for a frame, then up for a frame.
+    void Press(int key)
+    {
+        harness.input().Key(key, true);
+        Step();
+        harness.input().Key(key, false);
+        Step();
+    }
     // The GenericEventType ids heard so far on the listened object, in order.
     std::vector<int> Ids() const
     {
