@@ -91,7 +91,6 @@ void Collision3DSystem::ReserveBroadPhase()
     m_bigElements.reserve(1024);
     m_extents.reserve(kPoolReserve);
     m_partners.reserve(kCandidateReserve);
-    m_pairScratch.reserve(kCandidateReserve);
     m_partnerStarts.reserve(kPoolReserve + 1);
 }
 
@@ -311,21 +310,17 @@ void Collision3DSystem::ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb
 void Collision3DSystem::GridPairs(int32_t a, int32_t b)
 {
     // The grid gives the pairs cell by cell; the pair loops test them by the first collider's slot,
-    // then the second's. The pairs are gathered, sorted by first collider (keeping the order they
-    // came in), each collider's partners put in order, and tested.
+    // then the second's. The pairs are gathered by first collider (keeping the order they came
+    // in), each collider's partners put in order, and tested.
     const LayerGrid& ga = m_grids[a];
     const LayerGrid& gb = m_grids[b];
     const uint32_t n = ga.end - ga.begin;
     const uint32_t base = ga.begin;
     m_partnerStarts.assign(static_cast<std::size_t>(n) + 1, 0u);
     uint32_t* starts = m_partnerStarts.data();
-    m_pairScratch.clear();
-    ForEachGridPair(ga, gb, [this, starts, base](uint32_t p, uint32_t q) {
-        m_pairScratch.push_back({p, q});
-        ++starts[p - base];
-    });
-    if (m_pairScratch.empty())
-        return;
+    // The walk runs twice, the same each time: it counts each collider's partners, then writes
+    // them at their places, so no list of all the pairs is kept in between.
+    ForEachGridPair(ga, gb, [starts, base](uint32_t p, uint32_t) { ++starts[p - base]; });
     uint32_t total = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t count = starts[i];
@@ -333,10 +328,11 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         total += count;
     }
     starts[n] = total;
+    if (total == 0)
+        return;
     m_partners.resize(total);
     uint32_t* partners = m_partners.data();
-    for (const ElementPair& pair : m_pairScratch)
-        partners[starts[pair.p - base]++] = pair.q;
+    ForEachGridPair(ga, gb, [partners, starts, base](uint32_t p, uint32_t q) { partners[starts[p - base]++] = q; });
     // The fill moved each start to the next collider's: the runs are [starts[i - 1], starts[i]).
     const bool across = a != b;
     uint32_t begin = 0;
@@ -360,12 +356,15 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         }
         const int32_t* colliders = m_elementColliders.data();
         const int32_t pa = colliders[base + i];
+        // The first collider's list is read and written here: its waiting entries come first.
+        ApplyLaterAdds(pa);
         for (uint32_t* q = first; q < last; ++q) {
             const int32_t pb = colliders[*q];
             if (!across || pb != pa)
-                PairTest(pa, pb);
+                PairTest(pa, pb, true);
         }
     }
+    ApplyLaterAdds();
 }
 
 void Collision3DSystem::TestLayerPairsGrid()
