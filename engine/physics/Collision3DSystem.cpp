@@ -560,8 +560,48 @@ void Collision3DSystem::ApplyLaterAdds(int32_t self)
 
 void Collision3DSystem::ApplyLaterAdds()
 {
-    for (const int32_t self : m_laterColliders)
-        ApplyLaterAdds(self);
+    // A chain's entries lie far apart: several chains are walked in turn, each one's next entry
+    // fetched while the others are written, so that their reads overlap. Each list still takes
+    // its own entries in order.
+    constexpr std::size_t kWays = 8;
+    struct Cursor {
+        int32_t self;
+        uint32_t span;
+        uint32_t at;
+    };
+    Cursor cursors[kWays];
+    std::size_t active = 0;
+    std::size_t taken = 0;
+    auto take = [this, &taken](Cursor& cursor) {
+        while (taken < m_laterColliders.size()) {
+            const int32_t self = m_laterColliders[taken++];
+            uint32_t& first = m_laterFirst[static_cast<std::size_t>(self)];
+            if (first == kNoLater)
+                continue;
+            cursor = {self, m_proxies[static_cast<std::size_t>(self)].contactSpan, first};
+            first = kNoLater;
+            __builtin_prefetch(&m_laterAdds[cursor.at]);
+            return true;
+        }
+        return false;
+    };
+    while (active < kWays && take(cursors[active]))
+        ++active;
+    while (active > 0) {
+        for (std::size_t w = 0; w < active;) {
+            Cursor& cursor = cursors[w];
+            const LaterAdd& add = m_laterAdds[cursor.at];
+            cursor.at = add.next;
+            if (cursor.at != kNoLater)
+                __builtin_prefetch(&m_laterAdds[cursor.at]);
+            m_contactStore.Add(cursor.span, cursor.self, add.other, add.hasPoint ? &add.point : nullptr);
+            if (cursor.at == kNoLater && !take(cursor)) {
+                cursor = cursors[--active];
+                continue;
+            }
+            ++w;
+        }
+    }
     m_laterColliders.clear();
     m_laterAdds.clear();
 }
