@@ -91,6 +91,7 @@ void Collision3DSystem::ReserveBroadPhase()
     m_bigElements.reserve(1024);
     m_extents.reserve(kPoolReserve);
     m_partners.reserve(kCandidateReserve);
+    m_pairScratch.reserve(kCandidateReserve);
     m_partnerStarts.reserve(kPoolReserve + 1);
 }
 
@@ -318,9 +319,19 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
     const uint32_t base = ga.begin;
     m_partnerStarts.assign(static_cast<std::size_t>(n) + 1, 0u);
     uint32_t* starts = m_partnerStarts.data();
-    // The walk runs twice, the same each time: it counts each collider's partners, then writes
-    // them at their places, so no list of all the pairs is kept in between.
-    ForEachGridPair(ga, gb, [starts, base](uint32_t p, uint32_t) { ++starts[p - base]; });
+    // The walk counts each collider's partners and keeps the pairs while they fit in the room
+    // reserved for them; past that (a crowd), it runs a second time, the same, to write them at
+    // their places, so the pairs of a crowd are never held all at once.
+    m_pairScratch.clear();
+    const std::size_t room = m_pairScratch.capacity();
+    bool kept = true;
+    ForEachGridPair(ga, gb, [this, starts, base, room, &kept](uint32_t p, uint32_t q) {
+        ++starts[p - base];
+        if (m_pairScratch.size() < room)
+            m_pairScratch.push_back({p, q});
+        else
+            kept = false;
+    });
     uint32_t total = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t count = starts[i];
@@ -332,7 +343,12 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         return;
     m_partners.resize(total);
     uint32_t* partners = m_partners.data();
-    ForEachGridPair(ga, gb, [partners, starts, base](uint32_t p, uint32_t q) { partners[starts[p - base]++] = q; });
+    if (kept) {
+        for (const ElementPair& pair : m_pairScratch)
+            partners[starts[pair.p - base]++] = pair.q;
+    } else {
+        ForEachGridPair(ga, gb, [partners, starts, base](uint32_t p, uint32_t q) { partners[starts[p - base]++] = q; });
+    }
     // The fill moved each start to the next collider's: the runs are [starts[i - 1], starts[i]).
     const bool across = a != b;
     uint32_t begin = 0;

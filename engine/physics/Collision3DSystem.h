@@ -361,6 +361,10 @@ private:
     uint32_t m_bucketCount = 1;             // else a power of two, cells hashed
     std::vector<uint32_t> m_bigElements;
     std::vector<float> m_extents;           // scratch for the cell size
+    struct ElementPair {
+        uint32_t p, q;
+    };
+    std::vector<ElementPair> m_pairScratch;  // the pairs of a layer pair as the grid gives them, up to its room
     std::vector<uint32_t> m_partners;       // every first collider's partners, by first collider
     // Entries waiting to be written to their lists: each collider's in a chain, oldest first.
     struct LaterAdd {
