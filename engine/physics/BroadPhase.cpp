@@ -311,21 +311,27 @@ void Collision3DSystem::ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb
 void Collision3DSystem::GridPairs(int32_t a, int32_t b)
 {
     // The grid gives the pairs cell by cell; the pair loops test them by the first collider's slot,
-    // then the second's. The pairs are gathered, sorted by first collider (keeping the order they
-    // came in), each collider's partners put in order, and tested.
+    // then the second's. The pairs are gathered by first collider (keeping the order they came
+    // in), each collider's partners put in order, and tested.
     const LayerGrid& ga = m_grids[a];
     const LayerGrid& gb = m_grids[b];
     const uint32_t n = ga.end - ga.begin;
     const uint32_t base = ga.begin;
     m_partnerStarts.assign(static_cast<std::size_t>(n) + 1, 0u);
     uint32_t* starts = m_partnerStarts.data();
+    // The walk counts each collider's partners and keeps the pairs while they fit in the room
+    // reserved for them; past that (a crowd), it runs a second time, the same, to write them at
+    // their places, so the pairs of a crowd are never held all at once.
     m_pairScratch.clear();
-    ForEachGridPair(ga, gb, [this, starts, base](uint32_t p, uint32_t q) {
-        m_pairScratch.push_back({p, q});
+    const std::size_t room = m_pairScratch.capacity();
+    bool kept = true;
+    ForEachGridPair(ga, gb, [this, starts, base, room, &kept](uint32_t p, uint32_t q) {
         ++starts[p - base];
+        if (m_pairScratch.size() < room)
+            m_pairScratch.push_back({p, q});
+        else
+            kept = false;
     });
-    if (m_pairScratch.empty())
-        return;
     uint32_t total = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t count = starts[i];
@@ -333,10 +339,16 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         total += count;
     }
     starts[n] = total;
+    if (total == 0)
+        return;
     m_partners.resize(total);
     uint32_t* partners = m_partners.data();
-    for (const ElementPair& pair : m_pairScratch)
-        partners[starts[pair.p - base]++] = pair.q;
+    if (kept) {
+        for (const ElementPair& pair : m_pairScratch)
+            partners[starts[pair.p - base]++] = pair.q;
+    } else {
+        ForEachGridPair(ga, gb, [partners, starts, base](uint32_t p, uint32_t q) { partners[starts[p - base]++] = q; });
+    }
     // The fill moved each start to the next collider's: the runs are [starts[i - 1], starts[i]).
     const bool across = a != b;
     uint32_t begin = 0;
@@ -360,12 +372,15 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         }
         const int32_t* colliders = m_elementColliders.data();
         const int32_t pa = colliders[base + i];
+        // The first collider's list is read and written here: its waiting entries come first.
+        ApplyLaterAdds(pa);
         for (uint32_t* q = first; q < last; ++q) {
             const int32_t pb = colliders[*q];
             if (!across || pb != pa)
-                PairTest(pa, pb);
+                PairTest(pa, pb, true);
         }
     }
+    ApplyLaterAdds();
 }
 
 void Collision3DSystem::TestLayerPairsGrid()

@@ -179,6 +179,10 @@ void Collision3DSystem::Start()
         places.reserve(kPoolReserve);
     m_contactStore.Reserve(kPoolReserve * kContactRoomPerCollider, kPoolReserve);
     ReserveBroadPhase();
+    m_laterAdds.reserve(kLaterAddRoom);
+    m_laterFirst.reserve(kPoolReserve);
+    m_laterLast.reserve(kPoolReserve);
+    m_laterColliders.reserve(kPoolReserve);
     m_pickDistance = -1.0f;
     m_pickedObject = -1;
     m_hasPickRay = false;
@@ -499,6 +503,11 @@ void Collision3DSystem::Update(float dt)
 
 void Collision3DSystem::PairTest(int32_t a, int32_t b)
 {
+    PairTest(a, b, false);
+}
+
+void Collision3DSystem::PairTest(int32_t a, int32_t b, bool laterForB)
+{
     const FrameProxy& pa = m_proxies[static_cast<std::size_t>(a)];
     const FrameProxy& pb = m_proxies[static_cast<std::size_t>(b)];
     Vector3 point = kNoContactPoint;
@@ -509,7 +518,92 @@ void Collision3DSystem::PairTest(int32_t a, int32_t b)
     // Each list holds one entry naming the other collider: the point goes straight there.
     const Vector3* given = wantPoint ? &point : nullptr;
     m_contactStore.Add(pa.contactSpan, a, b, given);
-    m_contactStore.Add(pb.contactSpan, b, a, given);
+    if (laterForB && a != b)
+        AddLater(b, a, given);
+    else
+        m_contactStore.Add(pb.contactSpan, b, a, given);
+}
+
+void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* point)
+{
+    // Within the room reserved at the level start: when it is full, every list is brought up to date.
+    if (m_laterAdds.size() == kLaterAddRoom || m_laterColliders.size() == m_laterColliders.capacity())
+        ApplyLaterAdds();
+    const std::size_t index = static_cast<std::size_t>(self);
+    if (m_laterFirst.size() <= index) {
+        m_laterFirst.resize(m_proxies.size(), kNoLater);
+        m_laterLast.resize(m_proxies.size(), kNoLater);
+    }
+    const uint32_t at = static_cast<uint32_t>(m_laterAdds.size());
+    m_laterAdds.push_back({other, kNoLater, point ? *point : Vector3{}, static_cast<uint8_t>(point ? 1 : 0)});
+    if (m_laterFirst[index] == kNoLater) {
+        m_laterFirst[index] = at;
+        m_laterColliders.push_back(self);
+    } else {
+        m_laterAdds[m_laterLast[index]].next = at;
+    }
+    m_laterLast[index] = at;
+}
+
+void Collision3DSystem::ApplyLaterAdds(int32_t self)
+{
+    const std::size_t index = static_cast<std::size_t>(self);
+    if (index >= m_laterFirst.size() || m_laterFirst[index] == kNoLater)
+        return;
+    const uint32_t span = m_proxies[index].contactSpan;
+    for (uint32_t i = m_laterFirst[index]; i != kNoLater; i = m_laterAdds[i].next) {
+        const LaterAdd& add = m_laterAdds[i];
+        m_contactStore.Add(span, self, add.other, add.hasPoint ? &add.point : nullptr);
+    }
+    m_laterFirst[index] = kNoLater;
+}
+
+void Collision3DSystem::ApplyLaterAdds()
+{
+    // A chain's entries lie far apart: several chains are walked in turn, each one's next entry
+    // fetched while the others are written, so that their reads overlap. Each list still takes
+    // its own entries in order.
+    constexpr std::size_t kWays = 8;
+    struct Cursor {
+        int32_t self;
+        uint32_t span;
+        uint32_t at;
+    };
+    Cursor cursors[kWays];
+    std::size_t active = 0;
+    std::size_t taken = 0;
+    auto take = [this, &taken](Cursor& cursor) {
+        while (taken < m_laterColliders.size()) {
+            const int32_t self = m_laterColliders[taken++];
+            uint32_t& first = m_laterFirst[static_cast<std::size_t>(self)];
+            if (first == kNoLater)
+                continue;
+            cursor = {self, m_proxies[static_cast<std::size_t>(self)].contactSpan, first};
+            first = kNoLater;
+            __builtin_prefetch(&m_laterAdds[cursor.at]);
+            return true;
+        }
+        return false;
+    };
+    while (active < kWays && take(cursors[active]))
+        ++active;
+    while (active > 0) {
+        for (std::size_t w = 0; w < active;) {
+            Cursor& cursor = cursors[w];
+            const LaterAdd& add = m_laterAdds[cursor.at];
+            cursor.at = add.next;
+            if (cursor.at != kNoLater)
+                __builtin_prefetch(&m_laterAdds[cursor.at]);
+            m_contactStore.Add(cursor.span, cursor.self, add.other, add.hasPoint ? &add.point : nullptr);
+            if (cursor.at == kNoLater && !take(cursor)) {
+                cursor = cursors[--active];
+                continue;
+            }
+            ++w;
+        }
+    }
+    m_laterColliders.clear();
+    m_laterAdds.clear();
 }
 
 // The plain pair loops.

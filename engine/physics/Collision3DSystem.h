@@ -240,6 +240,14 @@ private:
 
     bool IsLive(int32_t index) const;
     void PairTest(int32_t a, int32_t b);
+    // As PairTest; with laterForB, the entry in b's list is written later (by ApplyLaterAdds), so
+    // that each list takes its new entries in runs rather than one at a time across every list.
+    // A list's own changes keep their order: a list is brought up to date before it is read or
+    // changed directly.
+    void PairTest(int32_t a, int32_t b, bool laterForB);
+    void AddLater(int32_t self, int32_t other, const Vector3* point);
+    void ApplyLaterAdds(int32_t self);
+    void ApplyLaterAdds();
     void TestLayerPairs();
     void TestWithinLayer(int32_t layer);
     void TestAcrossLayers(int32_t a, int32_t layer);
@@ -356,8 +364,21 @@ private:
     struct ElementPair {
         uint32_t p, q;
     };
-    std::vector<ElementPair> m_pairScratch;  // the pairs of a layer pair, as the grid gives them
+    std::vector<ElementPair> m_pairScratch;  // the pairs of a layer pair as the grid gives them, up to its room
     std::vector<uint32_t> m_partners;       // every first collider's partners, by first collider
+    // Entries waiting to be written to their lists: each collider's in a chain, oldest first.
+    struct LaterAdd {
+        int32_t other;
+        uint32_t next;
+        Vector3 point;
+        uint8_t hasPoint;
+    };
+    static constexpr std::size_t kLaterAddRoom = std::size_t{1} << 17;
+    std::vector<LaterAdd> m_laterAdds;
+    std::vector<uint32_t> m_laterFirst;  // by collider: its chain's first and last (kNoLater: none)
+    std::vector<uint32_t> m_laterLast;
+    std::vector<int32_t> m_laterColliders;  // colliders whose chain was started
+    static constexpr uint32_t kNoLater = UINT32_MAX;
     std::vector<uint32_t> m_partnerStarts;
 
 };

@@ -493,6 +493,29 @@ int32_t ContactStore::Add(uint32_t span, int32_t self, int32_t other, const Vect
 {
     if (other == self)
         return -1;
+    Head& head = m_heads[span];
+    if (head.ext != kNone && other > head.MaxKey() && head.freeCount == 0) {
+        // Above every index the list holds, as a burst's contacts come: appended, and when its
+        // block is already there, written straight into it.
+        const uint32_t p = head.count;
+        const int k = BlockOf(p);
+        if (k < kHeadBlocks && head.Blocks()[k] != kNone) {
+            uint32_t* words = Words(head.Blocks()[k]);
+            const uint32_t at = InBlock(p, k);
+            reinterpret_cast<int32_t*>(words)[at] = other;
+            uint8_t kind = kPointZero;
+            if (point) {
+                kind = PointKind(*point);
+                if (kind == kPointStored)
+                    StorePoint(PointKey(span, p), *point);
+            }
+            reinterpret_cast<uint8_t*>(words + BlockSize(k))[at] =
+                static_cast<uint8_t>(kContactNew | (kind << kPointShift));
+            head.count = p + 1;
+            head.MaxKey() = other;
+            return static_cast<int32_t>(p);
+        }
+    }
     int32_t position = Find(span, other);
     uint8_t* meta;
     if (position >= 0) {

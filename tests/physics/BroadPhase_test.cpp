@@ -27,12 +27,13 @@ std::string Bits(float f)
 class BroadPhaseTest : public PhysicsFixture {
 protected:
     // sparse: every other collider in a second crowd far off along x, so that the grid's cells are
-    // too many to lay out and are hashed.
-    void BuildScene(uint32_t seed, bool sparse)
+    // too many to lay out and are hashed. crowd: that many colliders about one point, nearly all on
+    // one layer, so that one layer pair finds more contacts than the pass holds back at once.
+    void BuildScene(uint32_t seed, bool sparse, int crowd = 0)
     {
         std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> px(-30.0f, 30.0f);
-        std::uniform_real_distribution<float> py(-4.0f, 4.0f);
+        std::uniform_real_distribution<float> px(crowd ? -0.3f : -30.0f, crowd ? 0.3f : 30.0f);
+        std::uniform_real_distribution<float> py(crowd ? -0.3f : -4.0f, crowd ? 0.3f : 4.0f);
         std::uniform_real_distribution<float> size(0.2f, 2.5f);
         std::uniform_real_distribution<float> angle(0.0f, 360.0f);
         std::uniform_real_distribution<float> speed(-40.0f, 40.0f);
@@ -45,7 +46,7 @@ protected:
         collisions.EnableLayerPair(3, 1);
         collisions.EnableLayerPair(0, 3);
 
-        const int count = 400;
+        const int count = crowd ? crowd : 400;
         for (int i = 0; i < count; ++i) {
             const std::string name = "o" + std::to_string(i);
             const float far = (sparse && i % 2) ? 5000.0f : 0.0f;
@@ -62,7 +63,7 @@ protected:
             }
             if (percent(rng) < 20)
                 c->SetOffset(size(rng), 0, -size(rng));
-            c->SetMaskLayer(layer(rng));
+            c->SetMaskLayer(crowd && percent(rng) < 92 ? 2 : layer(rng));
             if (percent(rng) < 40) {
                 RigidBody* body = AddBody(o);
                 body->SetRelativeVelocity({speed(rng), speed(rng) * 0.1f, speed(rng)});
@@ -101,10 +102,10 @@ protected:
         return r;
     }
 
-    std::vector<FrameRecord> Run(bool broadPhase, uint32_t seed, int frames, bool sparse)
+    std::vector<FrameRecord> Run(bool broadPhase, uint32_t seed, int frames, bool sparse, int crowd = 0)
     {
         collisions.SetBroadPhaseEnabled(broadPhase);
-        BuildScene(seed, sparse);
+        BuildScene(seed, sparse, crowd);
         std::vector<FrameRecord> out;
         for (int f = 0; f < frames; ++f) {
             RunFrame(0.016f);
@@ -141,6 +142,22 @@ TEST_F(BroadPhaseTest, SameContactsAndCallbacksAsThePlainLoops)
         EXPECT_GT(calls, sparse ? 200u : 500u);
         }
     }
+}
+
+// Colliders crowding one point: every list takes hundreds of new entries in one pass.
+TEST_F(BroadPhaseTest, CrowdAtOnePointGetsTheContactsOfThePlainLoops)
+{
+    const int crowd = 640;
+    const std::vector<FrameRecord> plain = Run(false, 5u, 3, false, crowd);
+    const std::vector<FrameRecord> swept = Run(true, 5u, 3, false, crowd);
+    ASSERT_EQ(plain.size(), swept.size());
+    for (std::size_t f = 0; f < plain.size(); ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(plain[f].calls == swept[f].calls);
+        EXPECT_TRUE(plain[f].contacts == swept[f].contacts);
+    }
+    // Most of the crowd touches most of it.
+    EXPECT_GT(plain[0].calls.size(), 300000u);
 }
 
 }  // namespace
