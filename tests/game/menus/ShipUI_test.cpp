@@ -133,6 +133,20 @@ TEST_F(ShipUITest, IconsSpreadWithTheChosenOneEnlargedThenGatherLeavingOnlyIt)
     }
 }
 
+TEST_F(ShipUITest, ASwitcherThatCannotMoveSettlesOnceTheIconsHaveAppeared)
+{
+    // A MoveSpeed of 0 would take forever to gather: the chosen icon goes straight into the badge.
+    Badge b = MakeBadge("UIPlayer0");
+    b.switcher->m_moveSpeed = 0.0f;
+    Step();
+    b.switcher->SelectStation(3);
+    Step(32 + 1);
+    EXPECT_EQ(b.switcher->ShowState(), ShipUI_SwitchComp::kAtRest);
+    ExpectNear(b.icons[3]->GetPosition(), kCentre, "in the badge");
+    ExpectNear(b.icons[3]->GetScale(), kIconSize, "at its own size");
+    EXPECT_FLOAT_EQ(b.icons[0]->GetColor().a, 0.0f);
+}
+
 TEST_F(ShipUITest, EmptySlotsAreDimmedAndAMissingSwitcherIsSkipped)
 {
     Badge badges[4] = {MakeBadge("UIPlayer0"), MakeBadge("UIPlayer1"), {}, MakeBadge("UIPlayer3")};
