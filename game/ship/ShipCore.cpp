@@ -8,6 +8,8 @@
 #include "game/effects/AutoSetColor.h"
 #include "game/effects/Effect_ManyExplosion.h"
 #include "game/effects/SetAllRenderSameColor.h"
+#include "game/menus/ShipUI.h"
+#include "game/menus/ShipUI_SwitchComp.h"
 #include "game/ship/GenericHealth.h"
 
 void ShipCore::RegisterProperties()
@@ -383,12 +385,12 @@ void ShipCore::SwitchCompartment(int player, int delta, bool skipSwitchedOff)
     SelectStation(player, t);
 }
 
-void ShipCore::SelectStation(int, int) const
+void ShipCore::SelectStation(int player, int compartment) const
 {
-    // The ship HUD's compartment switcher of this player shows the new station: when the object
-    // "ShipUI" carries a ShipUI, its switcher of the player gets SelectStation(compartment). The
-    // HUD is optional; without it nothing happens.
-    (void)m_shipUI.Get();
+    // The HUD is optional: without "ShipUI" or a switcher for the player nothing happens.
+    if (ShipUI* hud = m_shipUI.Get())
+        if (ShipUI_SwitchComp* switcher = hud->Switcher(player))
+            switcher->SelectStation(compartment);
 }
 
 void ShipCore::StartMarkerSwitch(int player, int target)

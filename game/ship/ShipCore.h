@@ -18,6 +18,7 @@
 #include "game/ship/ShipEventType.h"
 
 class GenericHealth;
+class ShipUI;
 
 inline constexpr int32_t kShipOccupancyEvent = 3;
 inline constexpr int32_t kShipPartOffEvent = 4;
@@ -158,7 +159,7 @@ private:
     std::array<MarkerRow, kPlayers> m_markers{};
     ComponentHandle<Audio> m_audio;
     ComponentHandle<GenericHealth> m_health;
-    ObjectRef m_shipUI{"ShipUI"};
+    ComponentRef<ShipUI> m_shipUI{"ShipUI"};
     ObjectRef m_mainVisual{"pship_main"};
     ObjectHandle m_self;
     float m_outOfCombatTimer = 0.0f;

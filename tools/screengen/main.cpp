@@ -41,6 +41,11 @@
 //   CM_PromptPanel.png      480 x 260 the panel of a yes/no prompt
 //   CM_QuitPrompt.png       400 x 48 "Quit the game?"
 //   CM_Yes.png, CM_No.png   160 x 48 the answers
+// and the ship HUD's (straight alpha, painted in their own colours):
+//   UI_ShipBadge.png        64 x 64 a player's badge: a navy disc in a brass rim
+//   UI_StationCapt.png, UI_StationCannon.png, UI_StationShield.png, UI_StationCamera.png
+//                           48 x 48 the station icons: a wheel, a cannon, a dish, a lookout camera
+//   UI_StationOverlay.png   64 x 64 a pale ring; UI_StationGlow.png and UI_PressGlow.png 64 x 64 halos
 // tools/make_screen_assets.sh runs it over the game's font into content/Assets/Textures.
 #include <algorithm>
 #include <cmath>
@@ -813,6 +818,77 @@ bool WidgetPictures(const std::string& dir)
     return ok;
 }
 
+// ---- the ship HUD: a player's badge and its four station icons ---------------------------------
+
+float CircleDistance(float px, float py, float cx, float cy, float r) { return std::hypot(px - cx, py - cy) - r; }
+
+// A soft halo of the colour fading out from radius inner to radius outer of a size x size picture.
+bool Halo(int size, float inner, float outer, Rgb colour, const std::string& path)
+{
+    Canvas c(size, size);
+    const float mid = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - mid, y + 0.5f - mid);
+            const float a = d <= inner ? 1.0f : Clamp01(1.0f - (d - inner) / (outer - inner));
+            if (a > 0.0f)
+                c.Over(x, y, colour, a * a);
+        }
+    return c.Write(path);
+}
+
+bool ShipHudPictures(const std::string& dir)
+{
+    Canvas badge(64, 64);
+    badge.PaintDistance([](float x, float y) { return CircleDistance(x, y, 32.0f, 32.0f, 31.0f); }, kBrass);
+    badge.PaintDistance([](float x, float y) { return CircleDistance(x, y, 32.0f, 32.0f, 27.0f); }, kDeepNavy, 0.85f);
+    bool ok = badge.Write(dir + "/UI_ShipBadge.png");
+
+    // The helm: a wheel with eight spokes.
+    Canvas capt(48, 48);
+    capt.PaintDistance([](float x, float y) { return std::fabs(CircleDistance(x, y, 24.0f, 24.0f, 14.0f)) - 2.5f; }, kGold);
+    for (int k = 0; k < 8; ++k) {
+        const float a = k * kPi / 4.0f, ca = std::cos(a), sa = std::sin(a);
+        capt.PaintDistance(
+            [=](float x, float y) {
+                const float u = (x - 24.0f) * ca + (y - 24.0f) * sa, v = -(x - 24.0f) * sa + (y - 24.0f) * ca;
+                return RoundedBoxDistance(u, v, 11.0f, 0.0f, 11.0f, 1.5f, 1.0f);
+            },
+            kGold);
+    }
+    capt.PaintDistance([](float x, float y) { return CircleDistance(x, y, 24.0f, 24.0f, 4.0f); }, kGold);
+    ok = ok && capt.Write(dir + "/UI_StationCapt.png");
+
+    // The cannons: a barrel on a wheel.
+    Canvas cannon(48, 48);
+    cannon.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 24.0f, 20.0f, 17.0f, 6.0f, 4.0f); },
+                         {0.75f, 0.78f, 0.82f});
+    cannon.PaintDistance([](float x, float y) { return CircleDistance(x, y, 18.0f, 31.0f, 8.0f); }, {0.55f, 0.35f, 0.2f});
+    ok = ok && cannon.Write(dir + "/UI_StationCannon.png");
+
+    // The shield: a round dish with a bright rim.
+    Canvas shield(48, 48);
+    shield.PaintDistance([](float x, float y) { return CircleDistance(x, y, 24.0f, 24.0f, 19.0f); }, {0.55f, 0.85f, 1.0f});
+    shield.PaintDistance([](float x, float y) { return CircleDistance(x, y, 24.0f, 24.0f, 15.0f); }, {0.15f, 0.45f, 0.8f});
+    ok = ok && shield.Write(dir + "/UI_StationShield.png");
+
+    // The lookout camera: a box with a lens.
+    Canvas camera(48, 48);
+    camera.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 24.0f, 26.0f, 18.0f, 12.0f, 3.0f); },
+                         {0.9f, 0.9f, 0.88f});
+    camera.PaintDistance([](float x, float y) { return CircleDistance(x, y, 24.0f, 26.0f, 7.0f); }, kDeepNavy);
+    camera.PaintDistance([](float x, float y) { return CircleDistance(x, y, 24.0f, 26.0f, 3.0f); }, {0.4f, 0.8f, 1.0f});
+    ok = ok && camera.Write(dir + "/UI_StationCamera.png");
+
+    Canvas overlay(64, 64);
+    overlay.PaintDistance([](float x, float y) { return std::fabs(CircleDistance(x, y, 32.0f, 32.0f, 29.0f)) - 2.0f; },
+                          kFoam);
+    ok = ok && overlay.Write(dir + "/UI_StationOverlay.png");
+    ok = ok && Halo(64, 14.0f, 31.0f, kGold, dir + "/UI_StationGlow.png");
+    ok = ok && Halo(64, 24.0f, 32.0f, kFoam, dir + "/UI_PressGlow.png");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -830,6 +906,6 @@ int main(int argc, char** argv)
     const bool ok = BlackPixel(dir) && LogoBackdrop(dir) && StudioLogo(font, dir) && TitleBackdrop(dir) &&
                     TitleText(font, dir) && LoadingBackdrop(dir) && LoadingText(font, dir) && NowLoadingIcon(font, dir) &&
                     MenuPageTextures(font, dir) && MenuPictures(font, dir) && PauseMenuPictures(font, dir) &&
-                    PadNotice(font, dir) && WidgetPictures(dir);
+                    PadNotice(font, dir) && WidgetPictures(dir) && ShipHudPictures(dir);
     return ok ? 0 : 1;
 }

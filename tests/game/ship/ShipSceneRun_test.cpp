@@ -1,9 +1,12 @@
 // The shipped Ship scene does what its header says, driven by the keyboard as player 1: HOME + A
 // walks the red player to the cannons (its marker follows), SPACE at the camera station powers
-// the ship, and three hits of HOME + NUMPAD_9 sink it and lose the level.
+// the ship, and three hits of HOME + NUMPAD_9 sink it and lose the level. The HUD badge of the
+// player who moves shows the new station, by the keyboard and by a pad's shoulder button.
 #include <gtest/gtest.h>
 
 #include "ShipScene.h"
+#include "engine/gui/GUIImageComp.h"
+#include "game/menus/ShipUI_SwitchComp.h"
 #include "game/ship/ShipCore.h"
 
 namespace {
@@ -25,6 +28,8 @@ protected:
         ship = Get<ShipCore>("PlayerShip");
         ASSERT_NE(ship, nullptr);
     }
+    // The badge switcher of player slot p.
+    static ShipUI_SwitchComp* Switcher(int p) { return Get<ShipUI_SwitchComp>(("UIPlayer" + std::to_string(p)).c_str()); }
     float Height(const char* marker) { return Find(marker)->GetTransform()->GetPosition().y; }
 
     EventRecorder level{harness};
@@ -64,6 +69,53 @@ TEST_F(ShipSceneRunTest, TheKeyboardPlayerSwitchesPowersAndSinksTheShip)
     Step(16 * 3);
     EXPECT_NE(level.Find("level", LEVEL_END, "lose"), nullptr);
     EXPECT_GT(level.FrameOf("level", LEVEL_END, "lose"), 16 * 2) << "after the staged explosion";
+}
+
+TEST_F(ShipSceneRunTest, TheHudBadgeFollowsTheCrewMoves)
+{
+    GameObject* badge0 = Find("UIPlayer0");
+    ASSERT_NE(badge0, nullptr);
+    ShipUI_SwitchComp* switcher0 = Switcher(0);
+    ASSERT_NE(switcher0, nullptr);
+    const Vector2 centre = badge0->GetComponent<GUIImageComp>()->GetPosition();
+    // Only the keyboard player is aboard: the other badges are dark grey.
+    EXPECT_FLOAT_EQ(badge0->GetComponent<GUIImageComp>()->GetColor().r, 1.0f);
+    for (int p = 1; p < 4; ++p)
+        EXPECT_FLOAT_EQ(Get<GUIImageComp>(("UIPlayer" + std::to_string(p)).c_str())->GetColor().r, 0.2f) << p;
+
+    harness.input().Key(kKeyHome, true);
+    Press(kKeyA);
+    harness.input().Key(kKeyHome, false);
+    EXPECT_EQ(ship->CurrentCompartment(0), 1);
+    EXPECT_EQ(switcher0->ChosenStation(), 1);
+    EXPECT_NE(switcher0->ShowState(), ShipUI_SwitchComp::kAtRest);
+    Step(2 * 16);  // the default show: half a second of fading in, a second of gathering
+    EXPECT_EQ(switcher0->ShowState(), ShipUI_SwitchComp::kAtRest);
+    Transform* icon = TransformSystem::Instance()->FindByName(badge0->GetTransform(), "Cannon");
+    ASSERT_NE(icon, nullptr);
+    GUIImageComp* cannon = icon->GetGameObject()->GetComponent<GUIImageComp>();
+    ASSERT_NE(cannon, nullptr);
+    EXPECT_FLOAT_EQ(cannon->GetColor().a, 1.0f);
+    EXPECT_NEAR(cannon->GetPosition().x, centre.x, 1e-4f);
+    EXPECT_NEAR(cannon->GetPosition().y, centre.y, 1e-4f);
+
+    // A pad in slot 1 brings player 2 aboard (and the keyboard player off); its right shoulder
+    // moves that player on, and only its badge shows it.
+    harness.input().connected[1] = true;
+    Step(4);
+    ShipUI_SwitchComp* switcher1 = Switcher(1);
+    EXPECT_FLOAT_EQ(Get<GUIImageComp>("UIPlayer1")->GetColor().r, 1.0f);
+    EXPECT_FLOAT_EQ(badge0->GetComponent<GUIImageComp>()->GetColor().r, 0.2f);
+    harness.input().pads[1].buttons = 0x0200;
+    harness.input().pads[1].packet = 1;
+    Step();
+    harness.input().pads[1].buttons = 0;
+    harness.input().pads[1].packet = 2;
+    Step();
+    EXPECT_EQ(ship->CurrentCompartment(1), 1);
+    EXPECT_EQ(switcher1->ChosenStation(), 1);
+    EXPECT_NE(switcher1->ShowState(), ShipUI_SwitchComp::kAtRest);
+    EXPECT_EQ(switcher0->ShowState(), ShipUI_SwitchComp::kAtRest);
 }
 
 }  // namespace
