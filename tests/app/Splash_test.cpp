@@ -259,8 +259,11 @@ TEST(SplashHandshake, FullFadeInThenFadeOutRedrawsEveryStep)
     });
 
     std::vector<uint8_t> alphas = log->Alphas();
-    // Drawn once at 0 before the state reaches 3, then 17, 34, ..., 255, held, then 238 ... 0.
-    std::vector<uint8_t> expected = {0};
+    // Drawn once at 0 before the state reaches 3 (unless the main thread took that step first,
+    // which skips the draw), then 17, 34, ..., 255, held, then 238 ... 0.
+    if (!alphas.empty() && alphas.front() == 0)
+        alphas.erase(alphas.begin());
+    std::vector<uint8_t> expected;
     for (uint8_t a : FadeInFrom0())
         expected.push_back(a);
     alphas.erase(std::unique(alphas.begin(), alphas.end()), alphas.end());
