@@ -9,6 +9,7 @@
 #include "game/effects/Effect_ManyExplosion.h"
 #include "game/effects/SetAllRenderSameColor.h"
 #include "game/menus/ShipUI.h"
+#include "game/menus/UIBarProgress.h"
 #include "game/menus/ShipUI_SwitchComp.h"
 #include "game/ship/GenericHealth.h"
 
@@ -56,7 +57,8 @@ constexpr float kHiddenMarkerDrop = 7.0f;    // a hidden marker sits this far be
 constexpr float kStickThreshold = 0.2f;      // the stick picks a compartment past this
 constexpr float kHitRegenPause = 10.0f;      // seconds without hits before regeneration
 constexpr float kDebugAmount = 45.0f;        // HOME + NUMPAD_9 / NUMPAD_0
-constexpr float kBarFlickerTime = 0.3f;
+constexpr float kBarFlickerTime = 0.3f;      // the health bar flickers this long after a hit
+constexpr float kBarFlickerPeriod = 0.1f;
 
 // Non-negative remainder: the compartment index for any step.
 int Wrap(int value, int n) { return ((value % n) + n) % n; }
@@ -140,6 +142,7 @@ void ShipCore::Start()
 {
     m_self = ObjectHandle(GetGameObject());
     m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    SpawnHealthBar();
     m_shipUI.Forget();
     m_energy = m_maxEnergy;
     m_health = ComponentHandle<GenericHealth>(GetComponent<GenericHealth>());
@@ -180,10 +183,24 @@ void ShipCore::Start()
 
     ShowFirstMarkers();
     m_partOff.fill(0);
+    Prefabs().Instantiate("PigeonManager.pf");
     m_outOfCombatTimer = 0.0f;
     AddObservers();
     m_dead = 0;
     m_shipOff = 0;
+}
+
+void ShipCore::SpawnHealthBar()
+{
+    // One health bar on the screen: a bar left by an earlier ship goes.
+    if (GameObject* old = FindObject("QuestCompassUI"))
+        if (!old->m_destroyQueued)
+            old->Destroy();
+    m_healthBar.Clear();
+    if (!Prefabs().Instantiate("QuestCompassUI.pf"))
+        return;
+    if (GameObject* bar = FindObject("UI_NavBackground"))
+        m_healthBar = ComponentHandle<UIBarProgress>(bar->GetComponent<UIBarProgress>());
 }
 
 void ShipCore::SpawnPlayerMarkers()
@@ -511,6 +528,7 @@ void ShipCore::RegenOutOfCombat(float dt)
 
 void ShipCore::OnDamaged(const EventType&)
 {
+    UpdateHealthBar();
     if (m_dead)
         return;
     if (Audio* audio = m_audio.Get())
@@ -520,6 +538,10 @@ void ShipCore::OnDamaged(const EventType&)
     if (!health)
         return;
     const float lost = 1.0f - HealthFraction();
+    if (UIBarProgress* bar = m_healthBar.Get()) {
+        bar->m_flickerTimeLeft = kBarFlickerTime;
+        bar->m_flickerPeriod = kBarFlickerPeriod;
+    }
     const float power = m_onHitVibrateScale * lost + m_onHitMinVibratePower;
     for (int p = 0; p < kPlayers; ++p)
         if (m_slots[p].filled)
@@ -541,7 +563,19 @@ void ShipCore::OnDamaged(const EventType&)
 
 void ShipCore::OnHealed(const EventType&)
 {
-    // The health bar of the HUD follows the health here once the HUD exists.
+    const GenericHealth* health = m_health.Get();
+    UIBarProgress* bar = m_healthBar.Get();
+    if (health && bar && bar->IsStarted())
+        bar->m_regenPending = health->GetHealth() != health->GetMaxHealth();
+    UpdateHealthBar();
+}
+
+void ShipCore::UpdateHealthBar()
+{
+    const GenericHealth* health = m_health.Get();
+    UIBarProgress* bar = m_healthBar.Get();
+    if (health && bar && bar->IsStarted())
+        bar->SetProgress(HealthFraction());
 }
 
 void ShipCore::OnDeathStage(const EventType& event)

@@ -19,6 +19,7 @@
 
 class GenericHealth;
 class ShipUI;
+class UIBarProgress;
 
 inline constexpr int32_t kShipOccupancyEvent = 3;
 inline constexpr int32_t kShipPartOffEvent = 4;
@@ -147,6 +148,8 @@ private:
     void OnPartOff(const EventType& event);
     void OnDamaged(const EventType& event);
     void OnHealed(const EventType& event);
+    void UpdateHealthBar();
+    void SpawnHealthBar();
     void OnDeathStage(const EventType& event);
 
     static void Announce(int32_t id, int32_t index, uint32_t mask, int32_t playerSlot = 0);
@@ -160,6 +163,7 @@ private:
     ComponentHandle<Audio> m_audio;
     ComponentHandle<GenericHealth> m_health;
     ComponentRef<ShipUI> m_shipUI{"ShipUI"};
+    ComponentHandle<UIBarProgress> m_healthBar;
     ObjectRef m_mainVisual{"pship_main"};
     ObjectHandle m_self;
     float m_outOfCombatTimer = 0.0f;

@@ -11,6 +11,8 @@
 
 #include "game/PublishedDefaults.h"
 #include "game/behaviours/BehaviourScene.h"
+#include "game/levels/PigeonManager.h"
+#include "game/menus/UIBarProgress.h"
 #include "game/ship/GenericHealth.h"
 #include "game/ship/ShipEnergy.h"
 #include "support/EventRecorder.h"
@@ -378,6 +380,36 @@ TEST_F(ShipCoreTest, WithoutTheStagedExplosionTheLevelIsLostAtOnce)
     health->TakeDamage(100.0f);
     Settle();
     EXPECT_NE(trace.Find("level", LEVEL_END, "lose"), nullptr);
+}
+
+TEST_F(ShipCoreTest, TheHealthBarFollowsHitsAndHeals)
+{
+    Start({});
+    UIBarProgress* bar = Get<UIBarProgress>("UI_NavBackground");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->Progress(), 1.0f);
+    // The deferred spawn queue comes with the ship.
+    EXPECT_NE(Get<PigeonManager>("PigeonManager"), nullptr);
+
+    health->TakeDamage(45.0f);
+    Settle();
+    EXPECT_FLOAT_EQ(bar->Progress(), 0.55f);
+    EXPECT_GT(bar->m_flickerTimeLeft, 0.0f);
+    EXPECT_LE(bar->m_flickerTimeLeft, 0.3f);
+    EXPECT_FLOAT_EQ(bar->m_flickerPeriod, 0.1f);
+
+    health->Heal(20.0f);
+    Settle();
+    EXPECT_FLOAT_EQ(bar->Progress(), 0.75f);
+    health->Heal(100.0f);
+    Settle();
+    EXPECT_FLOAT_EQ(bar->Progress(), 1.0f);
+    EXPECT_FALSE(bar->m_regenPending);
+
+    // The killing hit still empties the bar.
+    health->TakeDamage(100.0f);
+    Settle();
+    EXPECT_FLOAT_EQ(bar->Progress(), 0.0f);
 }
 
 }  // namespace

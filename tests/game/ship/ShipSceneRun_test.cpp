@@ -1,12 +1,14 @@
 // The shipped Ship scene does what its header says, driven by the keyboard as player 1: HOME + A
 // walks the red player to the cannons (its marker follows), SPACE at the camera station powers
-// the ship, and three hits of HOME + NUMPAD_9 sink it and lose the level. The HUD badge of the
-// player who moves shows the new station, by the keyboard and by a pad's shoulder button.
+// the ship, and three hits of HOME + NUMPAD_9 shorten the health bar, sink the ship and lose the
+// level. The HUD badge of the player who moves shows the new station, by the keyboard and by a
+// pad's shoulder button.
 #include <gtest/gtest.h>
 
 #include "ShipScene.h"
 #include "engine/gui/GUIImageComp.h"
 #include "game/menus/ShipUI_SwitchComp.h"
+#include "game/menus/UIBarProgress.h"
 #include "game/ship/ShipCore.h"
 
 namespace {
@@ -62,7 +64,14 @@ TEST_F(ShipSceneRunTest, TheKeyboardPlayerSwitchesPowersAndSinksTheShip)
     Press(kKeySpace);
     EXPECT_NEAR(ship->m_energy, before + 2.0f - 4.0f / 16.0f, 1e-3f);
 
-    for (int i = 0; i < 3; ++i)
+    // The health bar across the top shortens with each hit.
+    UIBarProgress* bar = Get<UIBarProgress>("UI_NavBackground");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->Progress(), 1.0f);
+    Press(kKeyNumpad9);
+    Step(kEventDelay + 1);
+    EXPECT_FLOAT_EQ(bar->Progress(), 0.55f);
+    for (int i = 0; i < 2; ++i)
         Press(kKeyNumpad9);
     harness.input().Key(kKeyHome, false);
     EXPECT_TRUE(ship->IsDead());
