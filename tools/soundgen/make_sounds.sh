@@ -46,6 +46,15 @@ sox -n -r 11025 -c 1 "$tmp/horn.wav" synth 1.4 sawtooth 98 sawtooth 147 lowpass 
 sox -n -r 11025 -c 1 "$tmp/wash.wav" synth 2.5 pinknoise lowpass 1200 fade 0.6 2.5 1.2 vol 0.35
 sox -m "$tmp/horn.wav" "$tmp/wash.wav" -b 16 "$out/ShipLaunch.wav" norm -3
 
+# The ship's shields: a raised shield's hum, a whole second of two close low tones that loops
+# without a click; a hit, a bright zap of 150 ms; the overheat of a broken shield, a falling
+# crackle of 0.6 s. All mono.
+sox -n -r 11025 -c 1 -b 16 "$out/ShieldHum.wav" synth 1 sine 110 sine 111 remix 1,2 vol 0.35
+sox -n -r 22050 -c 1 -b 16 "$out/ShieldHit.wav" synth 0.15 square 1400-500 lowpass 3000 fade 0 0.15 0.12 vol 0.4
+sox -n -r 11025 -c 1 "$tmp/crackle.wav" synth 0.6 brownnoise fade 0 0.6 0.5 vol 0.6
+sox -n -r 11025 -c 1 "$tmp/fall.wav" synth 0.6 sawtooth 400-80 lowpass 900 fade 0 0.6 0.5 vol 0.4
+sox -m "$tmp/crackle.wav" "$tmp/fall.wav" -b 16 "$out/ShieldOverheat.wav" norm -3
+
 # Test data: the same one-second 440 Hz tone in each format the decoder must read, and a stereo
 # WAV whose right channel is silent.
 sox -D -n -r 22050 -c 1 -b 16 "$data/tone.wav" synth 1 sine 440 vol 0.5
