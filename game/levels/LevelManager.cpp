@@ -87,7 +87,7 @@ void LevelManager::Start()
 
     const PadStates& pads = Input().Pads();
     if (!pads.Connected(0) && m_playerPrefab >= 0) {
-        if (GameObject* player = MakePlayer(1, startTile, placer)) {
+        if (GameObject* player = MakePlayer(1, startTile)) {
             Transform* t = player->GetTransform();
             // Lifted to 2 above where the prefab put it, in the start tile's frame.
             const Vector3 world = t->GetWorldPositionCached();
@@ -108,12 +108,15 @@ void LevelManager::Start()
     for (int32_t pad = 1; pad <= 3; ++pad) {
         if (!pads.Connected(pad))
             continue;
-        if (GameObject* player = MakePlayer(pad, startTile, placer)) {
+        if (GameObject* player = MakePlayer(pad, startTile)) {
             SetPropertyText(LogicByName(player, kCharacterType), "PlayerIndex", std::to_string(pad));
             SetPropertyText(LogicByName(player, kWeaponType), "PlayerIndex", std::to_string(pad));
         }
     }
 
+    // The placer's own list of players and the camera's tracked transforms are handed over by
+    // calls into their classes, which the game does not have yet; the published settings above
+    // reach them by name already.
     if (const GameObject* camera = Instantiate(m_cameraPrefab))
         m_camera = HandleOf(camera->GetTransform());
     if (const GameObject* capture = Instantiate(m_capturePtPrefab))
@@ -121,7 +124,7 @@ void LevelManager::Start()
     MakeScreenImages();
 }
 
-GameObject* LevelManager::MakePlayer(int32_t number, GameObject* startTile, LogicComponent* placer)
+GameObject* LevelManager::MakePlayer(int32_t number, GameObject* startTile)
 {
     GameObject* player = Instantiate(m_playerPrefab);
     Transform* t = player ? player->GetTransform() : nullptr;
@@ -130,7 +133,6 @@ GameObject* LevelManager::MakePlayer(int32_t number, GameObject* startTile, Logi
     ++m_playerCount;
     if (startTile)
         t->SetParentObject(startTile);
-    (void)placer;  // the placer's own list of players is filled once its class is part of the game
     m_players.push_back({HandleOf(t), number, {}});
     if (PlayerEngageController* engage = player->GetComponent<PlayerEngageController>())
         engage->m_playerNumber = number;

@@ -19,7 +19,6 @@
 #include "engine/gui/GUIMgr.h"
 #include "game/Gameplay.h"
 
-class DMController;
 class EnemyEngageController;
 class PlayerEngageController;
 
@@ -76,7 +75,7 @@ private:
     Player* FindPlayer(int32_t number);
     const Player* FindPlayer(int32_t number) const;
     // A player from the prefab below the start tile, numbered and listed; null when none results.
-    GameObject* MakePlayer(int32_t number, GameObject* startTile, LogicComponent* placer);
+    GameObject* MakePlayer(int32_t number, GameObject* startTile);
     void MakeScreenImages();
 
     GUIElementRef m_fade;
