@@ -1,9 +1,9 @@
 #include "game/enemies/EnemyWaypointPatrol.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "game/behaviours/LockOntoTarget.h"
+#include "game/behaviours/WaypointChildren.h"
 #include "game/enemies/EnemySteering.h"
 
 void EnemyWaypointPatrol::RegisterProperties()
@@ -19,31 +19,10 @@ void EnemyWaypointPatrol::Start()
     m_waypoints.clear();
     m_moveTarget.Clear();
     Transform* own = GetTransform();
-    TransformSystem* transforms = Transforms();
-    if (!own || !transforms)
+    if (!own)
         return;
-    struct Child {
-        Transform* transform;
-        const std::string* name;
-    };
-    std::vector<Child> children;
-    for (const int32_t index : own->m_children) {
-        Transform* child = transforms->Get(index);
-        const GameObject* object = child ? child->GetGameObject() : nullptr;
-        if (object)
-            children.push_back({child, &object->GetName()});
-    }
-    // std::string compares its characters as unsigned bytes, a prefix first.
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Child& a, const Child& b) { return *a.name < *b.name; });
-    for (const Child& child : children) {
-        if (!child.name->starts_with(m_baseWaypointName))
-            continue;
-        m_waypoints.push_back(HandleOf(child.transform));
-        const Vector3 world = child.transform->GetWorldPosition();
-        child.transform->SetParent(nullptr);
-        child.transform->SetPosition(world);
-    }
+    for (Transform* waypoint : DetachWaypointChildren(*own, m_baseWaypointName))
+        m_waypoints.push_back(HandleOf(waypoint));
     Transform* moveTarget = FindMoveTarget(own);
     m_moveTarget = HandleOf(moveTarget);
     if (LockOntoTarget* lock = GetComponent<LockOntoTarget>(); lock && moveTarget)
