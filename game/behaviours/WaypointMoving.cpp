@@ -1,6 +1,6 @@
 #include "game/behaviours/WaypointMoving.h"
 
-#include <algorithm>
+#include "game/behaviours/WaypointChildren.h"
 
 void WaypointMoving::RegisterProperties()
 {
@@ -15,30 +15,11 @@ void WaypointMoving::Start()
 {
     m_waypoints.clear();
     Transform* own = GetTransform();
-    TransformSystem* transforms = Transforms();
-    if (!own || !transforms)
+    if (!own)
         return;
-    struct Child {
-        Transform* transform;
-        const std::string* name;
-    };
-    std::vector<Child> children;
-    for (const int32_t index : own->m_children) {
-        Transform* child = transforms->Get(index);
-        const GameObject* object = child ? child->GetGameObject() : nullptr;
-        if (object)
-            children.push_back({child, &object->GetName()});
-    }
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Child& a, const Child& b) { return *a.name < *b.name; });
-    for (const Child& child : children) {
-        if (!child.name->starts_with(m_baseWaypointName))
-            continue;
-        const Vector3 world = child.transform->GetWorldPosition();
-        m_waypoints.push_back(world);
-        child.transform->SetParent(nullptr);
-        child.transform->SetPosition(world);
-    }
+    // Each waypoint's world position, as its detaching left it.
+    for (Transform* waypoint : DetachWaypointChildren(*own, m_baseWaypointName))
+        m_waypoints.push_back(waypoint->GetPosition());
     if (m_waypoints.empty()) {
         ReportMissing("no child whose name begins with \"" + m_baseWaypointName + "\"");
         return;

@@ -122,7 +122,7 @@ protected:
     LightSystem lights;
     Animation3DSystem animations;
     RigidBodySystem bodies;  // the main menu's ship, the debris and sparks
-    Collision3DSystem collisions;  // the prefabs' colliders (the shields' test shot)
+    Collision3DSystem collisions;  // the prefabs' colliders (shots, enemy hulls and sensors)
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
 

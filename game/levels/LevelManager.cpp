@@ -1,0 +1,291 @@
+#include "game/levels/LevelManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <sstream>
+#include <string>
+
+#include "engine/gui/GUIImage.h"
+#include "engine/gui/GUIScreen.h"
+#include "game/enemies/EnemyEngageController.h"
+#include "game/enemies/EnemySteering.h"
+#include "game/enemies/PlayerEngageController.h"
+
+namespace {
+
+// The arena's partners that are reached by type name and published property only.
+constexpr const char* kPlacerType = "DMController";
+constexpr const char* kCharacterType = "CharacterController";
+constexpr const char* kWeaponType = "WeaponController";
+
+// Writes a published property of a component from its text form, by the property's name;
+// nothing when the component is null or publishes no such property.
+void SetPropertyText(LogicComponent* component, const char* name, const std::string& text)
+{
+    if (!component)
+        return;
+    std::stringstream scratch;
+    for (int i = 0; i < component->PropertyCount(); ++i) {
+        if (std::strcmp(component->PropertyName(i), name) == 0) {
+            component->ReadProperty(i, text, scratch);
+            return;
+        }
+    }
+}
+
+GUIImage* MakeImage(GUIMgr& gui, const char* texture, const Vector2& pixels, int32_t zOrder)
+{
+    auto* image = new GUIImage();
+    gui.AddElement(image);
+    image->SetTexture(texture);
+    image->SetPosition(Vector2{0.5f, 0.5f});
+    image->SetScale(Vector2{0.0f, 0.0f});
+    image->SetPixelScale(pixels);
+    image->color.a = 0.0f;
+    image->zOrder = zOrder;
+    return image;
+}
+
+const std::vector<CompHandle<Transform>> kNoEntries;
+
+}  // namespace
+
+void LevelManager::RegisterProperties()
+{
+    AddProperty<&LevelManager::m_dmPrefab, kPropPrefab>("DMPrefab");
+    AddProperty<&LevelManager::m_playerPrefab, kPropPrefab>("PlayerPrefab");
+    AddProperty<&LevelManager::m_cameraPrefab, kPropPrefab>("CameraPrefab");
+    AddProperty<&LevelManager::m_capturePtPrefab, kPropPrefab>("CapturePtPrefab");
+}
+
+TW_REGISTER_COMPONENT(LevelManager);
+
+void LevelManager::Start()
+{
+    if (Collision3DSystem* collisions = Collisions()) {
+        for (const auto& [a, b] : {std::pair{0, 0}, {1, 4}, {3, 2}, {5, 5}, {1, 3}, {3, 3}})
+            collisions->EnableLayerPair(a, b);
+    }
+
+    LogicComponent* placer = nullptr;
+    if (const GameObject* dm = FindObject("DM")) {
+        m_placer = HandleOf(dm->GetTransform());
+        placer = LogicByName(dm, kPlacerType);
+    }
+
+    GameObject* startTile = nullptr;
+    if (const GameObject* group = FindObject("TileGroup"); group && group->GetTransform() && Transforms()) {
+        for (const int32_t index : group->GetTransform()->m_children) {
+            const Transform* tile = Transforms()->Get(index);
+            if (tile && tile->GetPosition().x == 0.0f && tile->GetPosition().z == 0.0f) {
+                startTile = tile->GetGameObject();
+                break;
+            }
+        }
+    }
+
+    const PadStates& pads = Input().Pads();
+    if (!pads.Connected(0) && m_playerPrefab >= 0) {
+        if (GameObject* player = MakePlayer(1, startTile)) {
+            Transform* t = player->GetTransform();
+            // Lifted to 2 above where the prefab put it, in the start tile's frame.
+            const Vector3 world = t->GetWorldPositionCached();
+            t->SetWorldPosition({world.x, 2.0f, world.z});
+            LogicComponent* character = LogicByName(player, kCharacterType);
+            SetPropertyText(character, "MoveInput", "KEYBOARD_IJKL");
+            SetPropertyText(character, "JumpBtn", "\\");
+            SetPropertyText(character, "PlayerIndex", "1");
+            LogicComponent* weapon = LogicByName(player, kWeaponType);
+            SetPropertyText(weapon, "AttackButton", "ENTER");
+            SetPropertyText(weapon, "PlayerIndex", "1");
+            SetPropertyText(placer, "MoveInput", "KEYBOARD_WASD");
+            SetPropertyText(placer, "SelectInput", "T");
+            SetPropertyText(placer, "RotateInput", "R");
+            SetPropertyText(placer, "CancelInput", "Y");
+        }
+    }
+    for (int32_t pad = 1; pad <= 3; ++pad) {
+        if (!pads.Connected(pad))
+            continue;
+        if (GameObject* player = MakePlayer(pad, startTile)) {
+            SetPropertyText(LogicByName(player, kCharacterType), "PlayerIndex", std::to_string(pad));
+            SetPropertyText(LogicByName(player, kWeaponType), "PlayerIndex", std::to_string(pad));
+        }
+    }
+
+    // The placer's own list of players and the camera's tracked transforms are handed over by
+    // calls into their classes, which the game does not have yet; the published settings above
+    // reach them by name already.
+    if (const GameObject* camera = Instantiate(m_cameraPrefab))
+        m_camera = HandleOf(camera->GetTransform());
+    if (const GameObject* capture = Instantiate(m_capturePtPrefab))
+        m_capturePoint = HandleOf(capture->GetTransform());
+    MakeScreenImages();
+}
+
+GameObject* LevelManager::MakePlayer(int32_t number, GameObject* startTile)
+{
+    GameObject* player = Instantiate(m_playerPrefab);
+    Transform* t = player ? player->GetTransform() : nullptr;
+    if (!t)
+        return nullptr;
+    ++m_playerCount;
+    if (startTile)
+        t->SetParentObject(startTile);
+    m_players.push_back({HandleOf(t), number, {}});
+    if (PlayerEngageController* engage = player->GetComponent<PlayerEngageController>())
+        engage->m_playerNumber = number;
+    return player;
+}
+
+void LevelManager::MakeScreenImages()
+{
+    GUIMgr* gui = GUI();
+    if (!gui)
+        return;
+    const Vector2 screen = GUIScreenSize();
+    m_fade = gui->RefOf(MakeImage(*gui, "blackpixel.png", screen, 1));
+    m_banner = gui->RefOf(MakeImage(*gui, "banner_dorvash.png", screen * 0.3f, 2));
+}
+
+void LevelManager::Update(float dt)
+{
+    if (Input().DevicePressed(kInputKey, kEscapeKey, 0))
+        m_fadeSpeed = kFadeSpeed;
+    if (m_fadeSpeed != 0.0f) {
+        m_fadeAlpha += m_fadeSpeed * dt;
+        if (m_fadeAlpha > 1.0f) {
+            m_fadeAlpha = 1.0f;
+            m_quitTimer = kQuitDelay;
+            m_fadeSpeed = 0.0f;
+        }
+        if (GUIMgr* gui = GUI()) {
+            for (const GUIElementRef& ref : {m_fade, m_banner})
+                if (GUIBase* image = gui->Resolve(ref))
+                    image->color.a = m_fadeAlpha;
+        }
+    }
+    if (m_quitTimer != 0.0f) {
+        m_quitTimer -= dt;
+        if (m_quitTimer <= 0.0f) {
+            m_quitTimer = 0.0f;
+            Engine::Instance().Quit();
+        }
+    }
+}
+
+std::vector<CompHandle<Transform>> LevelManager::GetPlayerTransforms() const
+{
+    std::vector<CompHandle<Transform>> out;
+    for (const Player& p : m_players)
+        out.push_back(p.transform);
+    return out;
+}
+
+ObjectHandle LevelManager::SpawnEnemy(int32_t prefab)
+{
+    GameObject* enemy = Instantiate(prefab);
+    if (!enemy || !enemy->GetTransform())
+        return {};
+    m_enemies.push_back(HandleOf(enemy->GetTransform()));
+    return ObjectHandle(enemy);
+}
+
+bool LevelManager::IsWithinRange(const CompHandle<Transform>& a, const CompHandle<Transform>& b, float range)
+{
+    const Transform* ta = LiveTransform(a);
+    const Transform* tb = LiveTransform(b);
+    return ta && tb && CachedDistanceSq(*ta, *tb) < range * range;
+}
+
+LevelManager::Player* LevelManager::FindPlayer(int32_t number)
+{
+    for (Player& p : m_players)
+        if (p.number == number)
+            return &p;
+    return nullptr;
+}
+
+const LevelManager::Player* LevelManager::FindPlayer(int32_t number) const
+{
+    return const_cast<LevelManager*>(this)->FindPlayer(number);
+}
+
+const std::vector<CompHandle<Transform>>& LevelManager::AggroList(int32_t player) const
+{
+    const Player* p = FindPlayer(player);
+    return p ? p->aggro : kNoEntries;
+}
+
+PlayerEngageController* LevelManager::TauntNearbyEnemies(int32_t player)
+{
+    const Player* p = FindPlayer(player);
+    const Transform* pt = p ? LiveTransform(p->transform) : nullptr;
+    PlayerEngageController* engage = pt ? pt->GetGameObject()->GetComponent<PlayerEngageController>() : nullptr;
+    if (!engage)
+        return nullptr;
+    for (const CompHandle<Transform>& handle : m_enemies) {
+        const Transform* et = LiveTransform(handle);
+        if (!et || !IsWithinRange(p->transform, handle, engage->m_tauntRange))
+            continue;
+        EnemyEngageController* enemy = et->GetGameObject()->GetComponent<EnemyEngageController>();
+        if (!enemy || enemy->State() != EnemyEngageController::kIdle)
+            continue;
+        enemy->m_chaseTarget = p->transform;
+        enemy->m_playerNumber = player;
+        enemy->m_tauntRange = engage->m_tauntRange;
+        enemy->m_prepRange = engage->m_prepRange;
+        enemy->m_aggroRange = engage->m_aggroRange;
+        enemy->SetState(EnemyEngageController::kChase);
+    }
+    return engage;
+}
+
+void LevelManager::AssignAggroSlots(int32_t player, int32_t maxCount)
+{
+    Player* p = FindPlayer(player);
+    if (!p)
+        return;
+    std::vector<std::size_t> order(m_enemies.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    GameRand::Shuffle(order.begin(), order.end());
+    for (const std::size_t i : order) {
+        if (static_cast<int64_t>(p->aggro.size()) >= maxCount)
+            return;
+        const Transform* et = LiveTransform(m_enemies[i]);
+        EnemyEngageController* enemy = et ? et->GetGameObject()->GetComponent<EnemyEngageController>() : nullptr;
+        if (!enemy || enemy->State() != EnemyEngageController::kWait || enemy->m_playerNumber != player)
+            continue;
+        enemy->SetState(EnemyEngageController::kAttack);
+        p->aggro.push_back(m_enemies[i]);
+    }
+}
+
+void LevelManager::ReleaseAggroSlot(int32_t player, const CompHandle<Transform>& enemy)
+{
+    if (Player* p = FindPlayer(player))
+        std::erase(p->aggro, enemy);
+}
+
+int32_t LevelManager::JoinPlayer(const Transform* player)
+{
+    if (!player)
+        return 0;
+    const CompHandle<Transform> handle = HandleOf(player);
+    int32_t highest = 0;
+    for (const Player& p : m_players) {
+        if (p.transform == handle)
+            return p.number;
+        highest = std::max(highest, p.number);
+    }
+    m_players.push_back({handle, highest + 1, {}});
+    return highest + 1;
+}
+
+void LevelManager::JoinEnemy(const Transform* enemy)
+{
+    const CompHandle<Transform> handle = HandleOf(enemy);
+    if (enemy && std::find(m_enemies.begin(), m_enemies.end(), handle) == m_enemies.end())
+        m_enemies.push_back(handle);
+}

@@ -1,0 +1,129 @@
+// The shipped Enemies scene plays as its header says: the ships appear at their spawn points
+// (none on the player ship's deck), the patrol ships sail their loops, the raiders close in, two
+// at a time ram the player ship while the third waits, and the number keys sink them one by one
+// with the level told each time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/behaviours/BehaviourScene.h"
+#include "game/enemies/EnemyEngageController.h"
+#include "game/enemies/EnemyWaypointPatrol.h"
+#include "game/levels/LevelManager.h"
+#include "support/EventRecorder.h"
+
+namespace {
+
+constexpr int kKey1 = 0x02;
+constexpr int kKey2 = 0x03;
+constexpr int kSecond = 16;  // frames
+
+class EnemiesSceneTest : public BehaviourScene {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(harness.Ok());
+        harness.LoadScene("Assets\\Scenes\\Enemies.scn");
+        ASSERT_TRUE(level.ListenLevel());
+    }
+    void Press(int key)
+    {
+        harness.input().Key(key, true);
+        Step();
+        harness.input().Key(key, false);
+        Step();
+    }
+    static std::vector<GameObject*> All(const char* name)
+    {
+        std::vector<GameObject*> found;
+        GetSceneMgr()->FindObjects(name, found);
+        return found;
+    }
+    // The raiders in each state, and the greatest distance of an attacker from the player ship.
+    struct Raiders {
+        int attacking = 0;
+        int other = 0;
+        float attackerDistance = 0.0f;
+        float nearestOther = 1e9f;
+    };
+    static Raiders Survey()
+    {
+        Raiders r;
+        const Vector3 ship = Find("PlayerShip")->GetTransform()->GetWorldPosition();
+        for (GameObject* raider : All("Raider")) {
+            const Vector3 at = raider->GetTransform()->GetWorldPosition();
+            const float d = std::hypot(at.x - ship.x, at.z - ship.z);
+            if (raider->GetComponent<EnemyEngageController>()->State() == EnemyEngageController::kAttack) {
+                ++r.attacking;
+                r.attackerDistance = std::max(r.attackerDistance, d);
+            } else {
+                ++r.other;
+                r.nearestOther = std::min(r.nearestOther, d);
+            }
+        }
+        return r;
+    }
+
+    EventRecorder level{harness};
+};
+
+TEST_F(EnemiesSceneTest, ShipsPatrolCloseInFightAndSink)
+{
+    Step(kSecond);
+    EXPECT_EQ(Count("Raider"), 3);
+    EXPECT_EQ(Count("PatrolShip"), 2);
+    EXPECT_EQ(Count("Raider Spawn On Deck"), 0) << "the hull kept that spot";
+
+    // Patrol: each ship works round its loop, waypoint after waypoint.
+    std::vector<EnemyWaypointPatrol*> patrols;
+    for (GameObject* ship : All("PatrolShip"))
+        patrols.push_back(ship->GetComponent<EnemyWaypointPatrol>());
+    std::vector<std::vector<std::size_t>> visited(patrols.size());
+    bool debris = false;
+    for (int frame = 0; frame < 20 * kSecond; ++frame) {
+        Step();
+        for (std::size_t i = 0; i < patrols.size(); ++i)
+            if (visited[i].empty() || visited[i].back() != patrols[i]->CurrentIndex())
+                visited[i].push_back(patrols[i]->CurrentIndex());
+        debris = debris || Count("Debris") > 0;
+    }
+    for (std::size_t i = 0; i < patrols.size(); ++i) {
+        EXPECT_TRUE(patrols[i]->IsActive()) << "the player ship is far off";
+        ASSERT_GE(visited[i].size(), 4u) << "patrol " << i;
+        EXPECT_EQ(std::vector<std::size_t>(visited[i].begin(), visited[i].begin() + 4),
+                  (std::vector<std::size_t>{1, 2, 3, 0}));
+    }
+
+    // Close in and fight: two raiders ram the hull, the third keeps off.
+    Raiders r = Survey();
+    EXPECT_EQ(r.attacking, 2);
+    EXPECT_EQ(r.other, 1);
+    EXPECT_LE(r.attackerDistance, 4.5f);
+    EXPECT_GT(r.nearestOther, 15.0f);
+    EXPECT_TRUE(debris) << "wreckage flew off the player ship where they touched";
+    EXPECT_EQ(Get<LevelManager>("LevelManager")->AggroList(1).size(), 2u);
+
+    // Sink: three hits sink a raider; the waiting one takes any slot it leaves.
+    for (int i = 0; i < 3; ++i)
+        Press(kKey1);
+    Step(kEventDelay);
+    EXPECT_EQ(Count("Raider"), 2);
+    EXPECT_NE(level.Find("level", LEVEL_EVENT_END, "RaiderSunk"), nullptr);
+    Step(10 * kSecond);
+    r = Survey();
+    EXPECT_EQ(r.attacking, 2) << "both left attack";
+    EXPECT_EQ(Get<LevelManager>("LevelManager")->AggroList(1).size(), 2u) << "no slot held by a sunk ship";
+
+    for (int i = 0; i < 6; ++i)
+        Press(kKey1);
+    for (int i = 0; i < 3; ++i)
+        Press(kKey2);
+    Step(kEventDelay);
+    EXPECT_EQ(Count("Raider"), 0);
+    EXPECT_EQ(Count("PatrolShip"), 1);
+    EXPECT_NE(level.Find("level", LEVEL_EVENT_END, "PatrolShipSunk"), nullptr);
+    EXPECT_TRUE(Get<LevelManager>("LevelManager")->AggroList(1).empty());
+}
+
+}  // namespace
