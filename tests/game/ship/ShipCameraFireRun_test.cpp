@@ -12,13 +12,7 @@
 
 namespace {
 
-constexpr int kKeyHome = 0xC7;
-constexpr int kKeyA = 0x1E;
-constexpr int kKeyD = 0x20;
-constexpr int kKeyNumpad9 = 0x49;
-constexpr int kKeySpace = 0x39;
-constexpr int kKeyLeft = 0xCB;
-constexpr int kKeyO = 0x18;
+using namespace shipkeys;
 
 class ShipCameraFireRunTest : public ShipScene {
 protected:
@@ -40,9 +34,9 @@ protected:
     // HOME + A or D, once.
     void Walk(int key)
     {
-        harness.input().Key(kKeyHome, true);
+        harness.input().Key(kHome, true);
         Press(key);
-        harness.input().Key(kKeyHome, false);
+        harness.input().Key(kHome, false);
         Step(kEventDelay + 1);
     }
 
@@ -51,20 +45,20 @@ protected:
 
 TEST_F(ShipCameraFireRunTest, TheCameraPlayerTurnsScansAndPutsOutAFire)
 {
-    Walk(kKeyD);
+    Walk(kD);
     ASSERT_EQ(ship->CurrentCompartment(0), kCameraCompartment);
     ASSERT_NE(Get<ShipCamera>("ShipCameraMount"), nullptr);
     EXPECT_EQ(Get<ShipCamera>("ShipCameraMount")->Occupants(), 1u);
 
     // The arrows swing the view: the rig turns about the ship.
     Transform* rig = Find("ShipCameraMount")->GetTransform();
-    Hold(kKeyLeft, 16);
+    Hold(kLeft, 16);
     EXPECT_LT(rig->GetEulerAnglesDeg().y, -20.0f);
 
     // SPACE: every hidden mine shows, each marked once.
     for (const char* mine : {"HiddenMine1", "HiddenMine2", "HiddenMine3"})
         EXPECT_FALSE(Get<Renderer>(mine)->IsActive()) << mine;
-    Press(kKeySpace);
+    Press(kSpace);
     EXPECT_TRUE(Get<Scanner>("CameraScanSphere")->IsScanning());
     Step(4);
     for (const char* mine : {"HiddenMine1", "HiddenMine2", "HiddenMine3"})
@@ -72,9 +66,9 @@ TEST_F(ShipCameraFireRunTest, TheCameraPlayerTurnsScansAndPutsOutAFire)
     EXPECT_EQ(Count("Scanned Mark"), 3);
 
     // A hit lights one compartment's fire, its flames showing.
-    harness.input().Key(kKeyHome, true);
-    Press(kKeyNumpad9);
-    harness.input().Key(kKeyHome, false);
+    harness.input().Key(kHome, true);
+    Press(kNumpad9);
+    harness.input().Key(kHome, false);
     int burning = -1;
     for (int k = 0; k < ship->CompartmentCount(); ++k)
         if (ship->FireOf(k) && ship->FireOf(k)->IsBurning())
@@ -84,9 +78,9 @@ TEST_F(ShipCameraFireRunTest, TheCameraPlayerTurnsScansAndPutsOutAFire)
 
     // Walk there (A steps forward through the compartments) and press O until it is out.
     while (ship->CurrentCompartment(0) != burning)
-        Walk(kKeyA);
+        Walk(kA);
     for (int i = 0; i < 20 && fire->IsBurning(); ++i)
-        Press(kKeyO);
+        Press(kO);
     EXPECT_FALSE(fire->IsBurning());
     EXPECT_FALSE(ship->CanCatchFire(burning)) << "cooling down";
     Step(6 * 16);

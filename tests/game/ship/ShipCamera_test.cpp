@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/PublishedDefaults.h"
-#include "game/behaviours/BehaviourScene.h"
+#include "ShipScene.h"
 #include "game/ship/Scanner.h"
 #include "game/ship/ShipCore.h"
 #include "game/ship/ShipSpeedSource.h"
@@ -18,10 +18,7 @@
 
 namespace {
 
-constexpr int kKeyUp = 0xC8;
-constexpr int kKeyDown = 0xD0;
-constexpr int kKeyLeft = 0xCB;
-constexpr int kKeySpace = 0x39;
+using namespace shipkeys;
 constexpr uint16_t kPadA = 0x1000;
 
 // A speed the test sets, standing in for the ship's driver.
@@ -86,9 +83,9 @@ object "Mine"
 )";
 }
 
-class ShipCameraTest : public BehaviourScene {
+class ShipCameraTest : public ShipScene {
 protected:
-    void Start(const std::string& text, uint32_t crew = 1)
+    void StartRig(const std::string& text, uint32_t crew = 1)
     {
         Load(text);
         Step();
@@ -127,7 +124,7 @@ protected:
 
 TEST_F(ShipCameraTest, ScenesSeeThePropertiesInOrderWithTheirDefaults)
 {
-    Start(RigText());
+    StartRig(RigText());
     ExpectPublishedDefaults(Find("Mine"), "ShipCamera",
                             {{"CamRotInput", ""}, {"CamRotSpeed", "90"}, {"CamRotDrag", "4"}, {"CamRotInputCheat", ""},
                              {"CamYAxisAngleMin", "60"}, {"CamYAxisAngleMax", "100"},
@@ -141,7 +138,7 @@ TEST_F(ShipCameraTest, ScenesSeeThePropertiesInOrderWithTheirDefaults)
 
 TEST_F(ShipCameraTest, TheRigSitsOnTheShipAndTheCameraLooksAtItsPoint)
 {
-    Start(RigText());
+    StartRig(RigText());
     EXPECT_EQ(rig->GetParent(), nullptr);
     const Vector3 at = rig->GetWorldPosition();
     EXPECT_NEAR(at.x, 0.0f, 1e-5f);
@@ -158,7 +155,7 @@ class ShipCameraHeadingTest : public ShipCameraTest, public ::testing::WithParam
 
 TEST_P(ShipCameraHeadingTest, TheRigStartsAlongTheShipsHeading)
 {
-    Start(RigText(GetParam()));
+    StartRig(RigText(GetParam()));
     const Vector3 ship = Find("PlayerShip")->GetTransform()->GetForward();
     const Vector3 view = rig->GetForward();
     EXPECT_NEAR(view.x, ship.x, 1e-4f);
@@ -173,7 +170,7 @@ TEST_F(ShipCameraTest, OnlyTheSignOfEachInputCountsAndOppositePlayersCancel)
 {
     harness.input().connected[0] = true;
     harness.input().connected[1] = true;
-    Start(RigText(), 0b11);
+    StartRig(RigText(), 0b11);
     // A slight and a full deflection turn alike.
     LeftStick(0, 0.3f);
     Step();
@@ -193,13 +190,13 @@ TEST_F(ShipCameraTest, OnlyTheSignOfEachInputCountsAndOppositePlayersCancel)
 
 TEST_F(ShipCameraTest, TheKeyboardTurnsTheViewOnlyForTheCompartmentsCrew)
 {
-    Start(RigText(), 0);
-    HoldKey(kKeyLeft, 16);
+    StartRig(RigText(), 0);
+    HoldKey(kLeft, 16);
     EXPECT_FLOAT_EQ(Yaw(), 0.0f) << "nobody at the camera";
 
     ShipCore::QueueEvent(new ShipEventType(kShipOccupancyEvent, new ShipEventData(kCameraCompartment, 1)));
     Step(kEventDelay + 1);
-    HoldKey(kKeyLeft, 16);
+    HoldKey(kLeft, 16);
     EXPECT_LT(Yaw(), -30.0f);
     // Let go: the drag slows the spin down; the view keeps turning a while.
     const float released = Yaw();
@@ -209,9 +206,9 @@ TEST_F(ShipCameraTest, TheKeyboardTurnsTheViewOnlyForTheCompartmentsCrew)
 
 TEST_F(ShipCameraTest, ThePitchLimitStopsOnlyTheSpinThatWouldPassIt)
 {
-    Start(RigText());
+    StartRig(RigText());
     // Down (up arrow: positive pitch) until the limit: the spin stops just past 100 degrees.
-    HoldKey(kKeyUp, 48);
+    HoldKey(kUp, 48);
     const float step = 90.0f / 16.0f;
     EXPECT_GT(camera->ForwardAngleFromUp(), 100.0f);
     EXPECT_LT(camera->ForwardAngleFromUp(), 100.0f + 2 * step + 0.01f);
@@ -220,12 +217,12 @@ TEST_F(ShipCameraTest, ThePitchLimitStopsOnlyTheSpinThatWouldPassIt)
     Step(8);
     EXPECT_FLOAT_EQ(camera->ForwardAngleFromUp(), held);
     // The other way still turns, up to 60 degrees from straight up.
-    HoldKey(kKeyDown, 48);
+    HoldKey(kDown, 48);
     EXPECT_LT(camera->ForwardAngleFromUp(), 60.0f);
     EXPECT_GT(camera->ForwardAngleFromUp(), 60.0f - 2 * step - 0.01f);
     // Turning away from the limit, then letting go: the spin coasts on under the drag, here back
     // past the lower limit, which only holds input back.
-    HoldKey(kKeyUp, 4);
+    HoldKey(kUp, 4);
     const float coasting = Get<RigidBody>("ShipCameraRotX")->GetAngularVelocity().x;
     EXPECT_GT(coasting, 0.0f);
     Step();
@@ -235,7 +232,7 @@ TEST_F(ShipCameraTest, ThePitchLimitStopsOnlyTheSpinThatWouldPassIt)
 
 TEST_F(ShipCameraTest, TheFieldOfViewEasesTowardTheValueForTheShipsSpeed)
 {
-    Start(RigText());
+    StartRig(RigText());
     auto* speed = AttachLogic(*LogicSystem::Instance(), Find("PlayerShipWavePivot"), new FixedSpeed);
     const float base = 60.0f * kDegToRad;
     speed->speed = 4.0f;  // below MinSpeedForFOVChange
@@ -270,10 +267,10 @@ TEST_F(ShipCameraTest, TheFieldOfViewEasesTowardTheValueForTheShipsSpeed)
 
 TEST_F(ShipCameraTest, AScanRevealsAHiddenObjectOncePerScan)
 {
-    Start(RigText());
+    StartRig(RigText());
     Renderer* mine = Get<Renderer>("Mine");
     EXPECT_FALSE(mine->IsActive());
-    HoldKey(kKeySpace, 1);
+    HoldKey(kSpace, 1);
     EXPECT_TRUE(scanner->IsScanning());
     EXPECT_FLOAT_EQ(Find("CameraScanSphere")->GetTransform()->GetScale().x, 24.0f);
     Step(2);
@@ -300,7 +297,7 @@ TEST_F(ShipCameraTest, EveryPlayerPressingInOneFrameWidensTheScanAndTheCooldownH
 {
     harness.input().connected[0] = true;
     harness.input().connected[1] = true;
-    Start(RigText("", "0 0 15"), 0b11);
+    StartRig(RigText("", "0 0 15"), 0b11);
     PadA(0, true);
     PadA(1, true);
     Step();
@@ -331,16 +328,16 @@ TEST_F(ShipCameraTest, EveryPlayerPressingInOneFrameWidensTheScanAndTheCooldownH
 
 TEST_F(ShipCameraTest, LevelEventsForbidAndAllowScanning)
 {
-    Start(RigText());
+    StartRig(RigText());
     ShipCore::QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData("Disable2ndAbi")));
     Step(kEventDelay + 1);
     EXPECT_FALSE(camera->ScanningAllowed());
-    HoldKey(kKeySpace, 1);
+    HoldKey(kSpace, 1);
     Step();
     EXPECT_FALSE(scanner->IsScanning());
     ShipCore::QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData("Enable2ndAbi")));
     Step(kEventDelay + 1);
-    HoldKey(kKeySpace, 1);
+    HoldKey(kSpace, 1);
     EXPECT_TRUE(scanner->IsScanning());
 }
 

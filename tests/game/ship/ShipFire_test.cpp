@@ -12,17 +12,14 @@
 #include <vector>
 
 #include "game/PublishedDefaults.h"
-#include "game/behaviours/BehaviourScene.h"
+#include "ShipScene.h"
 #include "game/ship/GenericHealth.h"
 #include "game/ship/ShipCore.h"
 #include "support/EventRecorder.h"
 
 namespace {
 
-constexpr int kKeyHome = 0xC7;
-constexpr int kKeyNumpad9 = 0x49;
-constexpr int kKeyO = 0x18;
-constexpr int kKeyF5 = 0x3F;
+using namespace shipkeys;
 constexpr int kFramesPerSecond = 16;
 
 std::string ShipText(const std::string& firePrefab = "ShipFire.pf")
@@ -42,7 +39,7 @@ object "PlayerShip"
 )";
 }
 
-class ShipFireTest : public BehaviourScene {
+class ShipFireTest : public ShipScene {
 protected:
     void Start(const std::string& text = ShipText())
     {
@@ -58,13 +55,6 @@ protected:
     void Light(int k)
     {
         ship->IgniteCompartment(k);
-        Step();
-    }
-    void Press(int key)
-    {
-        harness.input().Key(key, true);
-        Step();
-        harness.input().Key(key, false);
         Step();
     }
     bool FlamesShow(int k) const
@@ -138,19 +128,19 @@ TEST_F(ShipFireTest, ThePlayersInItsCompartmentPutItOutAndItCoolsDown)
     // Player 0 stands at the helm (0). A fire in the cannons (1) does not hear the presses.
     Light(1);
     const float before = Fire(1)->Value();
-    Press(kKeyO);
+    Press(kO);
     EXPECT_FLOAT_EQ(Fire(1)->Value(), before + 2 * 2.0f / kFramesPerSecond);
 
     // At the helm each press takes 0.5 off a small fire, while it grows by 0.125 a frame.
     Light(0);
     ShipFire* fire = Fire(0);
     const float lit = fire->Value();
-    Press(kKeyO);
+    Press(kO);
     EXPECT_FLOAT_EQ(fire->Value(), lit + 2 * 0.125f - 0.5f);
-    Press(kKeyO);
-    Press(kKeyO);
-    Press(kKeyO);
-    Press(kKeyO);
+    Press(kO);
+    Press(kO);
+    Press(kO);
+    Press(kO);
     EXPECT_FALSE(fire->IsBurning()) << fire->Value();
     EXPECT_TRUE(fire->IsActive()) << "cooling down";
     EXPECT_FLOAT_EQ(fire->Value(), 0.0f);
@@ -168,9 +158,9 @@ TEST_F(ShipFireTest, ThePlayersInItsCompartmentPutItOutAndItCoolsDown)
     Step(30 * kFramesPerSecond);
     const float big = fire->Value();
     ASSERT_GT(big, 50.0f);
-    Press(kKeyO);
+    Press(kO);
     EXPECT_NEAR(fire->Value(), big + 2 * 0.125f - 0.15f, 1e-4f);
-    Press(kKeyF5);
+    Press(kF5);
     EXPECT_FALSE(fire->IsBurning());
     EXPECT_GT(fire->Cooldown(), 0.0f);
 }
@@ -239,9 +229,9 @@ TEST_F(ShipFireTest, AHitLightsACompartmentThatCanBurn)
     Random::Generator().seed(7);
     std::mt19937 copy(7);
     const int expected = static_cast<int>(copy() & 0x7FFF) % 4;
-    harness.input().Key(kKeyHome, true);
-    Press(kKeyNumpad9);
-    harness.input().Key(kKeyHome, false);
+    harness.input().Key(kHome, true);
+    Press(kNumpad9);
+    harness.input().Key(kHome, false);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(Fire(k)->IsBurning(), k == expected) << k;
     // Every compartment burning: a hit lights nothing more.
