@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "game/ship/Scanner.h"
 #include "game/ship/ShipCore.h"
@@ -141,9 +140,8 @@ void ShipCamera::FindSpeedSource()
     GameObject* pivot = m_wavePivot.Get();
     if (!pivot)
         return;
-    std::vector<Component*> components;
-    pivot->GetComponents(components);
-    for (Component* c : components)
+    pivot->GetComponents(m_scratch);
+    for (Component* c : m_scratch)
         if (dynamic_cast<ShipSpeedSource*>(c)) {
             m_speedSource = CompHandle<LogicComponent>::FromComponent(c);
             return;

@@ -20,6 +20,7 @@
 // speed of the ShipSpeedSource on "PlayerShipWavePivot" (ShipSpeedSource.h).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/Gameplay.h"
 
@@ -89,4 +90,5 @@ private:
     Pivot m_rotY;
     ObjectRef m_wavePivot{"PlayerShipWavePivot"};
     CompHandle<LogicComponent> m_speedSource;  // the speed source among the wave pivot's components
+    std::vector<Component*> m_scratch;
 };

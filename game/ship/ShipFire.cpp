@@ -134,6 +134,9 @@ void ShipFire::ShowFlames()
         const float full = m_bigFireMaxN > 0.0f ? std::clamp(m_value / m_bigFireMaxN, 0.0f, 1.0f) : 1.0f;
         flames->SetScale(m_flamesScale * (kSparkScale + (1.0f - kSparkScale) * full));
     }
+    if (burning == m_flamesShown)
+        return;
+    m_flamesShown = burning;
     std::vector<Transform*> tree{flames};
     flames->CollectDescendants(tree);
     for (Transform* t : tree) {

@@ -60,7 +60,8 @@ public:
 private:
     void OnOccupancy(const EventType& event);
     void Burn(float dt);
-    // Shows, scales or hides the flames object after the fire's state changed.
+    // Scales the flames object to the fire value, and shows or hides it when the burning state
+    // changed.
     void ShowFlames();
 
     int32_t m_compartment = 0;
@@ -72,4 +73,5 @@ private:
     ComponentRef<ShipCore> m_core{"PlayerShip"};
     ComponentHandle<Transform> m_flames;
     Vector3 m_flamesScale{1.0f, 1.0f, 1.0f};
+    bool m_flamesShown = false;
 };
