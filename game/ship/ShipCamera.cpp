@@ -118,9 +118,7 @@ void ShipCamera::OnDestroy()
 
 void ShipCamera::OnShipEvent(const EventType& event)
 {
-    const ShipEventData* data = static_cast<const ShipEventType&>(event).GetShipData();
-    if (data && data->m_index == kCameraCompartment)
-        m_occupants = data->m_occupantMask;
+    ReadOccupancy(event, kCameraCompartment, m_occupants);
 }
 
 void ShipCamera::OnLevelEvent(const EventType& event)

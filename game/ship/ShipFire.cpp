@@ -43,9 +43,7 @@ void ShipFire::OnDestroy()
 
 void ShipFire::OnOccupancy(const EventType& event)
 {
-    const ShipEventData* data = static_cast<const ShipEventType&>(event).GetShipData();
-    if (data && data->m_index == m_compartment)
-        m_occupants = data->m_occupantMask;
+    ReadOccupancy(event, m_compartment, m_occupants);
 }
 
 void ShipFire::Ignite(uint32_t occupants)
