@@ -12,6 +12,7 @@
 #include "game/menus/UIBarProgress.h"
 #include "game/menus/ShipUI_SwitchComp.h"
 #include "game/ship/GenericHealth.h"
+#include "game/ship/ShipFire.h"
 
 void ShipCore::RegisterProperties()
 {
@@ -157,6 +158,7 @@ void ShipCore::Start()
             t->SetParentObject(GetGameObject());
         m_compartments.push_back({ObjectHandle(part), 0u});
     }
+    AttachFires();
 
     // Crew slots.
     bool anyFilled = false;
@@ -486,6 +488,77 @@ void ShipCore::SetPartOff(const EventType& event, bool off)
         Announce(kShipOccupancyEvent, i, off ? 0u : m_compartments[i].occupants);
 }
 
+// Fires ------------------------------------------------------------------------------------------
+
+void ShipCore::AttachFires()
+{
+    GameObject* templateObject = Instantiate(m_shipFirePrefab);
+    const ShipFire* settings = templateObject ? templateObject->GetComponent<ShipFire>() : nullptr;
+    for (int k = 0; k < CompartmentCount(); ++k) {
+        GameObject* part = m_compartments[k].object.Resolve();
+        if (!part)
+            continue;
+        ShipFire* fire = part->GetComponent<ShipFire>();
+        if (settings) {
+            if (!fire)
+                fire = part->AddComponent<ShipFire>();
+            if (!fire)
+                continue;
+            settings->CopySettings(*fire);
+            fire->SetActive(false);
+        }
+        if (fire)
+            fire->SetCompartmentIndex(k);
+    }
+    if (templateObject)
+        templateObject->Destroy();
+}
+
+ShipFire* ShipCore::FireOf(int compartment) const
+{
+    if (compartment < 0 || compartment >= CompartmentCount())
+        return nullptr;
+    GameObject* part = m_compartments[compartment].object.Resolve();
+    return part ? part->GetComponent<ShipFire>() : nullptr;
+}
+
+bool ShipCore::CanCatchFire(int compartment) const
+{
+    const ShipFire* fire = FireOf(compartment);
+    return fire && !fire->IsActive() && fire->Cooldown() <= 0.0f;
+}
+
+void ShipCore::IgniteCompartment(int compartment)
+{
+    ShipFire* fire = FireOf(compartment);
+    if (!fire)
+        return;
+    std::cout << "Fire spreaded to: " << compartment << std::endl;
+    fire->Ignite(m_compartments[compartment].occupants);
+}
+
+void ShipCore::SpreadFire(int compartment)
+{
+    int candidates[2];
+    int n = 0;
+    if (compartment - 1 >= 0 && CanCatchFire(compartment - 1))
+        candidates[n++] = compartment - 1;
+    if (compartment + 1 < CompartmentCount() && CanCatchFire(compartment + 1))
+        candidates[n++] = compartment + 1;
+    if (n > 0)
+        IgniteCompartment(candidates[Random::Next() % n]);
+}
+
+void ShipCore::CatchFireOnHit()
+{
+    std::vector<int> candidates;
+    for (int k = 0; k < CompartmentCount(); ++k)
+        if (CanCatchFire(k))
+            candidates.push_back(k);
+    if (!candidates.empty())
+        IgniteCompartment(candidates[Random::Next() % static_cast<int>(candidates.size())]);
+}
+
 // Survival ---------------------------------------------------------------------------------------
 
 float ShipCore::HealthFraction() const
@@ -534,6 +607,7 @@ void ShipCore::OnDamaged(const EventType&)
     if (Audio* audio = m_audio.Get())
         audio->PlayClip(m_onHitSound);
     m_outOfCombatTimer = kHitRegenPause;
+    CatchFireOnHit();
     GenericHealth* health = m_health.Get();
     if (!health)
         return;

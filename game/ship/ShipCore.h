@@ -11,6 +11,13 @@
 //
 // Keys of player 0 (the keyboard): HOME held with A/D switches compartment, with NUMPAD_9 deals
 // 45 damage to the ship and with NUMPAD_0 heals 45.
+//
+// Fires: at start, when ShipFirePrefab gives an object with a ShipFire, that fire is the template:
+// every compartment object gets a ShipFire (added when it has none) with the template's settings,
+// switched off; the template object is then destroyed. Every ShipFire found on a compartment
+// object, with or without a template, takes the compartment's index. A hit (the health's damage
+// event) lights one compartment that can catch fire, picked with Random::Next; a burning fire
+// spreads through SpreadFire.
 #include <array>
 #include <cstdint>
 
@@ -18,6 +25,7 @@
 #include "game/ship/ShipEventType.h"
 
 class GenericHealth;
+class ShipFire;
 class ShipUI;
 class UIBarProgress;
 
@@ -64,6 +72,16 @@ public:
     int ShownMarker(int player) const { return m_markers[player].shown; }
     MarkerState MarkerStateOf(int player) const { return m_markers[player].state; }
 
+    // Fires (ShipFire.h). SpreadFire lights compartment i - 1 or i + 1, whichever can catch fire,
+    // one of the two by Random::Next when both can. CanCatchFire: compartment i's object has a
+    // ShipFire that is switched off and has cooled down. IgniteCompartment lights compartment i's
+    // fire with its occupants, when it has one (stdout "Fire spreaded to: <i>").
+    void SpreadFire(int compartment);
+    bool CanCatchFire(int compartment) const;
+    void IgniteCompartment(int compartment);
+    // Compartment i's ShipFire; null when it has none.
+    ShipFire* FireOf(int compartment) const;
+
     // Player colours of the markers.
     static Color MarkerColour(int player);
     static Color TurretColour(int player);
@@ -75,7 +93,7 @@ public:
     int32_t m_part2Prefab = -1;
     int32_t m_part3Prefab = -1;
     int32_t m_part4Prefab = -1;
-    int32_t m_shipFirePrefab = -1;  // published only
+    int32_t m_shipFirePrefab = -1;  // the fire template (see above)
     float m_maxEnergy = 100.0f;
     float m_energyDegenRate = 1.0f;
     InputBinding m_moveLeftCheatInput{"A"};
@@ -125,6 +143,8 @@ private:
     void ReadCrewInput();
     void DebugKeys();
     void RegenOutOfCombat(float dt);
+    void AttachFires();
+    void CatchFireOnHit();
     void SpawnPlayerMarkers();
     void ColourMarker(GameObject* marker, int player) const;
     void SetUpCannonMarker(GameObject* marker, int player) const;

@@ -32,3 +32,14 @@ public:
     // The payload as ShipEventData; null when there is none or it is of another class.
     const ShipEventData* GetShipData() const { return dynamic_cast<const ShipEventData*>(m_data); }
 };
+
+// What a station hears of an occupancy announcement (id 3): when the payload names compartment,
+// mask := its occupant set and true; otherwise mask is left as it was and false.
+inline bool ReadOccupancy(const EventType& event, int32_t compartment, uint32_t& mask)
+{
+    const ShipEventData* data = static_cast<const ShipEventType&>(event).GetShipData();
+    if (!data || data->m_index != compartment)
+        return false;
+    mask = data->m_occupantMask;
+    return true;
+}

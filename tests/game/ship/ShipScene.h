@@ -28,6 +28,20 @@ inline std::string TargetObject(const std::string& name, const std::string& extr
            "        Velocity = 0 0 10\n";
 }
 
+// Keyboard codes (the old scan-code set) of the ship's keys.
+namespace shipkeys {
+constexpr int kHome = 0xC7;
+constexpr int kA = 0x1E;
+constexpr int kD = 0x20;
+constexpr int kO = 0x18;
+constexpr int kF5 = 0x3F;
+constexpr int kSpace = 0x39;
+constexpr int kNumpad9 = 0x49;
+constexpr int kUp = 0xC8;
+constexpr int kDown = 0xD0;
+constexpr int kLeft = 0xCB;
+}  // namespace shipkeys
+
 class ShipScene : public BehaviourScene {
 protected:
     // Loads the scene, runs the start frame and listens to the object named listen.
