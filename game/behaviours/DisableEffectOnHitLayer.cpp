@@ -23,6 +23,13 @@ void StopBody(GameObject& object, bool gravity, bool velocity, int32_t eventId)
         events->Dispatch(GenericEventType(eventId));
 }
 
+void StopBodyOnHit(GameObject* object, const Collision3D* other, uint32_t hitLayer, bool gravity, bool velocity,
+                   int32_t eventId)
+{
+    if (object && other && other->GetMaskLayerValue() == hitLayer)
+        StopBody(*object, gravity, velocity, eventId);
+}
+
 }  // namespace hitlayer
 
 void DisableEffectOnHitLayer::RegisterProperties()
@@ -36,7 +43,5 @@ TW_REGISTER_COMPONENT(DisableEffectOnHitLayer);
 
 void DisableEffectOnHitLayer::OnCollisionEnter(Collision3D* other)
 {
-    GameObject* object = GetGameObject();
-    if (other && object && other->GetMaskLayerValue() == m_hitLayer)
-        hitlayer::StopBody(*object, m_gravity, m_velocity, hitlayer::kEffectEvent);
+    hitlayer::StopBodyOnHit(GetGameObject(), other, m_hitLayer, m_gravity, m_velocity, hitlayer::kEffectEvent);
 }

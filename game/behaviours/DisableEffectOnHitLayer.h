@@ -23,6 +23,9 @@ inline constexpr int32_t kVelocityEvent = 16;
 
 // The reaction on object: gravity and velocity as above, then the event id on its Event.
 void StopBody(GameObject& object, bool gravity, bool velocity, int32_t eventId);
+// The same when other is on hitLayer; nothing without an object or a collider.
+void StopBodyOnHit(GameObject* object, const Collision3D* other, uint32_t hitLayer, bool gravity, bool velocity,
+                   int32_t eventId);
 
 }  // namespace hitlayer
 

@@ -9,7 +9,5 @@ TW_REGISTER_COMPONENT(DisableGravityOnHitLayer);
 
 void DisableGravityOnHitLayer::OnCollisionEnter(Collision3D* other)
 {
-    GameObject* object = GetGameObject();
-    if (other && object && other->GetMaskLayerValue() == m_hitLayer)
-        hitlayer::StopBody(*object, true, false, hitlayer::kGravityEvent);
+    hitlayer::StopBodyOnHit(GetGameObject(), other, m_hitLayer, true, false, hitlayer::kGravityEvent);
 }

@@ -9,7 +9,5 @@ TW_REGISTER_COMPONENT(DisableVelocityOnHitLayer);
 
 void DisableVelocityOnHitLayer::OnCollisionEnter(Collision3D* other)
 {
-    GameObject* object = GetGameObject();
-    if (other && object && other->GetMaskLayerValue() == m_hitLayer)
-        hitlayer::StopBody(*object, false, true, hitlayer::kVelocityEvent);
+    hitlayer::StopBodyOnHit(GetGameObject(), other, m_hitLayer, false, true, hitlayer::kVelocityEvent);
 }
