@@ -30,6 +30,8 @@
 #include "engine/graphics/render/CameraSystem.h"
 #include "engine/graphics/render/LightSystem.h"
 #include "engine/graphics/render/RenderSystem.h"
+#include "engine/graphics/water/TexWaterProjectorSystem.h"
+#include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBodySystem.h"
 #include "engine/platform/SoundSystem.h"
 #include "game/effects/FoamTrail.h"
@@ -86,6 +88,8 @@ protected:
         cameras.Clear();
         lights.Clear();
         bodies.Clear();
+        collisions.Clear();
+        projectors.Clear();
         SetSceneMgr(nullptr);
     }
 
@@ -120,6 +124,8 @@ protected:
     LightSystem lights;
     Animation3DSystem animations;
     RigidBodySystem bodies;  // the main menu's ship, the debris and sparks
+    Collision3DSystem collisions;         // the hazards' colliders
+    TexWaterProjectorSystem projectors;  // the mines' water marks
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
 
