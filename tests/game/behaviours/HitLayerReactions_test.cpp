@@ -64,10 +64,11 @@ TEST_F(HitLayerTest, TheBodyStoppersChangeTheBodyAndSpeakOnlyForTheirLayer)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.component << " " << row.properties << " hit by " << row.hitBy);
-        // Turned a quarter about y, so that a body-frame velocity would differ from the world one.
+        // Rolled a quarter about z, so that the body's own up is the world's x: zeroing the
+        // body-frame vertical instead of the world's would show.
         Start(Hitters() +
                   "object \"Target\"\n"
-                  "    rotation 0.7071068 0 0.7071068 0\n"
+                  "    rotation 0.7071068 0 0 0.7071068\n"
                   "    component Event\n"
                   "    component RigidBody\n"
                   "    component " + row.component + "\n        " + row.properties + "\n");
