@@ -72,6 +72,7 @@ TEST_F(HitLayerTest, TheBodyStoppersChangeTheBodyAndSpeakOnlyForTheirLayer)
                   "    component Event\n"
                   "    component RigidBody\n"
                   "    component " + row.component + "\n        " + row.properties + "\n");
+        ASSERT_FALSE(HasFatalFailure());
         body->SetRelativeVelocity(moving);
         trace.Clear();
         std::vector<Component*> components;
@@ -125,6 +126,7 @@ TEST_F(HitLayerTest, TheKnockBackTriggerTakesTheLayersOfItsMask)
         Start("object \"Bumper\"\n    component KnockbackOnTrigger\n        BitMask = " + std::to_string(row.mask) +
               "\n" + TargetObject("Target", "    position 2 0 0\n") + "    component Collision3D\n        MaskLayer = " +
               std::to_string(row.layer) + "\n");
+        ASSERT_FALSE(HasFatalFailure());
         Get<KnockbackOnTrigger>("Bumper")->OnCollisionEnter(target->GetCollision3D());
         EXPECT_EQ(status->Holds(kEffectKnockback), row.knocked);
     }
@@ -147,6 +149,7 @@ TEST_F(HitLayerTest, TheKnockBackPushesAlongTheHorizontalLineAndUpInWorldAxes)
               "        VerticalForce = 2\n" +
               TargetObject("Target", "    rotation 0.7071068 0 0.7071068 0\n") +
               "    component Collision3D\n        MaskLayer = 5\n");
+        ASSERT_FALSE(HasFatalFailure());
         target->GetTransform()->SetPosition(row.at);
         Get<KnockbackOnTrigger>("Bumper")->OnCollisionEnter(target->GetCollision3D());
         ASSERT_TRUE(status->Holds(kEffectKnockback));

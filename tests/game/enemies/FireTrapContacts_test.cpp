@@ -139,6 +139,7 @@ TEST_F(FireTrapTest, TheBurstThrowsUpAndAwayAndBurnsWhatTouchesTheTrapAsTheFireS
     for (const float yaw : {0.0f, 90.0f}) {
         SCOPED_TRACE(::testing::Message() << "target turned " << yaw);
         StartGrill(Grill() + Standing("Near", 2.0f, yaw) + Standing("Far", 20.0f));
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(trace.ListenObject(Find("Far")));
         RunUntil(FireTrap::kFire);
         EXPECT_TRUE(status->Holds(kEffectKnockback));
@@ -213,6 +214,7 @@ TEST_F(ObjectKnockBackTest, ARunInStunsShovesAwayHorizontallyAndHurtsThenNotAgai
         SCOPED_TRACE(::testing::Message() << "target turned " << yaw);
         Start(Post("        Damage = 4\n        KnockBackForce = 6\n        KnockBackDuration = 1\n") +
               Standing("Target", 30.0f, yaw));
+        ASSERT_FALSE(HasFatalFailure());
         target->GetTransform()->SetPosition({0.6f, 0.3f, 0.8f});
         Step(2);  // a move reaches the collision pass in the frame after next
         EXPECT_TRUE(status->Holds(kEffectStun));

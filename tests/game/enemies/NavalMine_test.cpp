@@ -135,6 +135,7 @@ TEST_F(NavalMineTest, TheShipAndEnemiesSetItOffInTriggerRangeAndOtherLayersNever
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "layer " << row.layer << " at " << row.x);
         StartMine(Visitor("Ship", row.layer));
+        ASSERT_FALSE(HasFatalFailure());
         Put("Ship", {row.x, 0, 0});
         Step(2);
         // An exploding mine is gone at the end of the frame it went off in.
