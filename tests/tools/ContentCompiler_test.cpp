@@ -30,6 +30,7 @@
 #include "engine/graphics/render/CameraSystem.h"
 #include "engine/graphics/render/LightSystem.h"
 #include "engine/graphics/render/RenderSystem.h"
+#include "engine/graphics/water/TexWaterProjectorSystem.h"
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBodySystem.h"
 #include "engine/platform/SoundSystem.h"
@@ -88,6 +89,7 @@ protected:
         lights.Clear();
         bodies.Clear();
         collisions.Clear();
+        projectors.Clear();
         SetSceneMgr(nullptr);
     }
 
@@ -122,7 +124,8 @@ protected:
     LightSystem lights;
     Animation3DSystem animations;
     RigidBodySystem bodies;  // the main menu's ship, the debris and sparks
-    Collision3DSystem collisions;  // the prefabs' colliders (shots, enemy hulls and sensors)
+    Collision3DSystem collisions;         // the prefabs' colliders (shots, hazards, enemy hulls)
+    TexWaterProjectorSystem projectors;  // the mines' water marks
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
 

@@ -31,6 +31,12 @@ TEST_F(BehaviourRegistrationTest, EachClassPublishesItsPropertiesInOrderWithThei
         {"MountOnCollide", {{"HitLayer", "0"}}},
         {"KidnapFollower", {{"InvulDuration", "2"}}},
         {"MountToTile", {}},
+        {"DisableEffectOnHitLayer", {{"Gravity", "0"}, {"Velocity", "0"}, {"HitLayer", "4294967295"}}},
+        {"DisableGravityOnHitLayer", {{"HitLayer", "4294967295"}}},
+        {"DisableVelocityOnHitLayer", {{"HitLayer", "4294967295"}}},
+        {"DestroyOnCollide", {{"CollisionLayer", "4294967295"}}},
+        {"KnockbackOnTrigger", {{"VerticalForce", "1"}, {"HorizontalForce", "1"}, {"BitMask", "-1"}}},
+        {"ObjectBreakable", {{"OnBreakFeedback", ""}}},
     };
     for (const auto& [type, expected] : classes)
         ExpectPublishedDefaults(Make(type), type, expected);
