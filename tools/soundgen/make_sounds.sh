@@ -46,6 +46,13 @@ sox -n -r 11025 -c 1 "$tmp/horn.wav" synth 1.4 sawtooth 98 sawtooth 147 lowpass 
 sox -n -r 11025 -c 1 "$tmp/wash.wav" synth 2.5 pinknoise lowpass 1200 fade 0.6 2.5 1.2 vol 0.35
 sox -m "$tmp/horn.wav" "$tmp/wash.wav" -b 16 "$out/ShipLaunch.wav" norm -3
 
+# The ship's oars, a looping swish of strokes (brown noise pulsed twice a second), 1 s mono; and
+# the ram striking, a crunch of low noise under a falling knock, 0.5 s mono.
+sox -n -r 11025 -c 1 -b 16 "$out/ShipOars.wav" synth 1 brownnoise lowpass 500 tremolo 2 90 vol 0.6
+sox -n -r 11025 -c 1 "$tmp/knock.wav" synth 0.5 sine 120-40 fade 0 0.5 0.45 vol 0.9
+sox -n -r 11025 -c 1 "$tmp/crunch.wav" synth 0.5 brownnoise lowpass 900 fade 0.002 0.5 0.48 vol 0.9
+sox -m "$tmp/knock.wav" "$tmp/crunch.wav" -b 16 "$out/RamHit.wav" norm -1
+
 # Test data: the same one-second 440 Hz tone in each format the decoder must read, and a stereo
 # WAV whose right channel is silent.
 sox -D -n -r 22050 -c 1 -b 16 "$data/tone.wav" synth 1 sine 440 vol 0.5
