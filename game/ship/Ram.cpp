@@ -24,8 +24,8 @@ void Ram::Update(float)
 {
     if (!m_lookUpShake)
         return;
-    // The camera may come with the level after the ram; it is looked for once, a frame in.
-    m_shake.SetName("ShipCamera");
+    // The camera may come with the level after the ram; it is looked for a frame in (and on a
+    // hit, until found).
     m_shake.Get();
     m_lookUpShake = false;
 }

@@ -26,6 +26,6 @@ public:
     int32_t m_ramHitExplosion = -1;  // prefab registry index; -1 none
 
 private:
-    ComponentRef<CameraShake> m_shake;
+    ComponentRef<CameraShake> m_shake{"ShipCamera"};
     bool m_lookUpShake = false;
 };
