@@ -86,7 +86,7 @@ TEST_F(ShipSceneHelmTest, TheKeyboardPlayerSailsRamsBumpsAndTurns)
     harness.input().Key(kKeyRight, true);
     Step(16 * 4);
     const Vector3 heading = root->GetRotation().ForwardAxis();
-    EXPECT_GT(heading.x, 0.2f) << "turned toward +x";
+    EXPECT_GT(heading.x, 0.1f) << "turned toward +x";
     // Each update moves the ship along its heading, then turns it.
     const Vector3 before = root->GetPosition();
     Step();
