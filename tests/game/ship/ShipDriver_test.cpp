@@ -1,7 +1,7 @@
 // The ship's helm: rowing speeds and top speeds by crew and connected pads, arming the ram,
 // steering by the sign of the sticks' average and by the arrows, the speed-limited turn, the slow
-// event and the ramming switches, riding the waves, and the ship moving along its own forward
-// axis when turned a quarter turn.
+// event and the ramming switches, the anchor, the rowing pulse on the pads, riding the waves, and
+// the ship moving along its own forward axis when turned a quarter turn.
 #include "game/ship/ShipDriver.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +209,21 @@ TEST_F(HelmTest, TheAnchorCrewHoldingTheButtonDropsTheAnchor)
     EXPECT_FALSE(driver->IsAnchored()) << "not ready again before AnchorCD";
     Step(16 * 2);
     EXPECT_TRUE(driver->IsAnchored());
+}
+
+// A stroke (pressing the row button) pulses the helm pads' motors, fading over a second; a pad
+// whose player is elsewhere feels nothing.
+TEST_F(HelmTest, ARowingStrokePulsesTheHelmPadsForASecond)
+{
+    Start(HelmRig(), {0, 1}, 0b01);
+    HoldA(0, true);
+    Step(2);
+    EXPECT_NEAR(driver->RowingPulse(), 1.0f - kStepDt, 1e-6f);
+    EXPECT_GT(harness.input().LastRumble(0).low, 0);
+    EXPECT_EQ(harness.input().LastRumble(1).low, 0);
+    Step(16);
+    EXPECT_EQ(driver->RowingPulse(), 0.0f);
+    EXPECT_EQ(harness.input().LastRumble(0).low, 0);
 }
 
 // The root takes the wave height at its x and z; the wave pivot lies on the slope one unit ahead
