@@ -5,7 +5,7 @@
 
 #include "game/ship/Scanner.h"
 #include "game/ship/ShipCore.h"
-#include "game/ship/ShipSpeedSource.h"
+#include "game/ship/ShipDriver.h"
 
 void ShipCamera::RegisterProperties()
 {
@@ -46,8 +46,8 @@ void ShipCamera::Start()
 
     Transform* rig = GetTransform();
     m_transform = ComponentHandle<Transform>(rig);
-    m_wavePivot.Forget();
-    FindSpeedSource();
+    GameObject* pivot = FindObject("PlayerShipWavePivot");
+    m_driver = ComponentHandle<ShipDriver>(pivot ? pivot->GetComponent<ShipDriver>() : nullptr);
 
     GameObject* parent = FindBelow("ShipCameraParent");
     Transform* found = parent && Transforms() ? Transforms()->FindByName(parent->GetTransform(), "ShipCamera") : nullptr;
@@ -132,25 +132,6 @@ void ShipCamera::OnLevelEvent(const EventType& event)
         m_scanningAllowed = 0;
 }
 
-void ShipCamera::FindSpeedSource()
-{
-    m_speedSource.Clear();
-    GameObject* pivot = m_wavePivot.Get();
-    if (!pivot)
-        return;
-    pivot->GetComponents(m_scratch);
-    for (Component* c : m_scratch)
-        if (dynamic_cast<ShipSpeedSource*>(c)) {
-            m_speedSource = CompHandle<LogicComponent>::FromComponent(c);
-            return;
-        }
-}
-
-const ShipSpeedSource* ShipCamera::SpeedSource() const
-{
-    return dynamic_cast<const ShipSpeedSource*>(m_speedSource.Get());
-}
-
 float ShipCamera::ForwardAngleFromUp() const
 {
     const Transform* rig = m_transform.Get();
@@ -226,10 +207,8 @@ void ShipCamera::Update(float dt)
         rig->SetEulerAnglesDeg(rotX->GetRotation().ToEuler().x * kRadToDeg,
                                rotY->GetRotation().ToEuler().y * kRadToDeg, 0.0f);
 
-    if (const ShipSpeedSource* source = SpeedSource())
-        EaseFieldOfView(source->ForwardSpeed(), dt);
-    else
-        FindSpeedSource();
+    if (const ShipDriver* driver = m_driver.Get())
+        EaseFieldOfView(driver->m_velocity, dt);
 }
 
 void ShipCamera::EaseFieldOfView(float speed, float dt)

@@ -17,15 +17,14 @@
 //
 // Field of view: eases toward a value between its start value (below MinSpeedForFOVChange) and
 // MaxFOVScale radians (at SpeedForMaxFOV), over FOVInterpolateTime; the speed is the forward
-// speed of the ShipSpeedSource on "PlayerShipWavePivot" (ShipSpeedSource.h).
+// speed of the ShipDriver on "PlayerShipWavePivot".
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "game/Gameplay.h"
 
 class Scanner;
-class ShipSpeedSource;
+class ShipDriver;
 
 inline constexpr int32_t kCameraCompartment = 3;
 
@@ -71,8 +70,6 @@ private:
     void OnShipEvent(const EventType& event);
     void OnLevelEvent(const EventType& event);
     void FindPivot(const char* name, Pivot& pivot);
-    void FindSpeedSource();
-    const ShipSpeedSource* SpeedSource() const;
     void AlignWithShip(Transform& rig, Transform& ship);
     void Follow(Transform& rig);
     // Adds +-CamRotSpeed to yaw and pitch for the signs of one reading.
@@ -88,7 +85,5 @@ private:
     ComponentHandle<Camera> m_camera;
     Pivot m_rotX;
     Pivot m_rotY;
-    ObjectRef m_wavePivot{"PlayerShipWavePivot"};
-    CompHandle<LogicComponent> m_speedSource;  // the speed source among the wave pivot's components
-    std::vector<Component*> m_scratch;
+    ComponentHandle<ShipDriver> m_driver;  // on "PlayerShipWavePivot"; its speed widens the view
 };

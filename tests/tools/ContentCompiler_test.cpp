@@ -124,7 +124,7 @@ protected:
     LightSystem lights;
     Animation3DSystem animations;
     RigidBodySystem bodies;  // the main menu's ship, the debris and sparks
-    Collision3DSystem collisions;         // the prefabs' colliders (shots, hazards, enemy hulls)
+    Collision3DSystem collisions;         // the prefabs' colliders (shots, hazards, hulls, spheres)
     TexWaterProjectorSystem projectors;  // the mines' water marks
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };

@@ -55,6 +55,13 @@ sox -n -r 11025 -c 1 "$tmp/crackle.wav" synth 0.6 brownnoise fade 0 0.6 0.5 vol 
 sox -n -r 11025 -c 1 "$tmp/fall.wav" synth 0.6 sawtooth 400-80 lowpass 900 fade 0 0.6 0.5 vol 0.4
 sox -m "$tmp/crackle.wav" "$tmp/fall.wav" -b 16 "$out/ShieldOverheat.wav" norm -3
 
+# The ship's oars, a looping swish of strokes (brown noise pulsed twice a second), 1 s mono; and
+# the ram striking, a crunch of low noise under a falling knock, 0.5 s mono.
+sox -n -r 11025 -c 1 -b 16 "$out/ShipOars.wav" synth 1 brownnoise lowpass 500 tremolo 2 90 vol 0.6
+sox -n -r 11025 -c 1 "$tmp/knock.wav" synth 0.5 sine 120-40 fade 0 0.5 0.45 vol 0.9
+sox -n -r 11025 -c 1 "$tmp/crunch.wav" synth 0.5 brownnoise lowpass 900 fade 0.002 0.5 0.48 vol 0.9
+sox -m "$tmp/knock.wav" "$tmp/crunch.wav" -b 16 "$out/RamHit.wav" norm -1
+
 # Test data: the same one-second 440 Hz tone in each format the decoder must read, and a stereo
 # WAV whose right channel is silent.
 sox -D -n -r 22050 -c 1 -b 16 "$data/tone.wav" synth 1 sine 440 vol 0.5

@@ -12,22 +12,13 @@
 #include "ShipScene.h"
 #include "game/ship/Scanner.h"
 #include "game/ship/ShipCore.h"
-#include "game/ship/ShipSpeedSource.h"
-#include "support/AttachLogic.h"
+#include "game/ship/ShipDriver.h"
 #include "support/EventRecorder.h"
 
 namespace {
 
 using namespace shipkeys;
 constexpr uint16_t kPadA = 0x1000;
-
-// A speed the test sets, standing in for the ship's driver.
-class FixedSpeed : public GameComponent<FixedSpeed, "FixedSpeed">, public ShipSpeedSource {
-public:
-    static void RegisterProperties() {}
-    float ForwardSpeed() const override { return speed; }
-    float speed = 0.0f;
-};
 
 std::string RigText(const std::string& shipRotation = "", const std::string& mineAt = "0 0 10")
 {
@@ -38,6 +29,9 @@ object "PlayerShip"
     position 0 0.5 0
 )" + shipRotation + R"(
     object "PlayerShipWavePivot"
+        # Switched off, it never runs: the tests set its speed.
+        component ShipDriver
+            Active = 0
 object "Rig"
     position 5 5 5
     component ShipCamera
@@ -233,15 +227,17 @@ TEST_F(ShipCameraTest, ThePitchLimitStopsOnlyTheSpinThatWouldPassIt)
 TEST_F(ShipCameraTest, TheFieldOfViewEasesTowardTheValueForTheShipsSpeed)
 {
     StartRig(RigText());
-    auto* speed = AttachLogic(*LogicSystem::Instance(), Find("PlayerShipWavePivot"), new FixedSpeed);
+    ShipDriver* driver = Get<ShipDriver>("PlayerShipWavePivot");
+    ASSERT_NE(driver, nullptr);
+    float& speed = driver->m_velocity;
     const float base = 60.0f * kDegToRad;
-    speed->speed = 4.0f;  // below MinSpeedForFOVChange
+    speed = 4.0f;  // below MinSpeedForFOVChange
     Step(8);
     EXPECT_FLOAT_EQ(Fov(), base);
 
     // 17.5 is halfway from 5 to 30: the target is halfway to 1.3. Each frame closes 1/8 of the
     // gap (dt / FOVInterpolateTime), never passing the target.
-    speed->speed = 17.5f;
+    speed = 17.5f;
     const float target = base + (1.3f - base) * 0.5f;
     Step();
     Step();
@@ -256,7 +252,7 @@ TEST_F(ShipCameraTest, TheFieldOfViewEasesTowardTheValueForTheShipsSpeed)
     }
     EXPECT_NEAR(last, target, 1e-5f);
     // Full speed in the driver's last frame, then the driver is gone: the field of view stays.
-    speed->speed = 30.0f;
+    speed = 30.0f;
     Find("PlayerShipWavePivot")->Destroy();
     Step();
     const float left = Fov();
