@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "WeaponScene.h"
+#include "engine/core/LogicSystem.h"
+#include "support/AttachLogic.h"
 #include "game/enemies/ProjectileCannonball.h"
 #include "game/enemies/ProjectileMissile.h"
 #include "game/ship/ShipMagicMissile.h"
@@ -275,6 +277,46 @@ TEST_F(ShipWeaponTest, TheIndicatorShowsWhileTheStickIsOffCentreAndHidesOnLeavin
     Crew(0u);
     EXPECT_FALSE(weapon->IndicatorShown(0));
     EXPECT_FALSE(arrow->IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+// What the held weapon hears of its attacks.
+struct AttackProbe : LogicComponent {
+    int attacks = 0;
+    int withCollider = 0;
+    void OnCollisionEnter(Collision3D* other) override
+    {
+        ++attacks;
+        withCollider += other != nullptr;
+    }
+};
+
+TEST_F(CompartmentWeaponsTest, TheAttackButtonFreesAnEntangledCharacterBeforeItAttacks)
+{
+    Start("object \"Character\"\n"
+          "    component Event\n"
+          "    component GenericEffectStatus\n"
+          "    component WeaponController\n        AttackButton = F\n"
+          "    object \"weapon_slot\"\n        object \"Held\"\n"
+          "object \"Bystander\"\n    component WeaponController\n        AttackButton = F\n",
+          "Character");
+    auto* probe = AttachLogic(*LogicSystem::Instance(), Find("Held"), new AttackProbe);
+    probe->MarkStarted();
+    status->ApplyEffect(kEffectEntangle, EntangleEffect(10.0f, 3));
+    ASSERT_TRUE(status->Holds(kEffectEntangle));
+    for (const int left : {2, 1, 0}) {
+        Tap(kKeyF);
+        Step();
+        EXPECT_EQ(status->m_mashCount, left);
+    }
+    EXPECT_EQ(probe->attacks, 0) << "no attack while held";
+    EXPECT_FALSE(status->Holds(kEffectEntangle)) << "pressed free";
+    Tap(kKeyF);
+    EXPECT_EQ(probe->attacks, 1);
+    EXPECT_EQ(probe->withCollider, 0) << "an attack comes without a collider";
 }
 
 }  // namespace
