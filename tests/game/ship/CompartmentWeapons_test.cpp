@@ -89,6 +89,26 @@ TEST_F(CompartmentWeaponsTest, CannonballsFlyStraightAndAPlayerWhoLeftCannotFire
     EXPECT_EQ(Count("Cannonball"), flying);
 }
 
+TEST_F(CompartmentWeaponsTest, AShotWithABodyIsLaunchedAlongTheWorldDirectionWhateverWayItIsTurned)
+{
+    // Debris.pf lies turned a quarter about y: its body frame is not the world's.
+    std::string text = CannonWith(1);
+    text.replace(text.find("Cannonball.pf"), 13, "Debris.pf");
+    Begin(kLayerPairs + text);
+    Crew(1u);
+    Tap(kKeyF);
+    GameObject* shot = Find("Debris");
+    ASSERT_NE(shot, nullptr);
+    const Vector3 v = shot->GetRigidBody()->GetRelativeVelocity();
+    EXPECT_NEAR(v.x, 25.0f * std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(v.z, 25.0f * std::sqrt(0.5f), 1e-3f);
+    const Vector3 from = shot->GetTransform()->GetPosition();
+    Step(4);
+    const Vector3 to = shot->GetTransform()->GetPosition();
+    EXPECT_NEAR(to.x - from.x, to.z - from.z, 1e-3f);
+    EXPECT_GT(to.z - from.z, 4.0f);
+}
+
 // A missile rack with the four salvo slots, and indicators whose markers sit 6 ahead of the pivots.
 std::string Rack(const std::string& extra = "")
 {
