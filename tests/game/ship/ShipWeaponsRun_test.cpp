@@ -5,7 +5,6 @@
 
 #include "WeaponScene.h"
 #include "game/debug/TargetDummy.h"
-#include "game/enemies/ProjectileMissile.h"
 #include "game/ship/ShipCore.h"
 
 namespace {
