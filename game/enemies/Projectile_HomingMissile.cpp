@@ -2,6 +2,7 @@
 
 #include "game/behaviours/LockOntoTarget.h"
 #include "game/ship/GenericHealth.h"
+#include "game/ship/ShipShieldsController.h"
 
 void Projectile_HomingMissile::RegisterProperties()
 {
@@ -53,8 +54,8 @@ void Projectile_HomingMissile::OnCollisionEnter(Collision3D* other)
     // Several contacts can arrive in one pass; the first that ends the missile is the only one.
     if (!other || GetGameObject()->IsDestroyQueued())
         return;
-    if (s_combinedShieldUp)
-        if (GameObject* shields = FindObject("ShieldController"); shields && s_combinedShieldUp(*shields)) {
+    if (GameObject* shields = FindObject("ShieldController"))
+        if (auto* controller = shields->GetComponent<ShipShieldsController>(); controller && controller->CombinedShieldOn()) {
             SpawnFeedbackAndDestroy(m_onGuardFeedback);
             return;
         }

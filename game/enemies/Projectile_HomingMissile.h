@@ -14,11 +14,6 @@ class LockOntoTarget;
 
 class Projectile_HomingMissile : public GameComponent<Projectile_HomingMissile, "Projectile_HomingMissile"> {
 public:
-    // Whether the combined shield of the ship's shield controller (the object "ShieldController")
-    // is up. The shield controller's class installs it; until then there is no shield test.
-    using ShieldTest = bool (*)(GameObject& shieldController);
-    static inline ShieldTest s_combinedShieldUp = nullptr;
-
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;

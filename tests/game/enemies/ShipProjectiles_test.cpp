@@ -9,6 +9,7 @@
 #include "game/enemies/ProjectileCannonball.h"
 #include "game/enemies/ProjectileMissile.h"
 #include "game/enemies/Projectile_HomingMissile.h"
+#include "game/ship/ShipShieldsController.h"
 
 namespace {
 
@@ -123,18 +124,8 @@ TEST_F(ShipProjectilesTest, MissileEndsOnAnEnemyWithHealthAndFliesOnPastOneWitho
     EXPECT_EQ(Find("Missile"), nullptr);
 }
 
-// Whether the test's shield is up.
-bool g_shieldUp = false;
-bool ShieldUp(GameObject&) { return g_shieldUp; }
-
 class HomingMissileTest : public WeaponScene {
 protected:
-    void SetUp() override { Projectile_HomingMissile::s_combinedShieldUp = &ShieldUp; }
-    void TearDown() override
-    {
-        Projectile_HomingMissile::s_combinedShieldUp = nullptr;
-        g_shieldUp = false;
-    }
     void StartRun(const std::string& missile = "")
     {
         Start(kLayerPairs +
@@ -144,7 +135,9 @@ protected:
                   "    component LockOntoTarget\n"
                   "    component Projectile_HomingMissile\n        Speed = 16\n        StartUpDelay = 0.5\n"
                   "        Damage = 6\n        OnHitEventSStr = Ship hit\n" + missile +
-                  "object \"ShieldController\"\n" +
+                  // Switched off, the controller never runs: the tests raise its combined shield.
+                  "object \"ShieldController\"\n"
+                  "    component ShipShieldsController\n        Active = 0\n" +
                   Body("PlayerShip", {0, 0, 12}, 1.0f, 1) + Body("Hull", {0, 0, 12}, 1.0f, 1),
               "PlayerShip");
         ASSERT_TRUE(level.ListenLevel());
@@ -176,8 +169,8 @@ TEST_F(HomingMissileTest, ItHomesAfterItsDelayAndHitsTheShipOnceWhateverItTouche
 
 TEST_F(HomingMissileTest, TheCombinedShieldAbsorbsIt)
 {
-    g_shieldUp = true;
     StartRun();
+    Get<ShipShieldsController>("ShieldController")->SetCombinedShield(true, 1u);
     Step(12 + kEventDelay);
     EXPECT_EQ(Find("Homing"), nullptr);
     EXPECT_EQ(Health("PlayerShip"), 30.0f);

@@ -22,6 +22,11 @@ protected:
     {
         ASSERT_TRUE(harness.Ok());
         harness.LoadScene("Assets\\Scenes\\Ship.scn");
+        // The cannons' target dummies stand in the helm's lane short of the ram block: clear them
+        // so that the ship meets the block first.
+        for (const char* dummy : {"Missile Dummy", "Gun Dummy Port", "Gun Dummy Starboard"})
+            if (GameObject* object = Find(dummy))
+                object->Destroy();
         Step(kEventDelay + 2);
         driver = Get<ShipDriver>("PlayerShipWavePivot");
         ASSERT_NE(driver, nullptr);
