@@ -59,7 +59,7 @@ TEST_F(ShipCannonsRunTest, TheKeyboardPlayerShootsTheRangeDummiesDown)
     ASSERT_EQ(ship->CurrentCompartment(0), 1);
     EXPECT_EQ(cannons->m_playersMask, 1u);
 
-    GenericHealth* first = Get<GenericHealth>("Range Dummy 1");
+    GenericHealth* first = Get<GenericHealth>("Range Dummy 4");
     ASSERT_NE(first, nullptr);
     Press(kKeySpace);
     Step(24);
@@ -68,8 +68,10 @@ TEST_F(ShipCannonsRunTest, TheKeyboardPlayerShootsTheRangeDummiesDown)
     EXPECT_NE(level.Find("level", LEVEL_EVENT_END, "ShipCamShake"), nullptr);
     EXPECT_NE(level.Find("level", LEVEL_EVENT_END, "CannonVolley"), nullptr);
 
-    EXPECT_LE(TapUntilGone("Range Dummy 1", 6), 3);
-    EXPECT_EQ(Find("Range Dummy 1"), nullptr) << "burnt out and gone";
+    EXPECT_LE(TapUntilGone("Range Dummy 4", 6), 3);
+    EXPECT_EQ(Find("Range Dummy 4"), nullptr) << "burnt out and gone";
+    EXPECT_LE(TapUntilGone("Range Dummy 1", 6), 4);
+    EXPECT_EQ(Find("Range Dummy 1"), nullptr);
     EXPECT_LE(TapUntilGone("Range Dummy 2", 6), 4);
     EXPECT_EQ(Find("Range Dummy 2"), nullptr);
     EXPECT_LE(TapUntilGone("Range Dummy 3", 6), 4);
