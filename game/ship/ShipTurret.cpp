@@ -100,6 +100,14 @@ void SetRgb(Color& target, const Color& from)
     target.b = from.b;
 }
 
+// The particles' three colours take the colour's red, green and blue; their alphas stay.
+void TintParticles(ParticleSystem& particles, const Color& colour)
+{
+    SetRgb(particles.m_startColor, colour);
+    SetRgb(particles.m_midColor, colour);
+    SetRgb(particles.m_endColor, colour);
+}
+
 }  // namespace
 
 Renderer* ShipTurret::IndicatorRenderer() const
@@ -352,11 +360,8 @@ void ShipTurret::SetTint(const Color& colour)
 {
     m_shotColor = colour;
     if (GameObject* object = m_chargeParticles.Resolve())
-        if (ParticleSystem* particles = object->GetComponent<ParticleSystem>()) {
-            SetRgb(particles->m_startColor, colour);
-            SetRgb(particles->m_midColor, colour);
-            SetRgb(particles->m_endColor, colour);
-        }
+        if (ParticleSystem* particles = object->GetComponent<ParticleSystem>())
+            TintParticles(*particles, colour);
     if (GameObject* object = m_maxCharge.Resolve())
         if (Renderer* renderer = object->GetComponent<Renderer>()) {
             Color c = renderer->GetColor();
@@ -475,11 +480,8 @@ void ShipTurret::PlaceEffect(int32_t prefab, const Vector3& at, const Quaternion
     for (Transform* child : tree) {
         if (child->GetParent() != root)
             continue;
-        if (ParticleSystem* particles = child->GetGameObject()->GetComponent<ParticleSystem>()) {
-            SetRgb(particles->m_startColor, m_shotColor);
-            SetRgb(particles->m_midColor, m_shotColor);
-            SetRgb(particles->m_endColor, m_shotColor);
-        }
+        if (ParticleSystem* particles = child->GetGameObject()->GetComponent<ParticleSystem>())
+            TintParticles(*particles, m_shotColor);
     }
 }
 
