@@ -30,6 +30,7 @@
 #include "engine/graphics/render/CameraSystem.h"
 #include "engine/graphics/render/LightSystem.h"
 #include "engine/graphics/render/RenderSystem.h"
+#include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBodySystem.h"
 #include "engine/platform/SoundSystem.h"
 #include "game/effects/FoamTrail.h"
@@ -86,6 +87,7 @@ protected:
         cameras.Clear();
         lights.Clear();
         bodies.Clear();
+        collisions.Clear();
         SetSceneMgr(nullptr);
     }
 
@@ -120,6 +122,7 @@ protected:
     LightSystem lights;
     Animation3DSystem animations;
     RigidBodySystem bodies;  // the main menu's ship, the debris and sparks
+    Collision3DSystem collisions;  // the cannon shells and targeting volumes
     AudioSystem audio{std::make_unique<SoundSystem>(SoundLoopbackTag{}, soundfix::kRate)};
 };
 

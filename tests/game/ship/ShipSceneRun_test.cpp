@@ -9,6 +9,7 @@
 #include "engine/gui/GUIImageComp.h"
 #include "game/menus/ShipUI_SwitchComp.h"
 #include "game/ship/ShipCore.h"
+#include "game/ship/ShipTurret.h"
 #include "game/ship/ShipTurrets.h"
 
 namespace {
@@ -140,6 +141,11 @@ TEST_F(ShipSceneRunTest, TheCannonPlayerShootsTheRangeDown)
     // Every player's two guns are listed once with the controller.
     for (int p = 0; p < ShipTurrets::kPlayers; ++p)
         EXPECT_EQ(cannons->Player(p).turrets.size(), 2u) << "player " << p;
+    // ... in their player's colour: player 2's indicator arrows are green.
+    const Renderer* arrow = cannons->Player(1).turrets[0].Get()->IndicatorRenderer();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->GetColor().g, ShipCore::TurretColour(1).g);
+    EXPECT_EQ(arrow->GetColor().r, 0.0f);
 
     harness.input().Key(kKeyHome, true);
     Press(kKeyA);
