@@ -13,7 +13,6 @@
 #include <string>
 
 #include "game/Gameplay.h"
-
 #include "game/ship/ShipTargeting.h"
 
 class ShipTurret : public GameComponent<ShipTurret, "ShipTurret"> {
