@@ -182,6 +182,23 @@ TEST_F(ShipTurretsTest, TapsUseTheChargeAndAHeldButtonChainsVolleys)
     EXPECT_EQ(Volleys(), 9);
 }
 
+// A pad player charging with A feels it: 0.5 plus 0.5 x steps / 5 on both motors, every frame.
+TEST_F(ShipTurretsTest, ChargingShakesThePadMoreWithEveryStep)
+{
+    StartRig(Rig());
+    harness.input().connected[0] = true;
+    Step();
+    Crew(1);
+    harness.input().pads[0].buttons = kPadA;
+    Step(2);
+    EXPECT_EQ(harness.input().LastRumble(0).low, static_cast<uint16_t>(0.6f * 65535.0f));
+    Step(48);
+    EXPECT_EQ(harness.input().LastRumble(0).high, 65535) << "full at five steps";
+    harness.input().pads[0].buttons = 0;
+    Step(1);
+    EXPECT_EQ(harness.input().LastRumble(0).low, 0);
+}
+
 TEST_F(ShipTurretsTest, ChainOffTurnsAChargedReleaseIntoOneVolley)
 {
     StartRig(Rig());
