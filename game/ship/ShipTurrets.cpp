@@ -101,10 +101,29 @@ void ShipTurrets::ForEachTurret(F&& f)
 
 void ShipTurrets::AddTurret(const ComponentHandle<ShipTurret>& handle)
 {
-    const ShipTurret* turret = handle.Get();
+    ShipTurret* turret = handle.Get();
     if (!turret || turret->m_playerId == 0 || turret->m_playerId > kPlayers)
         return;
     m_players[turret->m_playerId - 1].turrets.push_back(handle);
+    // A gun without a shell takes the one the crew and the debug keys select now: otherwise it
+    // would fire nothing until the next change of crew.
+    if (turret->m_projectile == -1) {
+        ResolveDefaultShells(true);
+        const Color* tint = nullptr;
+        turret->m_projectile = SelectedShell(tint);
+        turret->SetTint(*tint);
+    }
+}
+
+int32_t ShipTurrets::SelectedShell(const Color*& tint) const
+{
+    tint = &m_cannonsMaxColor;
+    if (m_cannonsMaxed)
+        return m_cannonMaximum;
+    if (m_cannonsAll && m_chainEnabled)
+        return m_cannonPlayers;
+    tint = &m_cannonsRegColor;
+    return m_cannonRegular;
 }
 
 void ShipTurrets::Start()

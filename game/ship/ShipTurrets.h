@@ -48,8 +48,11 @@ public:
     void OnDestroy() override;
 
     // Lists the turret under its PlayerId (1 to 4); nothing for a handle that does not resolve or
-    // another PlayerId.
+    // another PlayerId. A turret without a shell gets the selected one, with its tint.
     void AddTurret(const ComponentHandle<ShipTurret>& turret);
+    // The shell the rules select now (the maximum, the whole crew's, else the regular one) and
+    // its tint.
+    int32_t SelectedShell(const Color*& tint) const;
     void OnShipEvent(const EventType& event);
     void OnLevelEvent(const EventType& event);
 

@@ -243,7 +243,7 @@ TEST_F(ShipTurretsTest, TheShellFollowsTheCrewAndTheMaximumKeys)
         const Color* tint;
     };
     const Case cases[] = {
-        {"one of two players at the cannons", 1u, -2, nullptr},  // not yet set: the gun keeps none
+        {"one of two players at the cannons", 1u, regular, &cannons->m_cannonsRegColor},
         {"both players at the cannons", 3u, all, &cannons->m_cannonsMaxColor},
         {"one leaves again", 1u, regular, &cannons->m_cannonsRegColor},
         {"HOME + F7", 0u, max, &cannons->m_cannonsMaxColor},
@@ -257,10 +257,6 @@ TEST_F(ShipTurretsTest, TheShellFollowsTheCrewAndTheMaximumKeys)
             harness.input().Key(kKeyHome, true);
             Press(kKeyF7);
             harness.input().Key(kKeyHome, false);
-        }
-        if (c.shell == -2) {
-            EXPECT_EQ(gun->m_projectile, -1) << c.step;
-            continue;
         }
         EXPECT_EQ(gun->m_projectile, c.shell) << c.step;
         EXPECT_EQ(rgb(gun->m_shotColor), rgb(*c.tint)) << c.step;
