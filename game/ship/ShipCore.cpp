@@ -9,10 +9,11 @@
 #include "game/effects/Effect_ManyExplosion.h"
 #include "game/effects/SetAllRenderSameColor.h"
 #include "game/menus/ShipUI.h"
-#include "game/menus/UIBarProgress.h"
 #include "game/menus/ShipUI_SwitchComp.h"
+#include "game/menus/UIBarProgress.h"
 #include "game/ship/GenericHealth.h"
 #include "game/ship/ShipFire.h"
+#include "game/ship/ShipTurret.h"
 
 void ShipCore::RegisterProperties()
 {
@@ -245,12 +246,26 @@ void ShipCore::ColourMarker(GameObject* marker, int player) const
     }
 }
 
-void ShipCore::SetUpCannonMarker(GameObject*, int) const
+void ShipCore::SetUpCannonMarker(GameObject* marker, int player) const
 {
     // The cannon turrets of this marker take their player here: every ShipTurret of the marker's
     // tree with ManualSetUp set gets PlayerId player + 1 and IndicatorColour TurretColour(player)
-    // (also on its indicator Renderer), then refreshes itself. The turrets register with the
-    // ShipTurrets above them on their own start, so nothing here may register them a second time.
+    // (also on its indicator Renderer), and ManualSetUp is cleared. The turrets register with the
+    // ShipTurrets above them on their own start, so nothing here registers them a second time.
+    Transform* root = marker->GetTransform();
+    if (!root)
+        return;
+    std::vector<Transform*> tree{root};
+    root->CollectDescendants(tree);
+    for (Transform* t : tree) {
+        GameObject* object = t->GetGameObject();
+        ShipTurret* turret = object ? object->GetComponent<ShipTurret>() : nullptr;
+        if (!turret || !turret->m_manualSetUp)
+            continue;
+        turret->m_playerId = static_cast<uint32_t>(player + 1);
+        turret->SetIndicatorColour(TurretColour(player));
+        turret->m_manualSetUp = false;
+    }
 }
 
 void ShipCore::ShowFirstMarkers()

@@ -22,9 +22,10 @@ protected:
     {
         ASSERT_TRUE(harness.Ok());
         harness.LoadScene("Assets\\Scenes\\Ship.scn");
-        // The cannons' target dummies stand in the helm's lane short of the ram block: clear them
-        // so that the ship meets the block first.
-        for (const char* dummy : {"Missile Dummy", "Gun Dummy Port", "Gun Dummy Starboard"})
+        // The cannons' target dummies and crates stand in the helm's lane short of the ram block:
+        // clear them so that the ship meets the block first.
+        for (const char* dummy : {"Missile Dummy", "Gun Dummy Port", "Gun Dummy Starboard", "Range Dummy 1",
+                                  "Range Dummy 2", "Range Dummy 3", "Range Dummy 4", "Range Crate 1", "Range Crate 2"})
             if (GameObject* object = Find(dummy))
                 object->Destroy();
         Step(kEventDelay + 2);

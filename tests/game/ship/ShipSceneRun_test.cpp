@@ -2,7 +2,7 @@
 // walks the red player to the cannons (its marker follows), SPACE at the camera station powers
 // the ship, and three hits of HOME + NUMPAD_9 shorten the health bar, sink the ship and lose the
 // level. The HUD badge of the player who moves shows the new station, by the keyboard and by a
-// pad's shoulder button.
+// pad's shoulder button. At the cannons SPACE shoots the range ahead down.
 #include <gtest/gtest.h>
 
 #include "ShipScene.h"
@@ -10,6 +10,8 @@
 #include "game/menus/ShipUI_SwitchComp.h"
 #include "game/menus/UIBarProgress.h"
 #include "game/ship/ShipCore.h"
+#include "game/ship/ShipTurret.h"
+#include "game/ship/ShipTurrets.h"
 
 namespace {
 
@@ -125,6 +127,61 @@ TEST_F(ShipSceneRunTest, TheHudBadgeFollowsTheCrewMoves)
     EXPECT_EQ(switcher1->ChosenStation(), 1);
     EXPECT_NE(switcher1->ShowState(), ShipUI_SwitchComp::kAtRest);
     EXPECT_EQ(switcher0->ShowState(), ShipUI_SwitchComp::kAtRest);
+}
+
+// At the cannons SPACE taps fire volleys at the nearest red dummy ahead until it burns out and is
+// gone, each hit queuing "ShipCamShake"; once the dummies in reach are gone, the shells fired
+// straight ahead break the crate on the water.
+TEST_F(ShipSceneRunTest, TheCannonPlayerShootsTheRangeDown)
+{
+    ShipTurrets* cannons = Get<ShipTurrets>("pship_main");
+    ASSERT_NE(cannons, nullptr);
+    // Taps SPACE until the object is gone or the taps run out; gives the taps used.
+    const auto tapUntilGone = [&](const char* name, int taps) {
+        for (int i = 0; i < taps; ++i) {
+            if (!Find(name))
+                return i;
+            Press(kKeySpace);
+            Step(16);  // a charge comes back in a second
+        }
+        return taps;
+    };
+    // Every player's two guns are listed once with the controller.
+    for (int p = 0; p < ShipTurrets::kPlayers; ++p)
+        EXPECT_EQ(cannons->Player(p).turrets.size(), 2u) << "player " << p;
+    // ... in their player's colour: player 2's indicator arrows are green.
+    const Renderer* arrow = cannons->Player(1).turrets[0].Get()->IndicatorRenderer();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->GetColor().g, ShipCore::TurretColour(1).g);
+    EXPECT_EQ(arrow->GetColor().r, 0.0f);
+
+    harness.input().Key(kKeyHome, true);
+    Press(kKeyA);
+    harness.input().Key(kKeyHome, false);
+    Step(8);
+    ASSERT_EQ(ship->CurrentCompartment(0), 1);
+    EXPECT_EQ(cannons->m_playersMask, 1u);
+
+    GenericHealth* first = Get<GenericHealth>("Range Dummy 4");
+    ASSERT_NE(first, nullptr);
+    Press(kKeySpace);
+    Step(24);
+    // Alone aboard, the keyboard player is the whole crew: the guns fire the teal shell (3 damage).
+    EXPECT_EQ(first->GetHealth(), 12.0f - 3.0f * 2) << "both guns hit the nearest dummy";
+    EXPECT_NE(level.Find("level", LEVEL_EVENT_END, "ShipCamShake"), nullptr);
+    EXPECT_NE(level.Find("level", LEVEL_EVENT_END, "CannonVolley"), nullptr);
+
+    EXPECT_LE(tapUntilGone("Range Dummy 4", 6), 3);
+    EXPECT_EQ(Find("Range Dummy 4"), nullptr) << "burnt out and gone";
+    EXPECT_LE(tapUntilGone("Range Dummy 1", 6), 4);
+    EXPECT_EQ(Find("Range Dummy 1"), nullptr);
+    EXPECT_LE(tapUntilGone("Range Dummy 2", 6), 4);
+    EXPECT_EQ(Find("Range Dummy 2"), nullptr);
+    EXPECT_LE(tapUntilGone("Range Dummy 3", 6), 4);
+    EXPECT_EQ(Find("Range Dummy 3"), nullptr);
+    // With no enemy ahead, the guns fire at the water straight ahead, where the crate floats.
+    EXPECT_LE(tapUntilGone("Range Crate 1", 6), 4);
+    EXPECT_EQ(Find("Range Crate 1"), nullptr);
 }
 
 }  // namespace
