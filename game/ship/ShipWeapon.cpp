@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/ship/ShipMagicMissile.h"
+#include "game/ship/ShipTargeting.h"
 
 void ShipWeapon::RegisterProperties()
 {
@@ -89,30 +90,37 @@ void ShipWeapon::Fire(int player)
     const float up = m_maxUpward * static_cast<float>(Random::Next()) / static_cast<float>(Random::kMax);
     missile->m_startingDirection = Vector3{offset.x, up, offset.y}.Normalized();
 
+    // The aim marker's targeting volume picks the target; a marker without one gives none.
     Transform* marker = ind.marker.Get();
-    std::vector<ComponentHandle<Transform>> targets;
-    if (!marker || !s_targetReader || !s_targetReader(*marker->GetGameObject(), targets))
+    const ShipTargeting* targeting = marker ? marker->GetGameObject()->GetComponent<ShipTargeting>() : nullptr;
+    if (!targeting)
         return;
+    const std::vector<ObjectHandle>& targets = targeting->Targets();
+    const auto transformOf = [](const ObjectHandle& handle) {
+        GameObject* object = handle.Resolve();
+        return ComponentHandle<Transform>(object ? object->GetTransform() : nullptr);
+    };
     if (targets.empty()) {
         missile->m_targetPosition = marker->GetWorldPosition();
         return;
     }
     if (targets.size() == 1) {
-        missile->m_target = targets.front();
+        missile->m_target = transformOf(targets.front());
         return;
     }
     const Vector3 own = GetTransform()->GetWorldPosition();
     float best = 0.0f;
     bool found = false;
-    for (const ComponentHandle<Transform>& target : targets) {
-        Transform* t = target.Get();
+    for (const ObjectHandle& target : targets) {
+        const ComponentHandle<Transform> handle = transformOf(target);
+        Transform* t = handle.Get();
         if (!t)
             continue;
         const float d = Vector3DistanceSquared(t->GetWorldPosition(), own);
         if (!found || d < best) {
             best = d;
             found = true;
-            missile->m_target = target;
+            missile->m_target = handle;
         }
     }
 }

@@ -15,12 +15,6 @@
 
 class ShipWeapon : public GameComponent<ShipWeapon, "ShipWeapon", CompartmentWeapon> {
 public:
-    // The targets that the targeting volume on an aim marker's object holds this frame, in its
-    // order. The volume's own class installs it; until then (or when it answers false: the marker
-    // has no volume) a missile gets no target of either kind.
-    using TargetReader = bool (*)(GameObject& marker, std::vector<ComponentHandle<Transform>>& targets);
-    static inline TargetReader s_targetReader = nullptr;
-
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;

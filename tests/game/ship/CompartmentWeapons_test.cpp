@@ -14,6 +14,7 @@
 #include "game/enemies/ProjectileMissile.h"
 #include "game/ship/ShipMagicMissile.h"
 #include "game/ship/ShipWeapon.h"
+#include "game/ship/ShipTargeting.h"
 #include "game/ship/WeaponCannon.h"
 #include "game/ship/WeaponMissiles.h"
 
@@ -193,35 +194,19 @@ TEST_F(CompartmentWeaponsTest, TheStickTurnsTheMissileAimAtItsSpeedUpToTheLimitA
     EXPECT_NEAR(d.y, std::cos(yaw * kDegToRad), 1e-4f);
 }
 
-// The targets each marker's targeting volume holds, as the test sets them.
-std::vector<ComponentHandle<Transform>> g_targets;
-bool g_hasVolume = true;
-bool ReadTargets(GameObject&, std::vector<ComponentHandle<Transform>>& out)
-{
-    out = g_targets;
-    return g_hasVolume;
-}
-
 class ShipWeaponTest : public WeaponScene {
 protected:
-    void SetUp() override { ShipWeapon::s_targetReader = &ReadTargets; }
-    void TearDown() override
-    {
-        ShipWeapon::s_targetReader = nullptr;
-        g_targets.clear();
-        g_hasVolume = true;
-    }
-    // A launcher at the origin with the missile indicators (player 1's marker at (0, 1.2, 22)).
-    void StartLauncher(const std::string& extra = "")
+    // A launcher at the origin with the magic missiles' indicators (player 1's marker at
+    // (0, 1.2, 22), its targeting sphere reaching about 10 around it); scene adds objects.
+    void StartLauncher(const std::string& extra = "", const std::string& scene = "",
+                       const char* indicators = "MagicIndicators.pf")
     {
         Begin(kLayerPairs +
                   "object \"Launcher\"\n"
                   "    component ShipWeapon\n"
                   "        FireButton = F\n"
                   "        Projectile = MagicMissile.pf\n"
-                  "        Indicators = MissileIndicators.pf\n" + extra +
-                  "object \"Near\"\n    position 5 0 0\n"
-                  "object \"Far\"\n    position 0 0 40\n");
+                  "        Indicators = " + indicators + "\n" + extra + scene);
         Crew(1u);
     }
     ShipMagicMissile* Launch()
@@ -247,22 +232,29 @@ TEST_F(ShipWeaponTest, WithNothingInSightTheMissileFliesToTheAimMarker)
     EXPECT_GE(dir.y, 0.0f);
 }
 
-TEST_F(ShipWeaponTest, ItHomesOnTheNearestTargetAndPassesOverGoneOnes)
+TEST_F(ShipWeaponTest, ItHomesOnTheNearestEnemyInTheMarkersSight)
 {
-    StartLauncher("        Charges = 3\n        Cooldown = 0\n");
-    Step(4);
-    g_targets = {ComponentHandle<Transform>(Find("Far")->GetTransform()), ComponentHandle<Transform>(),
-                 ComponentHandle<Transform>(Find("Near")->GetTransform())};
+    // Two enemies inside the marker's sphere, one outside it nearer still, one on another layer;
+    // the missiles start at the pivot, clear of them all.
+    StartLauncher("        Charges = 3\n        Cooldown = 0\n        SpawnDistance = 0\n",
+                  Body("Far", {-4, 1.2f, 29}, 0.5f, 3) + Body("Near", {4, 1.2f, 24}, 0.5f, 3) +
+                      Body("Outside", {3, 1.2f, 4}, 0.5f, 3) + Body("Friend", {-3, 1.2f, 20}, 0.5f, 1));
+    Step(2);
     ShipMagicMissile* missile = Launch();
     ASSERT_NE(missile, nullptr);
     EXPECT_EQ(missile->m_target.Get(), Find("Near")->GetTransform());
     EXPECT_EQ(missile->m_targetPosition, Vector3{}) << "the target object, not a point";
+    missile->GetGameObject()->Destroy();  // so that the next one is the only missile
+    Find("Near")->Destroy();
+    Step(4);
+    missile = Launch();
+    ASSERT_NE(missile, nullptr);
+    EXPECT_EQ(missile->m_target.Get(), Find("Far")->GetTransform()) << "the one left in sight";
 }
 
 TEST_F(ShipWeaponTest, AMarkerWithoutATargetingVolumeGivesNoTargetAndAChargeIsSpentPerShot)
 {
-    g_hasVolume = false;
-    StartLauncher("        Cooldown = 1\n        SpawnDistance = 0\n");
+    StartLauncher("        Cooldown = 1\n        SpawnDistance = 0\n", "", "MissileIndicators.pf");
     auto* weapon = Get<ShipWeapon>("Launcher");
     ASSERT_EQ(weapon->Charges(0), 1u);
     ShipMagicMissile* missile = Launch();

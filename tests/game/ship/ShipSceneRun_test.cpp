@@ -136,6 +136,10 @@ TEST_F(ShipSceneRunTest, TheCannonPlayerShootsTheRangeDown)
 {
     ShipTurrets* cannons = Get<ShipTurrets>("pship_main");
     ASSERT_NE(cannons, nullptr);
+    // The bow guns' dummies stand nearer than the range: clear them so that the range is what
+    // the guns take.
+    for (const char* dummy : {"Missile Dummy", "Gun Dummy Port", "Gun Dummy Starboard"})
+        Find(dummy)->Destroy();
     // Taps SPACE until the object is gone or the taps run out; gives the taps used.
     const auto tapUntilGone = [&](const char* name, int taps) {
         for (int i = 0; i < taps; ++i) {
