@@ -439,9 +439,14 @@ Collision3D* Collision3DSystem::ColliderHeldByOwnerOf(int32_t index, uint32_t ep
     HeldCollider& memo = m_held[i];
     if (memo.epoch != epoch) {
         memo.epoch = epoch;
-        memo.collider = HeldByOwnerOf(m_pool[i]);
+        Collision3D* held = HeldByOwnerOf(m_pool[i]);
+        if (held && GetRecord(held->m_index) != held) {
+            memo.epoch = UINT32_MAX;  // not a record of this pool: not kept
+            return held;
+        }
+        memo.collider = held ? held->m_index : -1;
     }
-    return memo.collider;
+    return memo.collider >= 0 ? &m_pool[static_cast<std::size_t>(memo.collider)] : nullptr;
 }
 
 bool Collision3DSystem::IsLive(int32_t index) const

@@ -235,9 +235,11 @@ private:
     int32_t OwnerBodyIndex(const Collision3D& collider) const;
 
     friend class Collision3D;
+    // The pool index of the collider held (-1 none): the record is taken from the pool when asked
+    // for, and the memo stays small (the dispatch reads it for every entry of every list).
     struct HeldCollider {
         uint32_t epoch = UINT32_MAX;
-        Collision3D* collider = nullptr;
+        int32_t collider = -1;
     };
     struct OwnersState {
         uint32_t colliders = 0, bodies = 0;
