@@ -87,6 +87,7 @@ void Collision3DSystem::ReserveBroadPhase()
     m_elements.reserve(kPoolReserve);
     m_elementColliders.reserve(kPoolReserve);
     m_gridEntries.reserve(kEntryReserve);
+    m_gridCells.reserve(kEntryReserve);
     m_bucketStarts.reserve(4 * static_cast<std::size_t>(kPoolReserve) + 2 * kLayerCount);
     m_bigElements.reserve(1024);
     m_extents.reserve(kPoolReserve);
@@ -112,9 +113,9 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
             const int32_t index = list[slot];
             if (!IsLive(index))
                 continue;
-            const ColliderShape& shape = m_proxies[static_cast<std::size_t>(index)].shape;
-            const Vector3 centre = shape.centre;
-            const float h = std::fabs(shape.radius) * kRadiusFactor;
+            const FrameProxy& proxy = m_proxies[static_cast<std::size_t>(index)];
+            const Vector3 centre = proxy.centre;
+            const float h = std::fabs(proxy.radius) * kRadiusFactor;
             BoundsElement e{};
             if (std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z) && std::isfinite(h)) {
                 e.minX = centre.x - h;
@@ -166,7 +167,8 @@ uint32_t Collision3DSystem::BucketOf(int32_t cx, int32_t cz) const
 
 void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
 {
-    m_gridEntries.clear();
+    // The entries are overwritten, not cleared: each frame writes every one it uses.
+    m_gridEntryCount = 0;
     m_bucketStarts.clear();
     m_bigElements.clear();
 
@@ -218,14 +220,18 @@ void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
                     ++starts[4 * BucketOf(cx, cz) + GroupOf(cx, cz, e.cellX0, e.cellZ0)];
         }
         grid.bigEnd = static_cast<uint32_t>(m_bigElements.size());
-        const uint32_t first = static_cast<uint32_t>(m_gridEntries.size());
+        const uint32_t first = static_cast<uint32_t>(m_gridEntryCount);
         uint32_t sum = first;
         for (uint32_t k = 0; k < keys; ++k) {
             const uint32_t count = starts[k];
             starts[k] = sum;
             sum += count;
         }
-        m_gridEntries.resize(sum);
+        m_gridEntryCount = sum;
+        if (m_gridEntries.size() < sum)
+            m_gridEntries.resize(sum);
+        if (!m_denseGrid && m_gridCells.size() < sum)
+            m_gridCells.resize(sum);
         for (uint32_t i = grid.begin; i < grid.end; ++i) {
             const BoundsElement& e = m_elements[i];
             if (e.big)
@@ -233,7 +239,10 @@ void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
             for (int32_t cx = e.cellX0; cx <= e.cellX1; ++cx) {
                 for (int32_t cz = e.cellZ0; cz <= e.cellZ1; ++cz) {
                     const uint32_t key = 4 * BucketOf(cx, cz) + GroupOf(cx, cz, e.cellX0, e.cellZ0);
-                    m_gridEntries[starts[key]++] = {cx, cz, i, e.minX, e.maxX, e.minY, e.maxY, e.minZ, e.maxZ};
+                    const uint32_t at = starts[key]++;
+                    m_gridEntries[at] = {e.minX, e.maxX, e.minY, e.maxY, e.minZ, e.maxZ, i};
+                    if (!m_denseGrid)
+                        m_gridCells[at] = {cx, cz};
                 }
             }
         }
@@ -253,13 +262,14 @@ void Collision3DSystem::ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb
     const uint32_t* sb = m_bucketStarts.data() + gb.keyBase;
     const bool checkCells = !m_denseGrid;
     const GridEntry* entries = m_gridEntries.data();
+    const GridCell* cells = m_gridCells.data();
     // Entries [i0, i1) of one group against [j0, j1) of another (of the same run: later ones only).
     auto meet = [&](uint32_t i0, uint32_t i1, uint32_t j0, uint32_t j1, bool sameRun) {
         for (uint32_t i = i0; i < i1; ++i) {
             const GridEntry& ei = entries[i];
             for (uint32_t j = sameRun ? i + 1 : j0; j < j1; ++j) {
                 const GridEntry& ej = entries[j];
-                if (checkCells && (ej.cellX != ei.cellX || ej.cellZ != ei.cellZ))
+                if (checkCells && !(cells[j] == cells[i]))
                     continue;
                 if (!Overlap3(ei, ej))
                     continue;

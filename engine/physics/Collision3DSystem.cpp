@@ -62,6 +62,14 @@ const GameObject* OwnerObject(const Collision3D& collider)
     return scene ? scene->ObjectAtIndex(collider.m_owner) : nullptr;
 }
 
+// The distance rejection: the squared distance of the centres exceeds 1.1 times the squared sum of
+// the radii.
+bool BeyondRejection(const Vector3& ca, float ra, const Vector3& cb, float rb)
+{
+    const float r = ra + rb;
+    return (ca - cb).LengthSquared() > r * r * 1.1f;
+}
+
 bool AllFinite(const Vector3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -174,6 +182,7 @@ void Collision3DSystem::Start()
     m_pool.reserve(kPoolReserve);
     m_freeIndices.reserve(kPoolReserve);
     m_proxies.reserve(kPoolReserve);
+    m_shapes.reserve(kPoolReserve);
     m_held.reserve(kPoolReserve);
     for (std::vector<LayerPlace>& places : m_layerPlaces)
         places.reserve(kPoolReserve);
@@ -203,6 +212,8 @@ void Collision3DSystem::Clear()
     m_elements.clear();
     m_partners.clear();
     m_gridEntries.clear();
+    m_gridCells.clear();
+    m_gridEntryCount = 0;
     m_pickedObject = -1;
     m_pickDistance = -1.0f;
     // The records go with their lists: the store is emptied whole after them.
@@ -341,6 +352,7 @@ void Collision3DSystem::BuildFrameProxies()
 {
     const std::size_t n = m_pool.size();
     m_proxies.resize(n);
+    m_shapes.resize(n);
     m_held.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         Collision3D& c = m_pool[i];
@@ -355,7 +367,10 @@ void Collision3DSystem::BuildFrameProxies()
         proxy.contactSpan = c.m_contactSpan;
         proxy.motion = MotionOf(c);
         proxy.motion.live = 1;
-        BuildColliderShape(c, proxy.shape);
+        ColliderShape& shape = m_shapes[i];
+        BuildColliderShape(c, shape);
+        proxy.centre = shape.centre;
+        proxy.radius = shape.radius;
     }
 }
 
@@ -369,7 +384,7 @@ bool Collision3DSystem::IsCached(const Collision3D& collider) const
 const ColliderShape& Collision3DSystem::ShapeFor(const Collision3D& collider, ColliderShape& scratch)
 {
     if (IsCached(collider))
-        return m_proxies[static_cast<std::size_t>(collider.m_index)].shape;
+        return FrameShape(collider.m_index);
     BuildColliderShape(collider, scratch);
     return scratch;
 }
@@ -424,9 +439,14 @@ Collision3D* Collision3DSystem::ColliderHeldByOwnerOf(int32_t index, uint32_t ep
     HeldCollider& memo = m_held[i];
     if (memo.epoch != epoch) {
         memo.epoch = epoch;
-        memo.collider = HeldByOwnerOf(m_pool[i]);
+        Collision3D* held = HeldByOwnerOf(m_pool[i]);
+        if (held && GetRecord(held->m_index) != held) {
+            memo.epoch = UINT32_MAX;  // not a record of this pool: not kept
+            return held;
+        }
+        memo.collider = held ? held->m_index : -1;
     }
-    return memo.collider;
+    return memo.collider >= 0 ? &m_pool[static_cast<std::size_t>(memo.collider)] : nullptr;
 }
 
 bool Collision3DSystem::IsLive(int32_t index) const
@@ -513,7 +533,10 @@ void Collision3DSystem::PairTest(int32_t a, int32_t b, bool laterForB)
     Vector3 point = kNoContactPoint;
     bool wantPoint = true;
     ++m_pairTests;
-    if (!OverlapOf(a, b, pa.shape, pb.shape, pa.motion, pb.motion, pa.contactSpan, wantPoint, point))
+    // Most pairs end at the rejection, which the frame's records answer without the shapes.
+    if (BeyondRejection(pa.centre, pa.radius, pb.centre, pb.radius))
+        return;
+    if (!OverlapOf(a, b, FrameShape(a), FrameShape(b), pa.motion, pb.motion, pa.contactSpan, wantPoint, point))
         return;
     // Each list holds one entry naming the other collider: the point goes straight there.
     const Vector3* given = wantPoint ? &point : nullptr;
@@ -964,9 +987,7 @@ bool Collision3DSystem::OverlapOf(int32_t a, int32_t b, const ColliderShape& sa,
                                   Vector3& point, Collision3D* recordA, Collision3D* recordB)
 {
     wantPoint = true;
-    const float r = sa.radius + sb.radius;
-    const Vector3 d = sa.centre - sb.centre;
-    if (d.LengthSquared() > r * r * 1.1f)
+    if (BeyondRejection(sa.centre, sa.radius, sb.centre, sb.radius))
         return false;
     m_simplexSize = 0;
     Vector3 v;

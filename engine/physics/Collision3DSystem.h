@@ -167,11 +167,15 @@ private:
         uint8_t big;       // spans too many cells (or is not finite): tested against all
     };
     // One cell a collider covers, with what the pair checks read of the collider (so the walk
-    // over a cell reads the grid alone).
+    // over a cell reads the grid alone). The cell itself is kept aside (m_gridCells), and only
+    // while cells are hashed into buckets: in a grid of one bucket per cell, the bucket tells it.
     struct GridEntry {
-        int32_t cellX, cellZ;
-        uint32_t element;  // index into m_elements
         float minX, maxX, minY, maxY, minZ, maxZ;
+        uint32_t element;  // index into m_elements
+    };
+    struct GridCell {
+        int32_t x, z;
+        bool operator==(const GridCell&) const = default;
     };
     struct LayerGrid {
         uint32_t begin = 0, end = 0;        // elements of the layer in m_elements
@@ -195,15 +199,19 @@ private:
 
     // What the pair tests of one frame read of a live collider and its owner, taken once per frame
     // in pool order before the pairs are tested (nothing moves while they are): the owner's motion,
-    // the collider's list in the contact store and its world shape. The first cache line holds
-    // what the rejection, the motion test and the contact lists read; the corners follow.
-    struct alignas(64) FrameProxy {
+    // the collider's list in the contact store and the centre and radius of the rejection. The
+    // world shape, built in the same walk, is kept apart (m_shapes), so that the walks over every
+    // collider and the rejection of a pair read this small record alone.
+    struct FrameProxy {
         OwnerMotion motion;
         uint32_t contactSpan = Collision3D::kNoContactSpan;
-        ColliderShape shape;
+        Vector3 centre;
+        float radius = 0.0f;
     };
     void BuildFrameProxies();
     bool IsCached(const Collision3D& collider) const;
+    // This frame's world shape of live collider index.
+    const ColliderShape& FrameShape(int32_t index) const { return m_shapes[static_cast<std::size_t>(index)]; }
     // The collider's world shape: this frame's when the pair tests run, else built into scratch.
     const ColliderShape& ShapeFor(const Collision3D& collider, ColliderShape& scratch);
     // The overlap test on two colliders' shapes and motions; a and b are their indices, spanA a's
@@ -227,9 +235,11 @@ private:
     int32_t OwnerBodyIndex(const Collision3D& collider) const;
 
     friend class Collision3D;
+    // The pool index of the collider held (-1 none): the record is taken from the pool when asked
+    // for, and the memo stays small (the dispatch reads it for every entry of every list).
     struct HeldCollider {
         uint32_t epoch = UINT32_MAX;
-        Collision3D* collider = nullptr;
+        int32_t collider = -1;
     };
     struct OwnersState {
         uint32_t colliders = 0, bodies = 0;
@@ -336,6 +346,7 @@ private:
 
     // Per-frame data of every collider (by pool index), used while the pairs are tested.
     std::vector<FrameProxy> m_proxies;
+    std::vector<ColliderShape> m_shapes;
     bool m_cacheActive = false;
 
     // Contact lists, and the dispatch's colliders held by the other objects.
@@ -352,7 +363,9 @@ private:
     std::vector<BoundsElement> m_elements;
     std::vector<int32_t> m_elementColliders;  // each element's collider, side by side
     LayerGrid m_grids[kLayerCount];
-    std::vector<GridEntry> m_gridEntries;   // by layer, then by bucket
+    std::vector<GridEntry> m_gridEntries;   // by layer, then by bucket; m_gridEntryCount in use
+    std::vector<GridCell> m_gridCells;      // each entry's cell, while the cells are hashed
+    std::size_t m_gridEntryCount = 0;
     std::vector<uint32_t> m_bucketStarts;   // per layer: where each bucket's groups start in m_gridEntries
     bool m_denseGrid = false;               // buckets are the cells of [m_gridMinX, +m_gridWidth) x ...
     int32_t m_gridMinX = 0;
