@@ -142,6 +142,15 @@ object "Wrong sign"
         DamageInterval = 1
         ScenarioTriggerId = Go
         ScenarioStringId = "Wrong sign"
+object "Mooring"
+    component GenericHealth
+        Health = 20
+    component DamageTargetScenario
+        DamageLimit = 5
+        DamagePerInterval = 1
+        DamageInterval = 0.0078125
+        ScenarioTriggerId = Go
+        ScenarioStringId = Sparks
 object "Nowhere"
     component DamageTargetScenario
         TargetName = Nobody
@@ -157,6 +166,17 @@ object "Nowhere"
     const int go = kEventDelay;
     RunTo(go);
     EXPECT_FLOAT_EQ(hull->GetHealth(), -50.0f) << "all at once, with no floor";
+    // Half-frame intervals on its own object: two portions a frame, then the last one cut to 1.
+    auto* sparks = Step<DamageTargetScenario>("Mooring");
+    auto* mooring = FindGameObject("Mooring")->GetComponent<GenericHealth>();
+    EXPECT_FLOAT_EQ(sparks->DamageDealt(), 2.0f);
+    EXPECT_FLOAT_EQ(sparks->m_intervalAccumulator, 0.0f);
+    RunTo(go + 1);
+    EXPECT_FLOAT_EQ(mooring->GetHealth(), 16.0f);
+    EXPECT_TRUE(sparks->IsActive());
+    RunTo(go + 2);
+    EXPECT_FLOAT_EQ(mooring->GetHealth(), 15.0f);
+    EXPECT_FALSE(sparks->IsActive());
     // 0.25 s = 16 frames; the accumulator must pass the interval, so a portion every 17th frame at
     // first (the trigger's frame runs an update too); 1/64 s steps leave no remainder to carry.
     RunTo(go + 15);
