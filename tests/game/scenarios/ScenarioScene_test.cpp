@@ -21,6 +21,8 @@
 #include "game/GameRand.h"
 #include "game/menus/PelkoTransitScreen.h"
 #include "game/scenarios/LookAtScenario.h"
+#include "game/ship/GenericHealth.h"
+#include "game/ship/ShipEventType.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -42,6 +44,7 @@ const char* const kSceneTrace[] = {
     "18 LevelEventType LEVEL_START \"\"",
     "18 LevelEventType LEVEL_EVENT_START \"Fly in\"",
     "18 LevelEventType 4 \"\"",
+    "18 LevelEventType LEVEL_EVENT_START \"Drill call\"",
     "19 LevelEventType LEVEL_EVENT_START \"Lamp lit\"",
     "19 LevelEventType LEVEL_EVENT_START \"Lamp lit\"",
     "19 LevelEventType LEVEL_EVENT_START \"Lamp lit\"",
@@ -221,6 +224,97 @@ TEST_F(ScenarioSceneTest, TheChainEndsByTakingThePlayerOnThroughTheTransitScreen
         harness.Step(1, kStepDt);
     EXPECT_NE(FindGameObject("Plim"), nullptr) << "the behaviours level";
     EXPECT_NE(FindGameObject("UI_PauseMenu"), nullptr);
+}
+
+// The harbour drill, on a scripted space bar: the press read in frame 31 starts the wave; the gate
+// sends both boats into the wave area, which counts them, announces them, clears them into wreckage
+// and closes the gate; the shoal they sail into slows the ship and lights the fire zone, which
+// takes 30 of the ship's health in three quarter-second portions.
+TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
+{
+    GameRand::Seed(1);
+    ASSERT_TRUE(harness.Ok());
+    harness.LoadScene("Assets\\Scenes\\Scenario.scn");
+    firstFrame = harness.frame() + 1;
+    ASSERT_TRUE(recorder.ListenLevel());
+    for (int32_t id = 4; id <= 8; ++id)
+        ASSERT_TRUE(recorder.ListenGlobal(ShipEventType::MakeKey(id), "ship"));
+    testing::internal::CaptureStdout();
+    RunTo(30);
+    EXPECT_EQ(recorder.FrameOf("level", LEVEL_EVENT_END, "Drill call"), -1) << "no press, no drill";
+    constexpr int kSpace = 0x39;
+    harness.input().keys[kSpace] = 0x80;  // held for ten frames: one press
+    RunTo(40);
+    harness.input().keys[kSpace] = 0;
+    RunTo(40 + 8);
+    std::vector<GameObject*> boats;
+    GetSceneMgr()->FindObjects("Drill boat", boats);
+    ASSERT_EQ(boats.size(), 2u);
+    for (GameObject* boat : boats)
+        EXPECT_GT(boat->GetTransform()->GetWorldPosition().x, 4.0f) << "through the gate into the wave area";
+    RunTo(160);
+    testing::internal::GetCapturedStdout();
+    boats.clear();
+    GetSceneMgr()->FindObjects("Drill boat", boats);
+    EXPECT_TRUE(boats.empty()) << "cleared";
+    std::vector<GameObject*> wreckage;
+    GetSceneMgr()->FindObjects("Debris", wreckage);
+    EXPECT_EQ(wreckage.size(), 2u) << "one piece where each boat was";
+    EXPECT_FLOAT_EQ(FindGameObject("Ship")->GetComponent<GenericHealth>()->GetHealth(), 70.0f);
+    std::vector<std::string> drill;
+    const char* const names[] = {"Drill call", "Locks", "Wave gate", "Boat 1", "Boat 2", "Gate jump",
+                                 "Through gate", "Out of gate", "Wave count", "Wave tracker", "Wave in",
+                                 "Wave cleared", "Shoal", "Into shoal", "Shoal reached", "Slow", "Fire out"};
+    for (const std::string& line : recorder.Lines()) {
+        bool keep = line.find(" ship ") != std::string::npos;
+        for (const char* name : names)
+            keep = keep || line.find("\"" + std::string(name) + "\"") != std::string::npos;
+        if (keep)
+            drill.push_back(line);
+    }
+    // The press is read in frame 31; "Drill call" ends in 33 and starts the rest in 34 (three
+    // compartments off, part 0 on). The boats touch the gate (36), are moved into the wave area and
+    // the shoal (39), whose first boat slows the ship and lights the fire (41). Both boats stay a
+    // quarter second ("Wave in") and half a second ("Wave count"), are cleared (73), which closes
+    // the gate, the jump and the tracker; the fire's three portions end in 90.
+    EXPECT_EQ(ByFrame(drill), ByFrame({
+                                  "18 level LEVEL_EVENT_START \"Drill call\"",
+                                  "33 level LEVEL_EVENT_END \"Drill call\"",
+                                  "34 level LEVEL_EVENT_END \"Boat 1\"",
+                                  "34 level LEVEL_EVENT_END \"Boat 2\"",
+                                  "34 level LEVEL_EVENT_START \"Boat 1\"",
+                                  "34 level LEVEL_EVENT_START \"Boat 2\"",
+                                  "34 level LEVEL_EVENT_START \"Gate jump\"",
+                                  "34 level LEVEL_EVENT_START \"Locks\"",
+                                  "34 level LEVEL_EVENT_START \"Shoal reached\"",
+                                  "34 level LEVEL_EVENT_START \"Shoal\"",
+                                  "34 level LEVEL_EVENT_START \"Wave count\"",
+                                  "34 level LEVEL_EVENT_START \"Wave gate\"",
+                                  "34 level LEVEL_EVENT_START \"Wave tracker\"",
+                                  "34 level ship 4",
+                                  "34 level ship 4",
+                                  "34 level ship 4",
+                                  "34 level ship 5",
+                                  "36 level LEVEL_EVENT_UPDATE \"Through gate\"",
+                                  "36 level LEVEL_EVENT_UPDATE \"Through gate\"",
+                                  "39 level LEVEL_EVENT_UPDATE \"Into shoal\"",
+                                  "39 level LEVEL_EVENT_UPDATE \"Into shoal\"",
+                                  "39 level LEVEL_EVENT_UPDATE \"Out of gate\"",
+                                  "39 level LEVEL_EVENT_UPDATE \"Out of gate\"",
+                                  "40 level LEVEL_EVENT_END \"Shoal reached\"",
+                                  "41 level LEVEL_EVENT_END \"Shoal\"",
+                                  "41 level LEVEL_EVENT_START \"Fire out\"",
+                                  "41 level LEVEL_EVENT_START \"Slow\"",
+                                  "41 level ship 8",
+                                  "56 level LEVEL_EVENT_UPDATE \"Wave in\"",
+                                  "72 level LEVEL_EVENT_END \"Wave count\"",
+                                  "73 level LEVEL_EVENT_END \"Wave cleared\"",
+                                  "73 level LEVEL_EVENT_START \"Wave cleared\"",
+                                  "74 level LEVEL_EVENT_END \"Gate jump\"",
+                                  "74 level LEVEL_EVENT_END \"Wave gate\"",
+                                  "74 level LEVEL_EVENT_END \"Wave tracker\"",
+                                  "90 level LEVEL_EVENT_END \"Fire out\"",
+                              }));
 }
 
 TEST(ScenarioSceneGame, TheGameItselfPrintsTheChainsTrace)
