@@ -140,17 +140,21 @@ TEST_F(EnemiesSceneTest, KamikazesRamShieldShipShootsRockFalls)
     EnemyShield* shield = Find("ShieldShip")->GetComponent<EnemyShield>();
     GenericHealth* health = Get<GenericHealth>("PlayerShip");
     const float before = health->m_health;
+    const Vector3 ship = Find("PlayerShip")->GetTransform()->GetWorldPosition();
     bool dropped = false;
     bool shots = false;
     for (int frame = 0; frame < 12 * kSecond; ++frame) {
         Step();
         dropped = dropped || !shield->IsUp();
-        shots = shots || Count("EnemyShot") > 0;
+        for (GameObject* shot : All("EnemyShot")) {
+            const Vector3 d = shot->GetTransform()->GetWorldPosition() - ship;
+            shots = shots || std::hypot(d.x, d.z) < 6.0f;
+        }
     }
     EXPECT_EQ(Count("Kamikaze"), 0) << "both rammed the hull";
     EXPECT_LE(health->m_health, before - 20.0f);
     EXPECT_TRUE(dropped);
-    EXPECT_TRUE(shots) << "its guns fired at the player ship";
+    EXPECT_TRUE(shots) << "shots from the guns reached the player ship";
 
     Press(kKey4);
     ASSERT_EQ(Count("Rock"), 1);
