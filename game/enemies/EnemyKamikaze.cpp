@@ -66,9 +66,5 @@ void EnemyKamikaze::Explode()
 
 void EnemyKamikaze::OnDestroy()
 {
-    // The move target was detached at start, so the enemy's destruction does not reach it.
-    Transform* moveTarget = LiveTransform(m_moveTarget);
-    GameObject* object = moveTarget ? moveTarget->GetGameObject() : nullptr;
-    if (object && object != GetGameObject() && object->m_alive && !object->IsDestroyQueued())
-        object->Destroy();
+    DestroyDetachedMoveTarget(m_moveTarget, GetGameObject());
 }

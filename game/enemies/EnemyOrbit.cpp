@@ -73,8 +73,5 @@ void EnemyOrbit::EarlyUpdate(float dt)
 
 void EnemyOrbit::OnDestroy()
 {
-    Transform* moveTarget = LiveTransform(m_moveTarget);
-    GameObject* object = moveTarget ? moveTarget->GetGameObject() : nullptr;
-    if (object && object != GetGameObject() && object->m_alive && !object->IsDestroyQueued())
-        object->Destroy();
+    DestroyDetachedMoveTarget(m_moveTarget, GetGameObject());
 }

@@ -40,24 +40,21 @@ bool EnemyShield::CannonEngaging() const
     return cannon2 && cannon2->IsEngaging();
 }
 
-void EnemyShield::RaiseShield()
-{
-    m_up = true;
-    if (Effect_RendererFade* fade = m_fade.Get())
-        fade->StartFadeIn();
-    m_timer = 0.0f;
-    if (m_shield.Resolve())
-        if (Collision3D* collider = m_collider.Get())
-            collider->SetActive(true);
-}
+void EnemyShield::RaiseShield() { Switch(true); }
 
-void EnemyShield::LowerShield()
+void EnemyShield::LowerShield() { Switch(false); }
+
+void EnemyShield::Switch(bool up)
 {
-    m_up = false;
-    if (Effect_RendererFade* fade = m_fade.Get())
-        fade->StartFadeOut();
+    m_up = up;
+    if (Effect_RendererFade* fade = m_fade.Get()) {
+        if (up)
+            fade->StartFadeIn();
+        else
+            fade->StartFadeOut();
+    }
     m_timer = 0.0f;
     if (m_shield.Resolve())
         if (Collision3D* collider = m_collider.Get())
-            collider->SetActive(false);
+            collider->SetActive(up);
 }

@@ -25,6 +25,8 @@ public:
 
 private:
     bool CannonEngaging() const;
+    // Raise (fade in, collider on) or lower (fade out, collider off); the phase timer restarts.
+    void Switch(bool up);
 
     ComponentHandle<EnemyTurret> m_cannon1;
     ComponentHandle<EnemyTurret> m_cannon2;
