@@ -33,3 +33,13 @@ inline LogicComponent* LogicByName(const GameObject* object, const char* typeNam
 
 // The orbiting mover that Enemy_BasicShip switches on and FlowField nudges, by its type name.
 inline constexpr const char* kEnemyOrbitTypeName = "EnemyOrbit";
+
+// Destroys the object of a move target that its mover detached from the ship (so the ship's own
+// destruction does not reach it), unless it is the ship's own object or already on its way out.
+inline void DestroyDetachedMoveTarget(const CompHandle<Transform>& moveTarget, const GameObject* ship)
+{
+    Transform* t = LiveTransform(moveTarget);
+    GameObject* object = t ? t->GetGameObject() : nullptr;
+    if (object && object != ship && object->m_alive && !object->IsDestroyQueued())
+        object->Destroy();
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/enemies/EnemyOrbit.h"
 #include "game/enemies/EnemySteering.h"
 
 TW_REGISTER_COMPONENT(FlowField);
@@ -27,6 +28,8 @@ void FlowField::Update(float)
         return;
     sensor->GetContactObjects(m_contacts);
     const Vector3 here = own->GetWorldPositionCached();
+    const GameObject* ship = own->GetParentObject();
+    EnemyOrbit* orbit = ship ? ship->GetComponent<EnemyOrbit>() : nullptr;
     for (const ObjectHandle& handle : m_contacts) {
         const GameObject* contact = handle.Resolve();
         const Transform* other = contact ? contact->GetTransform() : nullptr;
@@ -41,5 +44,7 @@ void FlowField::Update(float)
         const Vector3 from = moveTarget->GetWorldPositionCached();
         moveTarget->SetWorldPosition({static_cast<float>(from.x + d.x * k), static_cast<float>(from.y + d.y * k),
                                       static_cast<float>(from.z + d.z * k)});
+        if (orbit)
+            orbit->SetPushed();
     }
 }

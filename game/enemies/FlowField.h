@@ -4,7 +4,8 @@
 // update, for every object in contact, the ship's move target is pushed away from that object by
 // (radius + the object's local X scale) / distance units: one unit at that reach, two at half
 // of it. Every push starts from the move target's position as the last transform pass left it,
-// so with several contacts in a frame the last one in the contact list decides.
+// so with several contacts in a frame the last one in the contact list decides. A push tells the
+// ship's EnemyOrbit, which then holds off for a while.
 #include <vector>
 
 #include "game/Gameplay.h"

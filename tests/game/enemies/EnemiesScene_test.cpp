@@ -9,6 +9,9 @@
 
 #include "game/behaviours/BehaviourScene.h"
 #include "game/enemies/EnemyEngageController.h"
+#include "game/enemies/EnemyShield.h"
+#include "game/enemies/RockFall.h"
+#include "game/ship/GenericHealth.h"
 #include "game/enemies/EnemyWaypointPatrol.h"
 #include "game/levels/LevelManager.h"
 #include "support/EventRecorder.h"
@@ -17,6 +20,7 @@ namespace {
 
 constexpr int kKey1 = 0x02;
 constexpr int kKey2 = 0x03;
+constexpr int kKey4 = 0x05;
 constexpr int kSecond = 16;  // frames
 
 class EnemiesSceneTest : public BehaviourScene {
@@ -124,6 +128,40 @@ TEST_F(EnemiesSceneTest, ShipsPatrolCloseInFightAndSink)
     EXPECT_EQ(Count("PatrolShip"), 1);
     EXPECT_NE(level.Find("level", LEVEL_EVENT_END, "PatrolShipSunk"), nullptr);
     EXPECT_TRUE(Get<LevelManager>("LevelManager")->AggroList(1).empty());
+}
+
+// The kamikazes race in and blow up on the hull, the shield ship drops its bubble to fire its
+// guns at the player ship, and key 4 drops a rock that comes to rest in the sea.
+TEST_F(EnemiesSceneTest, KamikazesRamShieldShipShootsRockFalls)
+{
+    Step(kSecond);
+    EXPECT_EQ(Count("Kamikaze"), 2);
+    ASSERT_EQ(Count("ShieldShip"), 1);
+    EnemyShield* shield = Find("ShieldShip")->GetComponent<EnemyShield>();
+    GenericHealth* health = Get<GenericHealth>("PlayerShip");
+    const float before = health->m_health;
+    const Vector3 ship = Find("PlayerShip")->GetTransform()->GetWorldPosition();
+    bool dropped = false;
+    bool shots = false;
+    for (int frame = 0; frame < 12 * kSecond; ++frame) {
+        Step();
+        dropped = dropped || !shield->IsUp();
+        for (GameObject* shot : All("EnemyShot")) {
+            const Vector3 d = shot->GetTransform()->GetWorldPosition() - ship;
+            shots = shots || std::hypot(d.x, d.z) < 6.0f;
+        }
+    }
+    EXPECT_EQ(Count("Kamikaze"), 0) << "both rammed the hull";
+    EXPECT_LE(health->m_health, before - 20.0f);
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(shots) << "shots from the guns reached the player ship";
+
+    Press(kKey4);
+    ASSERT_EQ(Count("Rock"), 1);
+    Step(3 * kSecond);
+    GameObject* rock = Find("Rock");
+    EXPECT_FALSE(rock->GetComponent<RockFall>()->IsActive());
+    EXPECT_NEAR(rock->GetTransform()->GetWorldPosition().y, 0.0f, 1e-3f) << "at rest on the sea";
 }
 
 }  // namespace

@@ -26,6 +26,15 @@ TEST_F(EnemyRegistrationTest, EachClassPublishesItsPropertiesInOrderWithTheirDef
         {"EnemyStatsController", {}},
         {"ConditionalShipSpawner", {{"ShipSpawnObj", ""}, {"CheckDuration", "0.1"}}},
         {"LevelManager", {{"DMPrefab", ""}, {"PlayerPrefab", ""}, {"CameraPrefab", ""}, {"CapturePtPrefab", ""}}},
+        {"EnemyKamikaze", {{"Speed", "10"}, {"Damage", "10"}, {"DeathPrefab", ""}}},
+        {"EnemyOrbit", {{"Radius", "20"}, {"Speed", "10"}, {"ChangeDirectionInterval", "10"}}},
+        {"EnemyShield", {{"UpDuration", "3"}, {"DownDuration", "5"}}},
+        {"EnemyTurret",
+         {{"StartUpDelay", "0"}, {"Damage", "1"}, {"Range", "5"}, {"AttackInterval", "1"}, {"NumOfShots", "1"},
+          {"ShotInterval", "0.5"}, {"Projectile", ""}, {"FireFeedback", ""}, {"SmokeFeedback", ""},
+          {"TargetComputation", ""}, {"AtkOnlyOnLockOn", "0"}}},
+        {"RockFall", {{"MinHeight", "0"}, {"ImpactPrefab", ""}, {"AngularMinMax", "75"}}},
+        {"ExplosionProjectile", {{"ExplosionDamage", "5"}}},
     };
     for (const auto& [type, expected] : classes)
         ExpectPublishedDefaults(Make(type), type, expected);
