@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EnemyFixture.h"
+#include "engine/core/Random.h"
 #include "game/enemies/EnemyKamikaze.h"
 #include "game/enemies/EnemyOrbit.h"
 #include "game/enemies/EnemyShield.h"
@@ -239,6 +240,8 @@ TEST_F(EnemyCombatTest, OrbitAimsAlongTheCircleTangent)
 
 TEST_F(EnemyCombatTest, OrbitHoldsItsRadiusAndWaitsOutAPush)
 {
+    // The orbit redraws its direction at random: the same draws whatever ran before.
+    Random::Generator().seed(5489);
     GameObject* player = MakePlayer({0, 0, 0});
     GameObject* ship = MakeShip("Orbiter", {0, 0, -40}, 90.0f);
     EnemyOrbit* orbit = ship->AddComponent<EnemyOrbit>();
