@@ -143,10 +143,11 @@ TEST_F(EnemiesSceneTest, KamikazesRamShieldShipShootsRockFalls)
     const Vector3 ship = Find("PlayerShip")->GetTransform()->GetWorldPosition();
     bool dropped = false;
     bool shots = false;
-    for (int frame = 0; frame < 12 * kSecond; ++frame) {
+    // The guns lock on after about 12 s; their shells take 1.2 s to fall onto the ship.
+    for (int frame = 0; frame < 14 * kSecond; ++frame) {
         Step();
         dropped = dropped || !shield->IsUp();
-        for (GameObject* shot : All("EnemyShot")) {
+        for (GameObject* shot : All("LobbedShot")) {
             const Vector3 d = shot->GetTransform()->GetWorldPosition() - ship;
             shots = shots || std::hypot(d.x, d.z) < 6.0f;
         }
