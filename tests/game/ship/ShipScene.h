@@ -40,6 +40,8 @@ constexpr int kNumpad9 = 0x49;
 constexpr int kUp = 0xC8;
 constexpr int kDown = 0xD0;
 constexpr int kLeft = 0xCB;
+constexpr int kRight = 0xCD;
+constexpr int kF7 = 0x41;
 }  // namespace shipkeys
 
 class ShipScene : public BehaviourScene {

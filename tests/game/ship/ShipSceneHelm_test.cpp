@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr int kKeyUp = 0xC8;
-constexpr int kKeyRight = 0xCD;
+using namespace shipkeys;
 
 class ShipSceneHelmTest : public ShipScene {
 protected:
@@ -51,7 +50,7 @@ TEST_F(ShipSceneHelmTest, TheKeyboardPlayerSailsRamsBumpsAndTurns)
     EXPECT_EQ(Count("ShipColSphere"), 20);
 
     // Row: the hull rides the waves all the way, tilted by their slope.
-    harness.input().Key(kKeyUp, true);
+    harness.input().Key(kUp, true);
     float tilted = 0.0f;
     int armedAt = -1, hitAt = -1;
     float topSpeed = 0.0f;
@@ -75,7 +74,7 @@ TEST_F(ShipSceneHelmTest, TheKeyboardPlayerSailsRamsBumpsAndTurns)
     EXPECT_GE(topSpeed, 36.0f);
 
     // Running on into the block, the collision spheres brake the ship and push it back.
-    harness.input().Key(kKeyUp, false);
+    harness.input().Key(kUp, false);
     const float zAtHit = root->GetPosition().z;
     float slowest = driver->m_velocity;
     for (int frame = 0; frame < 16; ++frame) {
@@ -88,8 +87,8 @@ TEST_F(ShipSceneHelmTest, TheKeyboardPlayerSailsRamsBumpsAndTurns)
 
     // Turn right while rowing on: the heading swings and the ship sails along it.
     Step(16 * 3);  // the block is gone
-    harness.input().Key(kKeyUp, true);
-    harness.input().Key(kKeyRight, true);
+    harness.input().Key(kUp, true);
+    harness.input().Key(kRight, true);
     Step(16 * 4);
     const Vector3 heading = root->GetRotation().ForwardAxis();
     EXPECT_GT(heading.x, 0.1f) << "turned toward +x";
@@ -99,8 +98,8 @@ TEST_F(ShipSceneHelmTest, TheKeyboardPlayerSailsRamsBumpsAndTurns)
     const Vector3 moved = root->GetPosition() - before;
     EXPECT_GT(moved.x * heading.x + moved.z * heading.z, 0.0f);
     EXPECT_NEAR(std::atan2(moved.x, moved.z), std::atan2(heading.x, heading.z), 1e-3f);
-    harness.input().Key(kKeyRight, false);
-    harness.input().Key(kKeyUp, false);
+    harness.input().Key(kRight, false);
+    harness.input().Key(kUp, false);
 }
 
 TEST_F(ShipSceneHelmTest, TheBuoysRideTheSwell)

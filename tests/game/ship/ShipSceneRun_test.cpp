@@ -15,11 +15,7 @@
 
 namespace {
 
-constexpr int kKeyHome = 0xC7;
-constexpr int kKeyA = 0x1E;
-constexpr int kKeyD = 0x20;
-constexpr int kKeyNumpad9 = 0x49;
-constexpr int kKeySpace = 0x39;
+using namespace shipkeys;
 
 class ShipSceneRunTest : public ShipScene {
 protected:
@@ -48,34 +44,34 @@ TEST_F(ShipSceneRunTest, TheKeyboardPlayerSwitchesPowersAndSinksTheShip)
     EXPECT_EQ(Find("pship_captain1")->GetTransform()->GetParentObject(), Find("pship_main"));
     EXPECT_EQ(Get<Renderer>("captain_post")->GetColor().r, 1.0f);
 
-    harness.input().Key(kKeyHome, true);
-    Press(kKeyA);
+    harness.input().Key(kHome, true);
+    Press(kA);
     Step(8);
     EXPECT_EQ(ship->CurrentCompartment(0), 1);
     EXPECT_EQ(Height("pship_cannons1"), 2.0f);
     EXPECT_LT(Height("pship_captain1"), 0.0f);
 
     // Back one (D) to the helm, then back again to the camera station, which works the power.
-    Press(kKeyD);
-    Press(kKeyD);
+    Press(kD);
+    Press(kD);
     Step(kEventDelay + 1);
     EXPECT_EQ(ship->CurrentCompartment(0), 3);
     ship->m_energy = 50.0f;  // drained some way, so that the presses show under the cap
     const float before = ship->m_energy;
-    Press(kKeySpace);
-    Press(kKeySpace);
+    Press(kSpace);
+    Press(kSpace);
     EXPECT_NEAR(ship->m_energy, before + 2.0f - 4.0f / 16.0f, 1e-3f);
 
     // The health bar across the top shortens with each hit.
     UIBarProgress* bar = Get<UIBarProgress>("UI_NavBackground");
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->Progress(), 1.0f);
-    Press(kKeyNumpad9);
+    Press(kNumpad9);
     Step(kEventDelay + 1);
     EXPECT_FLOAT_EQ(bar->Progress(), 0.55f);
     for (int i = 0; i < 2; ++i)
-        Press(kKeyNumpad9);
-    harness.input().Key(kKeyHome, false);
+        Press(kNumpad9);
+    harness.input().Key(kHome, false);
     EXPECT_TRUE(ship->IsDead());
     Step(16 * 3);
     EXPECT_NE(level.Find("level", LEVEL_END, "lose"), nullptr);
@@ -94,9 +90,9 @@ TEST_F(ShipSceneRunTest, TheHudBadgeFollowsTheCrewMoves)
     for (int p = 1; p < 4; ++p)
         EXPECT_FLOAT_EQ(Get<GUIImageComp>(("UIPlayer" + std::to_string(p)).c_str())->GetColor().r, 0.2f) << p;
 
-    harness.input().Key(kKeyHome, true);
-    Press(kKeyA);
-    harness.input().Key(kKeyHome, false);
+    harness.input().Key(kHome, true);
+    Press(kA);
+    harness.input().Key(kHome, false);
     EXPECT_EQ(ship->CurrentCompartment(0), 1);
     EXPECT_EQ(switcher0->ChosenStation(), 1);
     EXPECT_NE(switcher0->ShowState(), ShipUI_SwitchComp::kAtRest);
@@ -145,7 +141,7 @@ TEST_F(ShipSceneRunTest, TheCannonPlayerShootsTheRangeDown)
         for (int i = 0; i < taps; ++i) {
             if (!Find(name))
                 return i;
-            Press(kKeySpace);
+            Press(kSpace);
             Step(16);  // a charge comes back in a second
         }
         return taps;
@@ -159,16 +155,16 @@ TEST_F(ShipSceneRunTest, TheCannonPlayerShootsTheRangeDown)
     EXPECT_EQ(arrow->GetColor().g, ShipCore::TurretColour(1).g);
     EXPECT_EQ(arrow->GetColor().r, 0.0f);
 
-    harness.input().Key(kKeyHome, true);
-    Press(kKeyA);
-    harness.input().Key(kKeyHome, false);
+    harness.input().Key(kHome, true);
+    Press(kA);
+    harness.input().Key(kHome, false);
     Step(8);
     ASSERT_EQ(ship->CurrentCompartment(0), 1);
     EXPECT_EQ(cannons->m_playersMask, 1u);
 
     GenericHealth* first = Get<GenericHealth>("Range Dummy 4");
     ASSERT_NE(first, nullptr);
-    Press(kKeySpace);
+    Press(kSpace);
     Step(24);
     // Alone aboard, the keyboard player is the whole crew: the guns fire the teal shell (3 damage).
     EXPECT_EQ(first->GetHealth(), 12.0f - 3.0f * 2) << "both guns hit the nearest dummy";

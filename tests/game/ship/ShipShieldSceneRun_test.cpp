@@ -15,10 +15,7 @@
 
 namespace {
 
-constexpr int kKeyHome = 0xC7;
-constexpr int kKeyA = 0x1E;
-constexpr int kKeySpace = 0x39;
-constexpr int kKeyRight = 0xCD;
+using namespace shipkeys;
 
 class ShipShieldSceneRunTest : public ShipScene {
 protected:
@@ -57,10 +54,10 @@ protected:
 
 TEST_F(ShipShieldSceneRunTest, TheKeyboardPlayerRaisesAndTurnsTheShieldAndItStopsTheShots)
 {
-    harness.input().Key(kKeyHome, true);
-    Press(kKeyA);
-    Press(kKeyA);
-    harness.input().Key(kKeyHome, false);
+    harness.input().Key(kHome, true);
+    Press(kA);
+    Press(kA);
+    harness.input().Key(kHome, false);
     Step(kEventDelay + 1);
     ASSERT_EQ(ship->CurrentCompartment(0), kShieldCompartment);
     EXPECT_EQ(controller->Occupants(), 1u);
@@ -70,8 +67,8 @@ TEST_F(ShipShieldSceneRunTest, TheKeyboardPlayerRaisesAndTurnsTheShieldAndItStop
     for (float x : BurstsOver(2 * 16))
         EXPECT_LT(x, 4.0f) << "bursts on the hull";
 
-    harness.input().Key(kKeySpace, true);
-    harness.input().Key(kKeyRight, true);
+    harness.input().Key(kSpace, true);
+    harness.input().Key(kRight, true);
     Step();
     EXPECT_EQ(shield->GetState(), ShipShield::kRaised);
     EXPECT_FALSE(controller->CombinedShieldOn()) << "the bubble is locked in this scene";
@@ -82,8 +79,8 @@ TEST_F(ShipShieldSceneRunTest, TheKeyboardPlayerRaisesAndTurnsTheShieldAndItStop
     EXPECT_FLOAT_EQ(shield->CurrentHealth(), 5.0f - static_cast<float>(stopped.size())) << "one hit a burst";
     EXPECT_EQ(shield->GetState(), ShipShield::kRaised);
 
-    harness.input().Key(kKeySpace, false);
-    harness.input().Key(kKeyRight, false);
+    harness.input().Key(kSpace, false);
+    harness.input().Key(kRight, false);
     Step();
     EXPECT_EQ(shield->GetState(), ShipShield::kIdle);
 }

@@ -17,11 +17,7 @@
 
 namespace {
 
-constexpr int kKeyHome = 0xC7;
-constexpr int kKeyF7 = 0x41;
-constexpr int kKeySpace = 0x39;
-constexpr int kKeyUp = 0xC8;
-constexpr int kKeyLeft = 0xCB;
+using namespace shipkeys;
 
 // The rig; yaw turns the whole ship (radians as a quaternion about +Y, w first).
 std::string Rig(const std::string& rotation = "1 0 0 0")
@@ -146,24 +142,24 @@ TEST_F(ShipTurretsTest, TapsUseTheChargeAndAHeldButtonChainsVolleys)
     Crew(1);
 
     // A tap fires one volley with the only charge; the next tap within the second fires nothing.
-    Press(kKeySpace);
+    Press(kSpace);
     EXPECT_EQ(Volleys(), 0) << "the volley's event is heard later";
     Step(kEventDelay);
     EXPECT_EQ(Volleys(), 1);
     EXPECT_EQ(cannons->Player(0).charges, 0u);
     Step(2);  // MiniCooldown
-    Press(kKeySpace);
+    Press(kSpace);
     Step(kEventDelay);
     EXPECT_EQ(Volleys(), 1);
     Step(16);  // the charge is back
-    Press(kKeySpace);
+    Press(kSpace);
     Step(kEventDelay);
     EXPECT_EQ(Volleys(), 2);
     Step(16);
 
     // Held 0.75 s: two chain steps, two volleys a frame apart on release, no charge used.
     const uint32_t charges = cannons->Player(0).charges;
-    Hold(kKeySpace, 13);
+    Hold(kSpace, 13);
     EXPECT_EQ(cannons->Player(0).chainSteps, 2u);
     Step(2 + kEventDelay);
     EXPECT_EQ(Volleys(), 4);
@@ -172,10 +168,10 @@ TEST_F(ShipTurretsTest, TapsUseTheChargeAndAHeldButtonChainsVolleys)
 
     // Held 3 s: five steps, the gun shows the full charge until the release fires five volleys.
     Step(12);  // ChainCooldown
-    harness.input().Key(kKeySpace, true);
+    harness.input().Key(kSpace, true);
     Step(1 + 48);
     EXPECT_TRUE(gun->m_isMaxCharge);
-    harness.input().Key(kKeySpace, false);
+    harness.input().Key(kSpace, false);
     Step(1);
     EXPECT_FALSE(gun->m_isMaxCharge);
     Step(4 + kEventDelay);
@@ -203,13 +199,13 @@ TEST_F(ShipTurretsTest, ChainOffTurnsAChargedReleaseIntoOneVolley)
 {
     StartRig(Rig());
     Crew(1);
-    harness.input().Key(kKeySpace, true);
+    harness.input().Key(kSpace, true);
     Step(13);
     ASSERT_EQ(cannons->Player(0).chainSteps, 2u);
     GameplayComponent::QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData("ChainOff")));
     Step(kEventDelay + 1);
     EXPECT_FALSE(cannons->m_chainEnabled);
-    harness.input().Key(kKeySpace, false);
+    harness.input().Key(kSpace, false);
     Step(4 + kEventDelay);
     EXPECT_EQ(Volleys(), 1);
 
@@ -254,9 +250,9 @@ TEST_F(ShipTurretsTest, TheShellFollowsTheCrewAndTheMaximumKeys)
         if (c.crew) {
             Crew(c.crew);
         } else {
-            harness.input().Key(kKeyHome, true);
-            Press(kKeyF7);
-            harness.input().Key(kKeyHome, false);
+            harness.input().Key(kHome, true);
+            Press(kF7);
+            harness.input().Key(kHome, false);
         }
         EXPECT_EQ(gun->m_projectile, c.shell) << c.step;
         EXPECT_EQ(rgb(gun->m_shotColor), rgb(*c.tint)) << c.step;
@@ -268,16 +264,16 @@ TEST_F(ShipTurretsTest, KeysTurnTheAimAndNoKeyRestsTheGunStraightAhead)
     StartRig(Rig());
     Crew(1);
     Transform* pivot = Find("1")->GetTransform();
-    harness.input().Key(kKeyUp, true);
-    harness.input().Key(kKeyLeft, true);
+    harness.input().Key(kUp, true);
+    harness.input().Key(kLeft, true);
     Step(3);
     EXPECT_NEAR(pivot->GetRotation().ToEuler().y, -kPi / 4.0f, 1e-5f);
     EXPECT_FLOAT_EQ(gun->m_rotation, -30.0f) << "45 degrees left, as far as the gun turns";
     EXPECT_TRUE(gun->GetShowIndicator());
-    harness.input().Key(kKeyLeft, false);
+    harness.input().Key(kLeft, false);
     Step(2);
     EXPECT_FLOAT_EQ(gun->m_rotation, 0.0f) << "up alone turns nothing: the aim hides and the gun rests";
-    harness.input().Key(kKeyUp, false);
+    harness.input().Key(kUp, false);
 }
 
 // The ship turned a quarter turn to the right: the stick's direction on the sea is where the
@@ -331,7 +327,7 @@ object "Far"
     Step(2);
     ASSERT_NE(gun->Targeting(), nullptr);
     EXPECT_EQ(gun->CurrentTarget(), Find("Near"));
-    Press(kKeySpace);
+    Press(kSpace);
     EXPECT_EQ(gun->m_toFire, 0u);
     EXPECT_EQ(Count("ShipTurretShellAll"), 1) << "alone aboard: the crew's shell, one per volley";
     Step(24);
