@@ -33,56 +33,32 @@ protected:
         ASSERT_NE(health, nullptr);
         ASSERT_NE(body, nullptr);
         ASSERT_NE(core, nullptr);
-        Tick(kEventDelay + 2);
+        Step(kEventDelay + 2);
         driver = Get<ShipDriver>("PlayerShipWavePivot");
         ASSERT_NE(driver, nullptr);
         ASSERT_EQ(driver->CaptainMask(), 1u) << "the keyboard player starts at the helm";
-    }
-    // Frames, with the breakable crates counted after each.
-    void Tick(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            Step();
-            const int c = Count("BreakCrate");
-            if (crates.empty() || crates.back() != c)
-                crates.push_back(c);
-        }
-    }
-    void Tap(int key)
-    {
-        harness.input().Key(key, true);
-        Tick();
-        harness.input().Key(key, false);
-        Tick();
-    }
-    // HOME + key walks player 1 to another compartment.
-    void Walk(int key)
-    {
-        harness.input().Key(kHome, true);
-        Tap(key);
-        harness.input().Key(kHome, false);
-        Tick(kEventDelay + 1);
     }
     // Walks to the camera station, scans once and lets the scan run out.
     void Scan()
     {
         Walk(kD);
         ASSERT_EQ(core->CurrentCompartment(0), 3);
-        Tap(kSpace);
-        Tick(16);
+        Press(kSpace);
+        Step(16);
     }
-    // The mine that floats nearest (x, z), or null.
-    static GameObject* MineAt(float x, float z)
+    // The object named name within a unit of (x, z) across the water, or null.
+    static GameObject* Near(const char* name, float x, float z)
     {
-        std::vector<GameObject*> mines;
-        GetSceneMgr()->FindObjects("NavalMine", mines);
-        for (GameObject* mine : mines) {
-            const Vector3 p = mine->GetTransform()->GetWorldPosition();
+        std::vector<GameObject*> found;
+        GetSceneMgr()->FindObjects(name, found);
+        for (GameObject* object : found) {
+            const Vector3 p = object->GetTransform()->GetWorldPosition();
             if (std::fabs(p.x - x) < 1.0f && std::fabs(p.z - z) < 1.0f)
-                return mine;
+                return object;
         }
         return nullptr;
     }
+    static GameObject* MineAt(float x, float z) { return Near("NavalMine", x, z); }
     static float Alpha(GameObject* mine) { return mine->GetComponent<Renderer>()->GetColor().a; }
     // The hazard a happening at the ship's z belongs to.
     static std::string Where(float z)
@@ -104,7 +80,6 @@ protected:
     RigidBody* body = nullptr;
     ShipCore* core = nullptr;
     ShipDriver* driver = nullptr;
-    std::vector<int> crates;
 };
 
 TEST_F(HazardsSceneTest, AScanAtTheCameraStationShowsTheMinesInReach)
@@ -130,20 +105,24 @@ TEST_F(HazardsSceneTest, AScanAtTheCameraStationShowsTheMinesInReach)
 
 TEST_F(HazardsSceneTest, TheRowedShipMeetsEveryHazardAndEachActsOnIt)
 {
+    EXPECT_EQ(Count("BreakCrate"), 3);
     Scan();
     Walk(kA);
     ASSERT_EQ(driver->CaptainMask(), 1u);
     GameObject* starboard = MineAt(15, 80);
     ASSERT_NE(starboard, nullptr);
+    ASSERT_NE(Near("BreakCrate", 9, 49), nullptr) << "the crate beside the mine ahead";
 
     std::vector<std::string> knocked, stunned, hurt;
     int blasts = 0, lastFx = 0;
     float lift = 0.0f, shove = 0.0f, topSpeed = 0.0f;
+    std::string crateBrokenAt;
+    int cratesAtGrill = -1;
     bool wasKnocked = false, wasStunned = false, barrelStunned = false, haltedInZone = false;
     float lastHealth = health->m_health;
     harness.input().Key(kUp, true);
     for (int i = 0; i < 16 * 12 && ship->GetTransform()->GetWorldPosition().z < 320; ++i) {
-        Tick();
+        Step();
         const Vector3 at = ship->GetTransform()->GetWorldPosition();
         const std::string where = Where(at.z);
         topSpeed = std::max(topSpeed, driver->m_velocity);
@@ -161,6 +140,10 @@ TEST_F(HazardsSceneTest, TheRowedShipMeetsEveryHazardAndEachActsOnIt)
         const int fx = Count("MineFx");
         blasts += fx > lastFx;
         lastFx = fx;
+        if (crateBrokenAt.empty() && !Near("BreakCrate", 9, 49))
+            crateBrokenAt = where;
+        if (cratesAtGrill < 0 && where == "grill")
+            cratesAtGrill = Count("BreakCrate");
         if (where == "grill")
             lift = std::max(lift, body->GetVelocity().y);
         if (where == "post")
@@ -174,11 +157,12 @@ TEST_F(HazardsSceneTest, TheRowedShipMeetsEveryHazardAndEachActsOnIt)
     EXPECT_GE(end.z, 320.0f) << "the ship got down the lane";
     EXPECT_GE(topSpeed, 36.0f) << "at the helm's full speed";
 
-    // The mine ahead went off once; the grill's first burst broke the two crates on it before the
-    // ship came, the mine's blast the one beside it. The mine off the starboard bow, which the
-    // scan did not reach, faded in part as the hull passed it.
+    // The mine ahead went off once, and its blast broke the crate beside it; the grill's first
+    // burst had broken the two on it before the ship came. The mine off the starboard bow, which
+    // the scan did not reach, faded in part as the hull passed it.
     EXPECT_EQ(blasts, 1);
-    EXPECT_EQ(crates, (std::vector<int>{3, 1, 0}));
+    EXPECT_EQ(crateBrokenAt, "mines");
+    EXPECT_EQ(cratesAtGrill, 0);
     EXPECT_GT(Alpha(starboard), 0.3f);
     EXPECT_LT(Alpha(starboard), 1.0f);
 
