@@ -31,14 +31,6 @@ protected:
         harness.input().Key(key, false);
         Step();
     }
-    // HOME + A or D, once.
-    void Walk(int key)
-    {
-        harness.input().Key(kHome, true);
-        Press(key);
-        harness.input().Key(kHome, false);
-        Step(kEventDelay + 1);
-    }
 
     ShipCore* ship = nullptr;
 };

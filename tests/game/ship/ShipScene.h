@@ -66,6 +66,14 @@ protected:
         harness.input().Key(key, false);
         Step();
     }
+    // HOME + A or D, once: walks player 1 to the next or the previous compartment.
+    void Walk(int key)
+    {
+        harness.input().Key(shipkeys::kHome, true);
+        Press(key);
+        harness.input().Key(shipkeys::kHome, false);
+        Step(kEventDelay + 1);
+    }
     // The GenericEventType ids heard so far on the listened object, in order.
     std::vector<int> Ids() const
     {
