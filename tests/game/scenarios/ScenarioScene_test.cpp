@@ -229,7 +229,8 @@ TEST_F(ScenarioSceneTest, TheChainEndsByTakingThePlayerOnThroughTheTransitScreen
 // The harbour drill, on a scripted space bar: the press read in frame 31 starts the wave; the gate
 // sends both boats into the wave area, which counts them, announces them, clears them into wreckage
 // and closes the gate; the shoal they sail into slows the ship and lights the fire zone, which
-// takes 30 of the ship's health in three quarter-second portions.
+// takes 30 of the ship's health in three quarter-second portions. The ship stays off until the
+// wave is cleared; a second press of the space bar, the power button, reports the drill done.
 TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
 {
     GameRand::Seed(1);
@@ -252,6 +253,11 @@ TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
     ASSERT_EQ(boats.size(), 2u);
     for (GameObject* boat : boats)
         EXPECT_GT(boat->GetTransform()->GetWorldPosition().x, 4.0f) << "through the gate into the wave area";
+    RunTo(100);
+    EXPECT_EQ(recorder.FrameOf("level", LEVEL_EVENT_END, "Drill done"), -1) << "waits for the crew";
+    harness.input().keys[kSpace] = 0x80;  // the power button reports the drill done
+    RunTo(104);
+    harness.input().keys[kSpace] = 0;
     RunTo(160);
     testing::internal::GetCapturedStdout();
     boats.clear();
@@ -264,7 +270,8 @@ TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
     std::vector<std::string> drill;
     const char* const names[] = {"Drill call", "Locks", "Wave gate", "Boat 1", "Boat 2", "Gate jump",
                                  "Through gate", "Out of gate", "Wave count", "Wave tracker", "Wave in",
-                                 "Wave cleared", "Shoal", "Into shoal", "Shoal reached", "Slow", "Fire out"};
+                                 "Wave cleared", "Shoal", "Into shoal", "Shoal reached", "Slow", "Fire out",
+                                 "Drill hold", "Drill done"};
     for (const std::string& line : recorder.Lines()) {
         bool keep = line.find(" ship ") != std::string::npos;
         for (const char* name : names)
@@ -276,7 +283,9 @@ TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
     // compartments off, part 0 on). The boats touch the gate (36), are moved into the wave area and
     // the shoal (39), whose first boat slows the ship and lights the fire (41). Both boats stay a
     // quarter second ("Wave in") and half a second ("Wave count"), are cleared (73), which closes
-    // the gate, the jump and the tracker; the fire's three portions end in 90.
+    // the gate, the jump and the tracker; the fire's three portions end in 90. The ship is off from
+    // the locks (35) until the wave is cleared (74), when the drill starts waiting for the power
+    // button, held from frame 100; the press ends it in 103.
     EXPECT_EQ(ByFrame(drill), ByFrame({
                                   "18 level LEVEL_EVENT_START \"Drill call\"",
                                   "33 level LEVEL_EVENT_END \"Drill call\"",
@@ -295,6 +304,8 @@ TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
                                   "34 level ship 4",
                                   "34 level ship 4",
                                   "34 level ship 5",
+                                  "35 level LEVEL_EVENT_START \"Drill hold\"",
+                                  "35 level ship 6",
                                   "36 level LEVEL_EVENT_UPDATE \"Through gate\"",
                                   "36 level LEVEL_EVENT_UPDATE \"Through gate\"",
                                   "39 level LEVEL_EVENT_UPDATE \"Into shoal\"",
@@ -310,10 +321,14 @@ TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
                                   "72 level LEVEL_EVENT_END \"Wave count\"",
                                   "73 level LEVEL_EVENT_END \"Wave cleared\"",
                                   "73 level LEVEL_EVENT_START \"Wave cleared\"",
+                                  "74 level LEVEL_EVENT_END \"Drill hold\"",
                                   "74 level LEVEL_EVENT_END \"Gate jump\"",
                                   "74 level LEVEL_EVENT_END \"Wave gate\"",
                                   "74 level LEVEL_EVENT_END \"Wave tracker\"",
+                                  "74 level LEVEL_EVENT_START \"Drill done\"",
+                                  "74 level ship 7",
                                   "90 level LEVEL_EVENT_END \"Fire out\"",
+                                  "103 level LEVEL_EVENT_END \"Drill done\"",
                               }));
 }
 
