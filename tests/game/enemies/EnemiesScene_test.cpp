@@ -1,7 +1,8 @@
 // The shipped Enemies scene plays as its header says: the ships appear at their spawn points
 // (none on the player ship's deck), the patrol ships sail their loops, the raiders close in, two
 // at a time ram the player ship while the third waits, and the number keys sink them one by one
-// with the level told each time.
+// with the level told each time. A raider's ram hurts the player ship and no other ship, and the
+// missile boat's homing missiles turn onto the hull.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,8 +86,12 @@ TEST_F(EnemiesSceneTest, ShipsPatrolCloseInFightAndSink)
         patrols.push_back(ship->GetComponent<EnemyWaypointPatrol>());
     std::vector<std::vector<std::size_t>> visited(patrols.size());
     bool debris = false;
+    GenericHealth* hull = Get<GenericHealth>("PlayerShip");
+    bool rammed = false;  // a frame that took exactly a ram's 1 (shells, missiles and kamikazes take more)
     for (int frame = 0; frame < 20 * kSecond; ++frame) {
+        const float before = hull->m_health;
         Step();
+        rammed = rammed || before - hull->m_health == 1.0f;
         for (std::size_t i = 0; i < patrols.size(); ++i)
             if (visited[i].empty() || visited[i].back() != patrols[i]->CurrentIndex())
                 visited[i].push_back(patrols[i]->CurrentIndex());
@@ -106,6 +111,10 @@ TEST_F(EnemiesSceneTest, ShipsPatrolCloseInFightAndSink)
     EXPECT_LE(r.attackerDistance, 4.5f);
     EXPECT_GT(r.nearestOther, 15.0f);
     EXPECT_TRUE(debris) << "wreckage flew off the player ship where they touched";
+    EXPECT_TRUE(rammed) << "a raider's ram hurt the hull";
+    for (const char* name : {"Raider", "PatrolShip"})
+        for (GameObject* ship : All(name))
+            EXPECT_EQ(ship->GetComponent<GenericHealth>()->m_health, 3.0f) << name << ": no ship hurts another";
     EXPECT_EQ(Get<LevelManager>("LevelManager")->AggroList(1).size(), 2u);
 
     // Sink: three hits sink a raider; the waiting one takes any slot it leaves.
@@ -163,6 +172,40 @@ TEST_F(EnemiesSceneTest, KamikazesRamShieldShipShootsRockFalls)
     GameObject* rock = Find("Rock");
     EXPECT_FALSE(rock->GetComponent<RockFall>()->IsActive());
     EXPECT_NEAR(rock->GetTransform()->GetWorldPosition().y, 0.0f, 1e-3f) << "at rest on the sea";
+}
+
+// The missile boat behind the player ship launches a missile that flies ahead, turns onto the
+// hull and strikes it; its mark lay on the water where the ship was.
+TEST_F(EnemiesSceneTest, MissileBoatsHomingMissilesStrikeTheHull)
+{
+    Step();
+    ASSERT_NE(Find("Missile Boat"), nullptr);
+    const Vector3 boat = Find("Missile Boat")->GetTransform()->GetWorldPosition();
+    const Vector3 ship = Find("PlayerShip")->GetTransform()->GetWorldPosition();
+    bool launched = false, ahead = false, marked = false, turned = false;
+    for (int frame = 0; frame < 6 * kSecond && !level.Find("level", LEVEL_EVENT_END, "MissileHit"); ++frame) {
+        Step();
+        for (GameObject* missile : All("HomingMissile")) {
+            const Vector3 at = missile->GetTransform()->GetWorldPosition();
+            if (at.y < -100.0f)
+                continue;  // not launched yet
+            launched = launched || std::hypot(at.x - boat.x, at.z - boat.z) < 5.0f;
+            ahead = ahead || at.z > boat.z + 4.0f;
+            turned = turned || at.x > boat.x + 5.0f;
+        }
+        for (GameObject* mark : All("HomingMissileMark")) {
+            const Vector3 at = mark->GetTransform()->GetWorldPosition();
+            marked = marked || std::hypot(at.x - ship.x, at.z - ship.z) < 1.0f;
+        }
+    }
+    EXPECT_TRUE(launched) << "it left the boat's launcher";
+    EXPECT_TRUE(ahead) << "it flew ahead first";
+    EXPECT_TRUE(turned) << "then turned toward the ship";
+    EXPECT_TRUE(marked) << "its mark lay where the ship was";
+    ASSERT_NE(level.Find("level", LEVEL_EVENT_END, "MissileHit"), nullptr) << "it struck the hull";
+    Step(kEventDelay);
+    EXPECT_EQ(Count("HomingMissile"), 0) << "gone in its burst";
+    EXPECT_NE(Find("Missile Boat"), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The shipped Ship scene's cannon compartment, driven by the keyboard as player 1: HOME + A walks
 // to the cannons, F fires both bow guns at the two dummies ahead of them and G launches missiles
-// at the dummy in between; three hits blow each dummy up.
+// at the dummy in between; three hits blow each dummy up. H sends the launcher's homing orbs onto
+// the dummy in between, the one inside the aim arrow's targeting sphere.
 #include <gtest/gtest.h>
 
 #include "WeaponScene.h"
@@ -13,6 +14,7 @@ constexpr int kKeyHome = 0xC7;
 constexpr int kKeyA = 0x1E;
 constexpr int kKeyF = 0x21;
 constexpr int kKeyG = 0x22;
+constexpr int kKeyH = 0x23;
 
 class ShipWeaponsRunTest : public WeaponScene {
 protected:
@@ -71,6 +73,32 @@ TEST_F(ShipWeaponsRunTest, TheBowGunsAndTheMissileRackBlowUpTheDummiesAhead)
     EXPECT_EQ(Find("Missile Dummy"), nullptr) << "gone in its big explosion";
     EXPECT_EQ(Find("Gun Dummy Port"), nullptr);
     EXPECT_EQ(Find("Gun Dummy Starboard"), nullptr);
+}
+
+TEST_F(ShipWeaponsRunTest, TheMagicLauncherHomesOnTheDummyInItsTargetingSphere)
+{
+    Tap(kKeyH);
+    Step(4);
+    EXPECT_EQ(Count("MagicMissile"), 0) << "nobody at the cannons: the helm's player cannot launch";
+
+    ToTheCannons();
+    Step(32);
+    // Two charges, full after two seconds there: two orbs, a third press finds the launcher empty.
+    for (int shot = 0; shot < 3; ++shot) {
+        Tap(kKeyH);
+        Step();
+    }
+    EXPECT_EQ(Count("MagicMissile"), 2);
+    Step(64);  // up from the bow, bending over onto the dummy 14 units ahead
+    EXPECT_EQ(Count("MagicMissile"), 0);
+    EXPECT_EQ(Health("Missile Dummy"), 28.0f) << "one health from each orb";
+    for (const char* dummy : {"Gun Dummy Port", "Gun Dummy Starboard"})
+        EXPECT_EQ(Health(dummy), 30.0f) << dummy << " lies outside the sphere";
+
+    Tap(kKeyH);  // the charges came back
+    EXPECT_EQ(Count("MagicMissile"), 1);
+    Step(64);
+    EXPECT_EQ(Health("Missile Dummy"), 27.0f);
 }
 
 }  // namespace
