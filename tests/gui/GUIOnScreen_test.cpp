@@ -201,7 +201,7 @@ TEST(GUIOnScreenChild, Body)
     engine.GUI().AddElement(pixels);
     harness.Step(2);
 
-    Picture buffer{"the back buffer"};
+    Picture buffer{"the back buffer", 0, 0, {}};
     buffer.width = gfx.device->BackBufferWidth();
     buffer.height = gfx.device->BackBufferHeight();
     ASSERT_EQ(buffer.width, width);

@@ -238,12 +238,14 @@ TEST_F(ClothTest, WindPushesAlongTheSheetsNormalOnly)
         float pushed = 0.0f;
         for (size_t j = 0; j < start.size(); ++j) {
             const ClothParticle& p = cloth->Particles()[j];
-            if (!k.moves)
+            if (!k.moves) {
                 EXPECT_EQ(p.position, start[j].position) << k.what << " particle " << j;
+            }
             pushed = std::max(pushed, p.position.z);
         }
-        if (k.moves)
+        if (k.moves) {
             EXPECT_GT(pushed, 0.01f) << k.what << ": the free points go downwind";
+        }
         EXPECT_EQ(cloth->Particles()[0].position, start[0].position) << k.what;
         EXPECT_EQ(cloth->Particles()[3].position, start[3].position) << k.what;
     }
@@ -328,8 +330,9 @@ TEST_F(ClothTest, WorldRotationComposesEveryAncestorOnce)
     for (int i = 0; i < 4; ++i) {
         objects[i] = scene.CreateObject(("Link" + std::to_string(i)).c_str());
         objects[i]->GetTransform()->SetRotation(i == 0 ? local : parents[i - 1]);
-        if (i > 0)
+        if (i > 0) {
             ASSERT_TRUE(objects[i - 1]->GetTransform()->SetParent(objects[i]->GetTransform()));
+        }
     }
     const Quaternion q = ClothObject::WorldRotationOf(*objects[0]->GetTransform());
     const Quaternion expected =

@@ -186,8 +186,9 @@ TEST_F(EffectsSceneTest, TheFarStageFountainLampSpriteAndBannerRunByThemselves)
         mostSparks = std::max(mostSparks, Count("FountainSpark"));
         (RendererOf("Blinking Lamp")->IsActive() ? lampShown : lampHidden) = true;
         highestFrame = std::max(highestFrame, Get<Effect_AnimatedRenderer>("Fireball Sprite")->Frame());
-        if (i == 8)  // half a unit a second: 0.5625 s in
+        if (i == 8) {  // half a unit a second: 0.5625 s in
             EXPECT_NEAR(RendererOf("Scrolling Banner")->GetUV1().x, 0.28125f, 1e-5f);
+        }
     }
     EXPECT_GE(mostSparks, 12) << "twelve sparks a second, each living 1.6 s";
     EXPECT_TRUE(lampHidden && lampShown);

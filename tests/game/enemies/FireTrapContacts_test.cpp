@@ -289,8 +289,9 @@ TEST_F(StunOnTriggerTest, OnlyTheLayersOfItsMaskAreStunned)
         const std::string name = "Visitor" + std::to_string(i);
         const auto* s = Get<GenericEffectStatus>(name.c_str());
         EXPECT_EQ(s->Holds(kEffectStun), rows[i].stunned) << "mask " << rows[i].mask << " layer " << rows[i].layer;
-        if (rows[i].stunned)
+        if (rows[i].stunned) {
             EXPECT_FLOAT_EQ(s->m_stun.m_duration, 1.5f - kStepDt) << "counted down in the same frame";
+        }
     }
 }
 

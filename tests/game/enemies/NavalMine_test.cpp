@@ -142,8 +142,9 @@ TEST_F(NavalMineTest, TheShipAndEnemiesSetItOffInTriggerRangeAndOtherLayersNever
         const bool gone = Find("Mine") == nullptr;
         EXPECT_EQ(gone, row.explodes);
         EXPECT_EQ(Count("MineFx"), row.explodes ? 1 : 0);
-        if (!gone)
+        if (!gone) {
             EXPECT_EQ(Alpha() > 0.0f, row.fades);
+        }
     }
 }
 

@@ -114,8 +114,9 @@ TEST_F(ShipUITest, IconsSpreadWithTheChosenOneEnlargedThenGatherLeavingOnlyIt)
         EXPECT_EQ(b.switcher->ShowState(), ShipUI_SwitchComp::kGathering);
         for (int i = 0; i < 4; ++i) {
             ExpectNear(b.icons[i]->GetPosition(), kHomes[i] + (kCentre - kHomes[i]) * 0.25f, "moving in");
-            if (i != s)
+            if (i != s) {
                 EXPECT_NEAR(b.icons[i]->GetColor().a, 0.375f, kTol) << kStations[i];
+            }
         }
         ExpectNear(b.icons[s]->GetScale(), kIconSize + (big - kIconSize) * 0.75f, "shrinking back");
         ExpectNear(b.glow->GetPosition(), b.icons[s]->GetPosition(), "glow follows");

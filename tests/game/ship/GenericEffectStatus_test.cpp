@@ -50,8 +50,9 @@ TEST_F(GenericEffectStatusTest, SlowsStackAndTurnIntoAStunAtAHundredPercent)
         EXPECT_EQ(status->Holds(kEffectStun), row.stunned) << what;
         EXPECT_EQ(status->Holds(kEffectSlow), !row.stunned) << what;
         EXPECT_EQ(status->m_slows.size(), row.stunned ? 0u : row.amounts.size()) << what;
-        if (row.stunned)
+        if (row.stunned) {
             EXPECT_EQ(status->m_stun.m_duration, status->m_stunDurationFromSlow) << what;
+        }
         EXPECT_EQ(Ids(), row.events) << what;
     }
 }
@@ -143,8 +144,9 @@ TEST_F(GenericEffectStatusTest, EntanglementEndsByMashingOrByTimeAndGivesTheVelo
                 break;
             }
             for (int press : row.pressFrames)
-                if (press == frame)
+                if (press == frame) {
                     EXPECT_TRUE(status->PressToBreakFree());
+                }
         }
         const std::string what = "mash " + std::to_string(row.mashCount) + " presses " +
                                  ::testing::PrintToString(row.pressFrames);

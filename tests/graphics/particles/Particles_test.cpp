@@ -160,10 +160,12 @@ TEST_F(ParticleScene, EveryEmissionShapePutsItsParticlesInsideItsShape)
                 }
                 }
             }
-            if (shape == kEmitCone)
+            if (shape == kEmitCone) {
                 EXPECT_GT(widest, cone * 0.4f) << "the directions fill the cone";
-            if (shape == kEmitEllipse)
+            }
+            if (shape == kEmitEllipse) {
                 EXPECT_GT(widest, std::min(scale.x, scale.y)) << "the positions fill the ellipse";
+            }
         }
     }
 }
@@ -215,8 +217,9 @@ TEST_F(ParticleScene, OneShotBurstsWhenAllItsParticlesHaveDied)
     while (p->Count() > 0 && frames < 100) {
         p->Update(0.1f);
         ++frames;
-        if (p->Count() > 0)
+        if (p->Count() > 0) {
             EXPECT_LE(p->Count(), 30u);
+        }
     }
     ASSERT_EQ(p->Count(), 0u);
     EXPECT_EQ(frames, 4) << "the longest life is 0.35 s";

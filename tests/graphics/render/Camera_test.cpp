@@ -136,8 +136,9 @@ TEST_F(CameraTest, ProjectsKnownPointsLeftHandedWithDepthZeroToOne)
         const Vector3 s = c->WorldToScreen(k.point);
         EXPECT_NEAR(s.x, k.screen.x, 1e-4f) << k.point.x << " " << k.point.y << " " << k.point.z;
         EXPECT_NEAR(s.y, k.screen.y, 1e-4f) << k.point.x << " " << k.point.y << " " << k.point.z;
-        if (k.screen.z >= 0.0f)
+        if (k.screen.z >= 0.0f) {
             EXPECT_NEAR(s.z, k.screen.z, 1e-4f) << k.point.z;
+        }
     }
 }
 
