@@ -9,6 +9,16 @@ class GameObject;
 
 namespace debris {
 
+// The most pieces one burst throws: a count read from a scene beyond this (a typing slip, a
+// damaged file) would stall the frame for minutes, so it is cut here.
+inline constexpr int64_t kMaxPiecesPerBurst = 512;
+
+// count limited to [0, kMaxPiecesPerBurst].
+inline int64_t PiecesInBurst(int64_t count)
+{
+    return count < 0 ? 0 : (count > kMaxPiecesPerBurst ? kMaxPiecesPerBurst : count);
+}
+
 // The launch direction for a pitch and a yaw in degrees: the forward axis (0, 0, 1) turned by
 // pitch about x, then yaw about y: (sin y cos p, -sin p, cos y cos p).
 Vector3 LaunchDirection(float pitchDeg, float yawDeg);

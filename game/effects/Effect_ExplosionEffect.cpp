@@ -28,7 +28,7 @@ void Effect_ExplosionEffect::Update(float)
     if (!own || !t)
         return;
     const Vector3 at = t->GetWorldPosition();
-    const int64_t count = PieceCount(Random::Next());
+    const int64_t count = debris::PiecesInBurst(PieceCount(Random::Next()));
     if (m_spawnObj >= 0)
         for (int64_t i = 0; i < count; ++i)
             debris::LaunchPiece(m_spawnObj, at, m_minForce, m_maxForce);

@@ -36,7 +36,8 @@ void Effect_PrefabExplosion::OnCollisionEnter(Collision3D* other)
     if (hit && hit->HasComponent(kGenericHealthTypeId))
         if (Transform* t = hit->GetTransform()) {
             const Vector3 at = t->GetWorldPosition();
-            for (uint32_t i = 0; i < m_count; ++i)
+            const int64_t count = debris::PiecesInBurst(m_count);
+            for (int64_t i = 0; i < count; ++i)
                 debris::LaunchPiece(m_spawnObj, at, m_minForce, m_maxForce);
         }
     if (Audio* audio = GetComponent<Audio>())

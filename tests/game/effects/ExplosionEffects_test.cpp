@@ -117,6 +117,16 @@ TEST_F(ExplosionTest, ExplosionEffectWithoutAPrefabThrowsNothingAndStillGoes)
     EXPECT_EQ(Count("Debris"), 0);
 }
 
+TEST_F(ExplosionTest, AnAbsurdPieceCountIsCutToTheBurstLimit)
+{
+    // A damaged prefab once asked for four billion pieces: the frame must still end.
+    Load("object \"Blast\"\n    component Effect_ExplosionEffect\n        SpawnObj = Debris.pf\n"
+         "        MinCount = 4000000000\n        MaxCount = 4000000000\n");
+    Step();
+    EXPECT_EQ(Find("Blast"), nullptr);
+    EXPECT_EQ(Count("Debris"), static_cast<int>(debris::kMaxPiecesPerBurst));
+}
+
 TEST_F(ExplosionTest, ThePiecesOfABurstFlyFromTheWorldPositionWithTheirDraws)
 {
     Load(R"(
