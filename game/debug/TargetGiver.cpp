@@ -4,6 +4,7 @@
 #include "game/behaviours/KidnapFollower.h"
 #include "game/behaviours/LockOntoTarget.h"
 #include "game/behaviours/LookAtTarget.h"
+#include "game/enemies/Enemy_EventRaceBoss.h"
 
 void TargetGiver::RegisterProperties()
 {
@@ -24,6 +25,8 @@ void TargetGiver::Start()
         look->SetTarget(handle);
     if (auto* follow = GetComponent<FollowTarget>())
         follow->m_target = CompHandle<Transform>::FromComponent(target->GetTransform());
+    if (auto* rival = GetComponent<Enemy_EventRaceBoss>())
+        rival->m_target = CompHandle<Transform>::FromComponent(target->GetTransform());
     if (auto* kidnap = GetComponent<KidnapFollower>()) {
         kidnap->SetMoved(ObjectHandle(GetGameObject()));
         kidnap->SetTarget(handle);

@@ -208,4 +208,24 @@ TEST_F(EnemiesSceneTest, MissileBoatsHomingMissilesStrikeTheHull)
     EXPECT_NE(Find("Missile Boat"), nullptr);
 }
 
+// The race rival, given the finishing float, turns onto it, runs there and stops within a unit.
+TEST_F(EnemiesSceneTest, TheRaceRivalRunsForTheFinishAndStops)
+{
+    const Vector3 finish = Find("Race Finish")->GetTransform()->GetWorldPosition();
+    Transform* rival = Find("Race Rival")->GetTransform();
+    const auto distance = [&] {
+        const Vector3 at = rival->GetWorldPosition();
+        return std::hypot(at.x - finish.x, at.z - finish.z);
+    };
+    const float start = distance();
+    Step(4 * kSecond);
+    EXPECT_LT(distance(), start - 20.0f) << "on its way";
+    Step(8 * kSecond);
+    EXPECT_LT(distance(), 1.5f) << "at the finish";
+    const Vector3 there = rival->GetWorldPosition();
+    Step(kSecond);
+    EXPECT_LT(std::hypot(rival->GetWorldPosition().x - there.x, rival->GetWorldPosition().z - there.z), 0.5f)
+        << "and stopped";
+}
+
 }  // namespace
