@@ -1,6 +1,7 @@
 #include "game/effects/Effect_PrefabExplosion.h"
 
 #include "engine/core/HashName.h"
+#include "game/behaviours/ContactRules.h"
 #include "game/effects/DebrisBurst.h"
 
 void Effect_PrefabExplosion::RegisterProperties()
@@ -27,11 +28,8 @@ void Effect_PrefabExplosion::OnCollisionEnter(Collision3D* other)
 {
     if (!m_activateOnCollide || !other)
         return;
-    if (m_bitMask != -1) {
-        const uint32_t bit = 1u << (other->GetMaskLayerValue() % 32u);
-        if ((static_cast<uint32_t>(m_bitMask) & bit) == 0)
-            return;
-    }
+    if (!contact::InLayerMask(m_bitMask, other->GetMaskLayerValue()))
+        return;
     GameObject* hit = other->GetGameObject();
     if (hit && hit->HasComponent(kGenericHealthTypeId))
         if (Transform* t = hit->GetTransform()) {

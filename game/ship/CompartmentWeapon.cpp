@@ -19,10 +19,9 @@ void CompartmentWeapon::OnDestroy()
 
 void CompartmentWeapon::OnShipEvent(const EventType& event)
 {
-    const ShipEventData* data = static_cast<const ShipEventType&>(event).GetShipData();
-    if (!data || data->m_index != kCannonCompartment)
+    uint32_t now = 0;
+    if (!ReadOccupancy(event, kCannonCompartment, now))
         return;
-    const uint32_t now = data->m_occupantMask;
     for (int i = 0; i < kPlayers; ++i) {
         const uint32_t bit = 1u << i;
         if ((m_players & bit) == (now & bit))

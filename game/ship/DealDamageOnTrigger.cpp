@@ -1,5 +1,6 @@
 #include "game/ship/DealDamageOnTrigger.h"
 
+#include "game/behaviours/ContactRules.h"
 #include "game/ship/GenericHealth.h"
 
 void DealDamageOnTrigger::RegisterProperties()
@@ -12,11 +13,8 @@ TW_REGISTER_COMPONENT(DealDamageOnTrigger);
 
 bool DealDamageOnTrigger::Damages(int32_t layer) const
 {
-    if (m_bitMask == -1)
-        return true;
-    if (layer < 0)
-        return false;
-    return (static_cast<uint32_t>(m_bitMask) >> (layer % 32) & 1u) != 0;
+    // A negative layer matches no bit (only the take-every-layer mask).
+    return m_bitMask == -1 || (layer >= 0 && contact::InLayerMask(m_bitMask, static_cast<uint32_t>(layer)));
 }
 
 void DealDamageOnTrigger::OnCollisionEnter(Collision3D* other)

@@ -24,9 +24,7 @@ void ShipEnergy::OnDestroy()
 
 void ShipEnergy::OnOccupancy(const EventType& event)
 {
-    const ShipEventData* data = static_cast<const ShipEventType&>(event).GetShipData();
-    if (data && data->m_index == m_stationCompartment)
-        m_occupants = data->m_occupantMask;
+    ReadOccupancy(event, m_stationCompartment, m_occupants);
 }
 
 void ShipEnergy::Update(float)

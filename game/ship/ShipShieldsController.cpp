@@ -197,10 +197,9 @@ void ShipShieldsController::AimKeyboardShield()
 
 void ShipShieldsController::OnShipEvent(const EventType& event)
 {
-    const ShipEventData* data = static_cast<const ShipEventType&>(event).GetShipData();
-    if (!data || data->m_index != kShieldCompartment)
+    uint32_t next = 0;
+    if (!ReadOccupancy(event, kShieldCompartment, next))
         return;
-    const uint32_t next = data->m_occupantMask;
     for (int p = 0; p < kPlayers; ++p) {
         const uint32_t bit = 1u << p;
         ShipShield* shield = Shield(p);

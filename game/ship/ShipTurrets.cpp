@@ -424,10 +424,9 @@ void ShipTurrets::RegainCharges(CannonPlayerState& player, float dt) const
 
 void ShipTurrets::OnShipEvent(const EventType& event)
 {
-    const ShipEventData* data = static_cast<const ShipEventType&>(event).GetShipData();
-    if (!data || data->m_index != kCompartment)
+    uint32_t now = 0;
+    if (!ReadOccupancy(event, kCompartment, now))
         return;
-    const uint32_t now = data->m_occupantMask;
     int count = 0;
     int pads = 0;
     for (int i = 0; i < kPlayers; ++i) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kKeyF = 0x21;
+using namespace shipkeys;
 
 // A weapon object with fire points "P1".."Pn" (each a direct child holding "FirePoint" with a
 // direction marker one unit along dir).
@@ -46,11 +46,11 @@ TEST_F(CompartmentWeaponsTest, CannonFiresFromEveryFirePointAndWaitsOutItsCooldo
     auto* cannon = Get<WeaponCannon>("Guns");
     ASSERT_EQ(cannon->FirePointCount(), 3u);
 
-    Tap(kKeyF);
+    Tap(kF);
     EXPECT_EQ(Count("Cannonball"), 0) << "nobody stands at the cannons yet";
 
     Crew(1u);
-    Tap(kKeyF);
+    Tap(kF);
     ASSERT_EQ(Count("Cannonball"), 3);
     std::vector<GameObject*> balls;
     GetSceneMgr()->FindObjects("Cannonball", balls);
@@ -63,10 +63,10 @@ TEST_F(CompartmentWeaponsTest, CannonFiresFromEveryFirePointAndWaitsOutItsCooldo
 
     // 2.5 s = 40 frames: a press before that fires nothing, the one after fires again.
     Step(37);
-    Tap(kKeyF);
+    Tap(kF);
     EXPECT_EQ(Count("Cannonball"), 3);
     Step(1);
-    Tap(kKeyF);
+    Tap(kF);
     EXPECT_EQ(Count("Cannonball"), 6);
 }
 
@@ -74,7 +74,7 @@ TEST_F(CompartmentWeaponsTest, CannonballsFlyStraightAndAPlayerWhoLeftCannotFire
 {
     Begin(kLayerPairs + CannonWith(1));
     Crew(1u);
-    Tap(kKeyF);
+    Tap(kF);
     GameObject* ball = Find("Cannonball");
     ASSERT_NE(ball, nullptr);
     const Vector3 from = ball->GetTransform()->GetPosition();
@@ -86,7 +86,7 @@ TEST_F(CompartmentWeaponsTest, CannonballsFlyStraightAndAPlayerWhoLeftCannotFire
     Crew(0u);
     Step(40);
     const int flying = Count("Cannonball");
-    Tap(kKeyF);
+    Tap(kF);
     EXPECT_EQ(Count("Cannonball"), flying);
 }
 
@@ -97,7 +97,7 @@ TEST_F(CompartmentWeaponsTest, AShotWithABodyIsLaunchedAlongTheWorldDirectionWha
     text.replace(text.find("Cannonball.pf"), 13, "Debris.pf");
     Begin(kLayerPairs + text);
     Crew(1u);
-    Tap(kKeyF);
+    Tap(kF);
     GameObject* shot = Find("Debris");
     ASSERT_NE(shot, nullptr);
     const Vector3 v = shot->GetRigidBody()->GetRelativeVelocity();
@@ -136,14 +136,14 @@ TEST_F(CompartmentWeaponsTest, MissileChargesComeBackAndMiniCooldownSpacesTheSho
     int fired = 0;
     std::vector<int> frames;
     for (int f = 0; f < 16; ++f) {
-        harness.input().Key(kKeyF, (f % 2) == 0);
+        harness.input().Key(kF, (f % 2) == 0);
         Step();
         if (Count("ShipMissile") != fired) {
             fired = Count("ShipMissile");
             frames.push_back(f);
         }
     }
-    harness.input().Key(kKeyF, false);
+    harness.input().Key(kF, false);
     EXPECT_EQ(frames, (std::vector<int>{0, 4, 8, 12}));
     EXPECT_EQ(rack->Charges(0), 3u) << "with Cooldown 0 each charge is back the next frame";
 }
@@ -156,12 +156,12 @@ TEST_F(CompartmentWeaponsTest, EmptyChargesStopTheRackUntilTheCooldownGivesOneBa
     Step(32);
     ASSERT_EQ(rack->Charges(0), 2u);
     for (int i = 0; i < 3; ++i) {
-        Tap(kKeyF);
+        Tap(kF);
         Step();
     }
     EXPECT_EQ(Count("ShipMissile"), 2);
     Step(16);
-    Tap(kKeyF);
+    Tap(kF);
     EXPECT_EQ(Count("ShipMissile"), 3);
 }
 
@@ -186,7 +186,7 @@ TEST_F(CompartmentWeaponsTest, TheStickTurnsTheMissileAimAtItsSpeedUpToTheLimitA
     Step(12);  // 45 degrees to the left, within about a frame's turn
     harness.input().pads[0].leftX = 0;
     const float yaw = rack->AimYaw(0);
-    Tap(kKeyF);
+    Tap(kF);
     GameObject* missile = Find("ShipMissile");
     ASSERT_NE(missile, nullptr);
     const Vector2 d = missile->GetComponent<ProjectileMissile>()->m_direction;
@@ -211,7 +211,7 @@ protected:
     }
     ShipMagicMissile* Launch()
     {
-        Tap(kKeyF);
+        Tap(kF);
         GameObject* missile = Find("MagicMissile");
         return missile ? missile->GetComponent<ShipMagicMissile>() : nullptr;
     }
@@ -263,7 +263,7 @@ TEST_F(ShipWeaponTest, AMarkerWithoutATargetingVolumeGivesNoTargetAndAChargeIsSp
     EXPECT_EQ(missile->GetTransform()->GetPosition(), (Vector3{0.0f, 1.2f, 16.0f}));
     EXPECT_EQ(weapon->Charges(0), 0u);
     Step();
-    Tap(kKeyF);
+    Tap(kF);
     EXPECT_EQ(Count("MagicMissile"), 1) << "no charge";
     Step(15);
     EXPECT_EQ(weapon->Charges(0), 1u) << "one back after Cooldown";
@@ -320,13 +320,13 @@ TEST_F(CompartmentWeaponsTest, TheAttackButtonFreesAnEntangledCharacterBeforeItA
     status->ApplyEffect(kEffectEntangle, EntangleEffect(10.0f, 3));
     ASSERT_TRUE(status->Holds(kEffectEntangle));
     for (const int left : {2, 1, 0}) {
-        Tap(kKeyF);
+        Tap(kF);
         Step();
         EXPECT_EQ(status->m_mashCount, left);
     }
     EXPECT_EQ(probe->attacks, 0) << "no attack while held";
     EXPECT_FALSE(status->Holds(kEffectEntangle)) << "pressed free";
-    Tap(kKeyF);
+    Tap(kF);
     EXPECT_EQ(probe->attacks, 1);
     EXPECT_EQ(probe->withCollider, 0) << "an attack comes without a collider";
 }

@@ -18,10 +18,7 @@ class ShipCameraFireRunTest : public ShipScene {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(harness.Ok());
-        harness.LoadScene("Assets\\Scenes\\Ship.scn");
-        Step(4);
-        ship = Get<ShipCore>("PlayerShip");
+        ship = LoadShipScene();
         ASSERT_NE(ship, nullptr);
     }
     void Hold(int key, int frames)

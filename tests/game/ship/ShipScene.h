@@ -10,6 +10,7 @@
 #include "game/ship/GenericEffectStatus.h"
 #include "game/ship/GenericHealth.h"
 #include "game/ship/GenericStatsChange.h"
+#include "game/ship/ShipCore.h"
 #include "support/EventRecorder.h"
 
 // A target with everything the effects work through, moving at 10 units a second along its own
@@ -42,6 +43,9 @@ constexpr int kDown = 0xD0;
 constexpr int kLeft = 0xCB;
 constexpr int kRight = 0xCD;
 constexpr int kF7 = 0x41;
+constexpr int kF = 0x21;
+constexpr int kG = 0x22;
+constexpr int kH = 0x23;
 }  // namespace shipkeys
 
 class ShipScene : public BehaviourScene {
@@ -65,6 +69,15 @@ protected:
         Step();
         harness.input().Key(key, false);
         Step();
+    }
+    // Loads the shipped Ship scene and runs its first frames; gives its ship core (null without).
+    ShipCore* LoadShipScene()
+    {
+        if (!harness.Ok())
+            return nullptr;
+        harness.LoadScene("Assets\\Scenes\\Ship.scn");
+        Step(4);
+        return Get<ShipCore>("PlayerShip");
     }
     // HOME + A or D, once: walks player 1 to the next or the previous compartment.
     void Walk(int key)

@@ -21,10 +21,7 @@ class ShipShieldSceneRunTest : public ShipScene {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(harness.Ok());
-        harness.LoadScene("Assets\\Scenes\\Ship.scn");
-        Step(4);
-        ship = Get<ShipCore>("PlayerShip");
+        ship = LoadShipScene();
         controller = Get<ShipShieldsController>("ShieldController");
         ASSERT_NE(ship, nullptr);
         ASSERT_NE(controller, nullptr);

@@ -10,28 +10,18 @@
 
 namespace {
 
-constexpr int kKeyHome = 0xC7;
-constexpr int kKeyA = 0x1E;
-constexpr int kKeyF = 0x21;
-constexpr int kKeyG = 0x22;
-constexpr int kKeyH = 0x23;
+using namespace shipkeys;
 
 class ShipWeaponsRunTest : public WeaponScene {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(harness.Ok());
-        harness.LoadScene("Assets\\Scenes\\Ship.scn");
-        Step(4);
-        ship = Get<ShipCore>("PlayerShip");
+        ship = LoadShipScene();
         ASSERT_NE(ship, nullptr);
     }
     void ToTheCannons()
     {
-        harness.input().Key(kKeyHome, true);
-        Press(kKeyA);
-        harness.input().Key(kKeyHome, false);
-        Step(kEventDelay + 1);
+        Walk(kA);
         ASSERT_EQ(ship->CurrentCompartment(0), 1);
     }
     ShipCore* ship = nullptr;
@@ -39,13 +29,13 @@ protected:
 
 TEST_F(ShipWeaponsRunTest, TheBowGunsAndTheMissileRackBlowUpTheDummiesAhead)
 {
-    Tap(kKeyF);
+    Tap(kF);
     Step(24);
     EXPECT_EQ(Count("Cannonball"), 0) << "nobody at the cannons: the helm's player cannot fire them";
 
     ToTheCannons();
     for (int volley = 1; volley <= 3; ++volley) {
-        Tap(kKeyF);
+        Tap(kF);
         EXPECT_EQ(Count("Cannonball"), 2) << volley;
         Step(16);  // a second: the balls have flown the 20 units to the dummies
         EXPECT_EQ(Count("Cannonball"), 0) << "both balls ended on their dummies";
@@ -60,7 +50,7 @@ TEST_F(ShipWeaponsRunTest, TheBowGunsAndTheMissileRackBlowUpTheDummiesAhead)
 
     // Three missiles, a quarter second apart, all from the rack's three charges.
     for (int shot = 0; shot < 3; ++shot) {
-        Tap(kKeyG);
+        Tap(kG);
         Step(4);
     }
     EXPECT_EQ(Count("ShipMissile"), 3);
@@ -77,7 +67,7 @@ TEST_F(ShipWeaponsRunTest, TheBowGunsAndTheMissileRackBlowUpTheDummiesAhead)
 
 TEST_F(ShipWeaponsRunTest, TheMagicLauncherHomesOnTheDummyInItsTargetingSphere)
 {
-    Tap(kKeyH);
+    Tap(kH);
     Step(4);
     EXPECT_EQ(Count("MagicMissile"), 0) << "nobody at the cannons: the helm's player cannot launch";
 
@@ -85,7 +75,7 @@ TEST_F(ShipWeaponsRunTest, TheMagicLauncherHomesOnTheDummyInItsTargetingSphere)
     Step(32);
     // Two charges, full after two seconds there: two orbs, a third press finds the launcher empty.
     for (int shot = 0; shot < 3; ++shot) {
-        Tap(kKeyH);
+        Tap(kH);
         Step();
     }
     EXPECT_EQ(Count("MagicMissile"), 2);
@@ -95,7 +85,7 @@ TEST_F(ShipWeaponsRunTest, TheMagicLauncherHomesOnTheDummyInItsTargetingSphere)
     for (const char* dummy : {"Gun Dummy Port", "Gun Dummy Starboard"})
         EXPECT_EQ(Health(dummy), 30.0f) << dummy << " lies outside the sphere";
 
-    Tap(kKeyH);  // the charges came back
+    Tap(kH);  // the charges came back
     EXPECT_EQ(Count("MagicMissile"), 1);
     Step(64);
     EXPECT_EQ(Health("Missile Dummy"), 27.0f);
