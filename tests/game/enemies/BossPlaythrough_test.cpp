@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/enemies/EnemyBoss.h"
+#include "game/enemies/EnemyBoss_EnrageSpawner.h"
 #include "game/ship/ShipCore.h"
 #include "game/ship/ShipScene.h"
 
@@ -21,6 +21,8 @@ using namespace shipkeys;
 
 constexpr int kSecond = 16;      // frames at kStepDt
 constexpr float kBallSpeed = 25.0f;
+constexpr float kBowOffset = 15.0f;  // the bow guns ahead of the ship's centre
+constexpr int kF9 = 0x43;
 
 class BossPlaythroughTest : public ShipScene {
 protected:
@@ -36,22 +38,32 @@ protected:
         return out;
     }
     // Whether a ball fired now would meet a generator: where the boss's spin will have carried it
-    // when a ball from the bow gets there (the turn measured over the last frame), it lies across
-    // the guns' line on the ship's side.
-    bool GeneratorComingIntoLine(float bowZ)
+    // (the turn measured over the last frame) when a ball from the bow gets there, it lies on the
+    // line the ship's bow points along.
+    bool GeneratorComingIntoLine()
     {
+        Transform* shipTransform = Find("PlayerShip")->GetTransform();
+        const Vector3 ship = shipTransform->GetWorldPosition();
+        Vector3 ahead = shipTransform->GetWorldMatrix().TransformVector({0.0f, 0.0f, 1.0f});
+        ahead.y = 0.0f;
+        ahead = ahead.Normalized();
         const std::vector<Vector3> now = GeneratorPositions();
         bool inLine = false;
         if (now.size() == m_previous.size()) {
             for (std::size_t i = 0; i < now.size(); ++i) {
                 const Vector3& p = now[i];
                 const float angle = std::atan2(p.z, p.x);
-                float perFrame = angle - std::atan2(m_previous[i].z, m_previous[i].x);
-                perFrame = std::remainder(perFrame, 6.2831855f);
-                const float frames = (p.z - bowZ) / kBallSpeed * kSecond;
+                const float perFrame = std::remainder(angle - std::atan2(m_previous[i].z, m_previous[i].x), 6.2831855f);
                 const float radius = std::sqrt(p.x * p.x + p.z * p.z);
+                const Vector3 toward = p - ship;
+                const float frames = (toward.x * ahead.x + toward.z * ahead.z - kBowOffset) / kBallSpeed * kSecond;
                 const float then = angle + perFrame * frames;
-                if (std::fabs(radius * std::cos(then)) < 1.0f && std::sin(then) < 0.0f)
+                const Vector3 meet{radius * std::cos(then), 0.0f, radius * std::sin(then)};
+                const Vector3 off = meet - ship;
+                const float along = off.x * ahead.x + off.z * ahead.z;
+                const float aside = std::fabs(off.x * ahead.z - off.z * ahead.x);
+                if (along > kBowOffset && along < kBowOffset + 60.0f && aside < 1.2f &&
+                    along < (-ship.x * ahead.x - ship.z * ahead.z))  // on the ship's side of the boss
                     inLine = true;
             }
         }
@@ -110,52 +122,60 @@ TEST_F(BossPlaythroughTest, TheBowGunsTakeTheBossFromItsEntranceToItsDeath)
     if (Transform* c = TransformSystem::Instance()->FindByName(bossObject->GetTransform(), "Collider"))
         coreHealth = c->GetGameObject()->GetComponent<GenericHealth>();
     ASSERT_NE(coreHealth, nullptr);
-    const float bowZ = Find("PlayerShip")->GetTransform()->GetWorldPosition().z + 15.0f;
 
     // The fight: F at every chance, but while the shield is up only when a ball would meet a
-    // generator.
-    int generatorsSeen = 0;
-    std::set<int32_t> generatorIndices;
+    // generator. Once the boss's enrage spawner wakes at half health, F9 caps its waves before the
+    // first one is due (the kamikaze boats would shove the ship out of range).
+    EnemyBoss_EnrageSpawner* enrage = bossObject->GetComponent<EnemyBoss_EnrageSpawner>();
+    ASSERT_NE(enrage, nullptr);
+    EXPECT_FALSE(enrage->IsActive());
+    std::set<std::pair<int32_t, int32_t>> generators;
     float lowestCore = coreHealth->GetHealth();
-    bool down = false;
+    GenericHealth* shipHealth = Get<GenericHealth>("PlayerShip");
+    float lowestShip = shipHealth->GetHealth();
+    bool dead = false;
+    bool capped = false;
     for (int frame = 0; frame < 400 * kSecond && Heard("BossDeath") == 0; ++frame) {
         bool fire = frame % 2 == 0;
-        if (GameObject* b = bossHandle.Resolve()) {
-            EnemyBoss* live = b->GetComponent<EnemyBoss>();
-            if (live && live->GetState() == EnemyBoss::kShield) {
-                std::vector<GameObject*> gens;
-                GetSceneMgr()->FindObjects("ShieldGen", gens);
-                for (GameObject* g : gens)
-                    if (generatorIndices.insert(g->GetIndex() * 65536 + g->m_generation).second)
-                        ++generatorsSeen;
-                fire = GeneratorComingIntoLine(bowZ) && fire;
+        bool cap = false;
+        if (bossHandle.Resolve()) {
+            if (boss->GetState() == EnemyBoss::kShield) {
+                std::vector<GameObject*> found;
+                GetSceneMgr()->FindObjects("ShieldGen", found);
+                for (const GameObject* g : found)
+                    generators.insert({g->GetIndex(), g->m_generation});
+                fire = GeneratorComingIntoLine() && fire;
             }
-            if (GenericHealth* core = Get<GenericHealth>("Collider"))
-                lowestCore = std::min(lowestCore, core->GetHealth());
-            down = down || live->IsDead();
+            lowestCore = std::min(lowestCore, coreHealth->GetHealth());
+            lowestShip = std::min(lowestShip, shipHealth->GetHealth());
+            dead = dead || boss->IsDead();
+            cap = !capped && enrage->IsStarted();
+            capped = capped || cap;
+            if (enrage->IsStarted() && !enrage->m_spawnActive) {
+                EXPECT_EQ(Count("Kamikaze"), 0) << "capped before the first wave";
+            }
         }
-        if (fire) {
-            harness.input().Key(kF, true);
-            Step();
-            harness.input().Key(kF, false);
-        } else {
-            Step();
-        }
+        harness.input().Key(kF, fire);
+        harness.input().Key(kF9, cap);
+        Step();
+        harness.input().Key(kF, false);
+        harness.input().Key(kF9, false);
     }
-    std::cerr << "frames " << harness.frame() << "\n";
-    EXPECT_TRUE(down);
+    EXPECT_TRUE(dead);
+    EXPECT_TRUE(capped) << "the boss went below half health";
     EXPECT_EQ(Heard("BossDeath"), 1);
     Step(kEventDelay + kSecond);
     EXPECT_EQ(Heard("BossDeath"), 1) << "once";
     EXPECT_EQ(bossHandle.Resolve(), nullptr) << "the boss object is gone";
-    EXPECT_GE(generatorsSeen, 2);
+    EXPECT_GE(generators.size(), 2u) << "generators stood and were shot down";
     EXPECT_EQ(Count("ShieldGen"), 0);
     EXPECT_LT(lowestCore, 60.0f) << "the core was hit while open";
     const std::vector<std::string> phases = Phases();
     ASSERT_GE(phases.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(phases.begin(), phases.begin() + 4),
               (std::vector<std::string>{"OnEventFire", "OnEventShield", "OnEventBurst", "OnEventCore"}));
-    EXPECT_GT(Get<GenericHealth>("PlayerShip")->GetHealth(), 0.0f) << "the ship came through";
+    EXPECT_LT(lowestShip, 100.0f) << "the boss's guns hit the ship";
+    EXPECT_GT(lowestShip, 0.0f) << "the ship came through";
 }
 
 }  // namespace
