@@ -12,6 +12,8 @@ TW_REGISTER_COMPONENT(EnemyBoss_LidSys);
 void EnemyBoss_LidSys::Start()
 {
     m_hull = ComponentHandle<Collision3D>(GetComponent<Collision3D>());
+    if (!m_hull.Get())
+        ReportMissing("no Collision3D on its own object");
     GameObject* core = FindBelow("BossCore");
     if (!core)
         ReportMissing("no object named \"BossCore\" below it");

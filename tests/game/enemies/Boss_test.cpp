@@ -447,40 +447,41 @@ TEST_F(EntranceTest, TheBossAppearsAtTheSpawnerAndAcceleratesTowardTheTarget)
 {
     struct Case {
         const char* what;
-        const char* targetWhere;  // "child": under the spawner's parent, else a root elsewhere
-        const char* target;       // target position
+        const char* prefab;       // Debris.pf's root lies turned a quarter
+        const char* root;
+        bool targetUnderParent;
+        const char* target;       // the target's local position
         bool placed;
         Vector3 acceleration;     // world
     };
     // The arena is turned a quarter about y: its child's local (0, 30, 40) lies at world (50, 30, 0).
     const Case cases[] = {
-        {"straight down onto the target", "child", "0 0 0", true, {0, -5, 0}},
-        {"across to the side", "child", "0 30 40", true, {5, 0, 0}},
-        {"on the spot: no acceleration", "child", "0 30 0", true, {0, 0, 0}},
-        {"a target outside the parent is not found", "root", "0 0 0", false, {0, 0, 0}},
+        {"straight down onto the target", "Kamikaze.pf", "Kamikaze", true, "0 0 0", true, {0, -5, 0}},
+        {"across to the side", "Kamikaze.pf", "Kamikaze", true, "0 30 40", true, {5, 0, 0}},
+        {"a turned root still heads for the target", "Debris.pf", "Debris", true, "0 30 40", true, {5, 0, 0}},
+        {"on the spot: no acceleration", "Kamikaze.pf", "Kamikaze", true, "0 30 0", true, {0, 0, 0}},
+        {"a target outside the parent is not found", "Kamikaze.pf", "Kamikaze", false, "0 0 0", false, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool child = std::string(c.targetWhere) == "child";
-        const std::string indent = child ? "    " : "";
-        Load("object \"Arena\"\n"
-             "    position 10 0 0\n"
-             "    rotation 0.7071068 0 0.7071068 0\n"
-             "    object \"Spawner\"\n"
-             "        position 0 30 0\n"
-             "        component BossCinematicSpawner\n"
-             "            BossSpawnPrefab = Kamikaze.pf\n"
-             "            FallSpeed = 5\n" +
-             indent + "object \"BossLocation\"\n" + indent + "    position " + c.target + "\n");
+        const std::string indent = c.targetUnderParent ? "    " : "";
+        Load(std::string("object \"Arena\"\n"
+                         "    position 10 0 0\n"
+                         "    rotation 0.7071068 0 0.7071068 0\n"
+                         "    object \"Spawner\"\n"
+                         "        position 0 30 0\n"
+                         "        component BossCinematicSpawner\n"
+                         "            FallSpeed = 5\n"
+                         "            BossSpawnPrefab = ") +
+             c.prefab + "\n" + indent + "object \"BossLocation\"\n" + indent + "    position " + c.target + "\n");
         Step();
-        GameObject* boss = Find("Kamikaze");
+        GameObject* boss = Find(c.root);
         ASSERT_NE(boss, nullptr) << "made in either case";
         Transform* t = boss->GetTransform();
-        if (c.placed) {
+        if (c.placed)
             ExpectNear(t->GetWorldPosition(), {10, 30, 0});
-        } else {
+        else
             ExpectNear(t->GetWorldPosition(), {0, 0.6f, 0}, 1e-4f, "where its prefab put it");
-        }
         ExpectNear(boss->GetRigidBody()->GetRelativeConstantAcceleration(), c.acceleration, 1e-4f);
     }
 }
