@@ -108,6 +108,19 @@ inline std::string BossSceneText(const std::string& bossExtra = "", const std::s
            slots;
 }
 
+// The "Collider" object of every shield generator now standing.
+inline std::vector<GameObject*> GeneratorColliders()
+{
+    std::vector<GameObject*> generators;
+    std::vector<GameObject*> out;
+    if (GetSceneMgr())
+        GetSceneMgr()->FindObjects("ShieldGen", generators);
+    for (GameObject* g : generators)
+        if (Transform* c = TransformSystem::Instance()->FindByName(g->GetTransform(), "Collider"))
+            out.push_back(c->GetGameObject());
+    return out;
+}
+
 class BossFixture : public BehaviourScene {
 protected:
     void LoadBoss(const std::string& bossExtra = "", const std::string& sceneExtra = "")
@@ -144,13 +157,9 @@ protected:
     // Every generator now placed, by its "Collider" health.
     static std::vector<GenericHealth*> Generators()
     {
-        std::vector<GameObject*> found;
         std::vector<GenericHealth*> out;
-        if (GetSceneMgr())
-            GetSceneMgr()->FindObjects("ShieldGen", found);
-        for (GameObject* g : found)
-            if (Transform* c = TransformSystem::Instance()->FindByName(g->GetTransform(), "Collider"))
-                out.push_back(c->GetGameObject()->GetComponent<GenericHealth>());
+        for (GameObject* c : GeneratorColliders())
+            out.push_back(c->GetComponent<GenericHealth>());
         return out;
     }
 

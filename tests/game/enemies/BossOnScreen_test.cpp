@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BossFixture.h"
 #include "engine/core/SceneMgr.h"
 #include "game/enemies/EnemyBoss.h"
 #include "game/enemies/EnemyBoss_LidSys.h"
@@ -82,11 +83,8 @@ TEST_F(BossOnScreenTest, TheShieldBubbleAndTheOpenCoreShow)
     Keep(shieldUp, "shield", HasFailure());
 
     // The generators taken down by hand here (the playthrough shoots them): the core phase.
-    std::vector<GameObject*> generators;
-    GetSceneMgr()->FindObjects("ShieldGen", generators);
-    for (GameObject* g : generators)
-        if (Transform* c = TransformSystem::Instance()->FindByName(g->GetTransform(), "Collider"))
-            c->GetGameObject()->GetComponent<GenericHealth>()->m_health = 0.0f;
+    for (GameObject* c : GeneratorColliders())
+        c->GetComponent<GenericHealth>()->m_health = 0.0f;
     auto* lids = GetComponentOf<EnemyBoss_LidSys>("Boss");
     ASSERT_NE(lids, nullptr);
     ASSERT_TRUE(StepUntil([&] { return lids->GetLidState() == EnemyBoss_LidSys::kOpen; }, 20 * kSecond));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BossFixture.h"
 #include "game/enemies/EnemyBoss.h"
 #include "game/enemies/EnemyBoss_EnrageSpawner.h"
 #include "game/ship/ShipCore.h"
@@ -29,12 +30,9 @@ protected:
     // Every shield generator now standing, by its collider's world position.
     static std::vector<Vector3> GeneratorPositions()
     {
-        std::vector<GameObject*> found;
         std::vector<Vector3> out;
-        GetSceneMgr()->FindObjects("ShieldGen", found);
-        for (GameObject* g : found)
-            if (Transform* c = TransformSystem::Instance()->FindByName(g->GetTransform(), "Collider"))
-                out.push_back(c->GetWorldPosition());
+        for (GameObject* c : GeneratorColliders())
+            out.push_back(c->GetTransform()->GetWorldPosition());
         return out;
     }
     // Whether a ball fired now would meet a generator: where the boss's spin will have carried it
