@@ -9,6 +9,7 @@
 
 #include "BossFixture.h"
 #include "engine/core/SceneMgr.h"
+#include "game/behaviours/LockOntoTarget.h"
 #include "game/enemies/EnemyBoss.h"
 #include "game/enemies/EnemyBoss_LidSys.h"
 #include "game/enemies/EnemyBoss_ShieldSys.h"
@@ -61,7 +62,11 @@ TEST_F(BossOnScreenTest, TheShieldBubbleAndTheOpenCoreShow)
     harness().LoadScene("Assets\\Scenes\\Boss.scn");
     EnemyBoss* boss = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (boss = GetComponentOf<EnemyBoss>("Boss")) != nullptr; }, kSecond));
-    ASSERT_TRUE(StepUntil([&] { return boss->GetState() == EnemyBoss::kGunFire; }, 60 * kSecond));
+    // Drawing every frame is slow: the boss turns, fires and bursts in a fraction of its time here.
+    GetComponentOf<LockOntoTarget>("Boss")->m_turnSpeedY = 20.0f;
+    boss->m_gunDuration = 0.5f;
+    boss->m_burstDuration = 0.25f;
+    ASSERT_TRUE(StepUntil([&] { return boss->GetState() == EnemyBoss::kGunFire; }, 20 * kSecond));
 
     // Above the fortress's crown, inside the bubble: sky before the shield, bubble after.
     const Vector3 aboveCrown{0.0f, 11.0f, 0.0f};
