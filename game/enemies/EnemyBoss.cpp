@@ -102,12 +102,10 @@ void EnemyBoss::Update(float dt)
 
     if (m_dead) {
         m_timer += dt;
-        if (m_timer >= m_deathDuration) {
-            GameObject* own = GetGameObject();
-            if (!own->IsDestroyQueued()) {
-                Announce("BossDeath");
-                own->Destroy();
-            }
+        if (m_timer >= m_deathDuration && !m_deathAnnounced) {
+            m_deathAnnounced = true;
+            Announce("BossDeath");
+            GetGameObject()->Destroy();  // nothing when already queued
         }
         return;
     }

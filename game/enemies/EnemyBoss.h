@@ -88,6 +88,7 @@ private:
     std::vector<ComponentHandle<LockOntoTarget>> m_cannonAims;
     std::vector<ComponentHandle<EnemyTurret>> m_turrets;
     bool m_dead = false;
+    bool m_deathAnnounced = false;  // "BossDeath" goes out once, whoever destroys the object
     int32_t m_state = kGunAim;
     float m_timer = 0.0f;
 };
