@@ -2,7 +2,8 @@
 // ship's bow guns (F at the cannons) wear it down through its phases: the hull while it fights,
 // the shield generators while the shield is up (each shot timed so the ball meets a generator as
 // the turning boss carries it across the guns' line), the core while the lids are open, until
-// the boss blows up and the level hears "BossDeath".
+// the boss blows up and the level hears "BossDeath". At half health the boss wakes its enrage
+// waves, and the player caps them with F9 before the first is due.
 #include <gtest/gtest.h>
 
 #include <cmath>
