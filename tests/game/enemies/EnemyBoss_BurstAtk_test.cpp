@@ -234,34 +234,17 @@ TEST_F(BurstTest, ZeroDurationsSkipTheirStageWithoutDividingByZero)
 // it once as the ball bursts, and leaves a ship beyond its reach alone.
 TEST_F(BurstTest, TheShippedBlastHurtsTheShipOnceAsItBursts)
 {
+    // A player ship's hull (layer 1) with 100 health, z ahead of the burst.
+    const auto hull = [](const char* name, const char* z) {
+        return std::string("object \"") + name + "\"\n    position 0 0 " + z + "\n" +
+               "    component GenericHealth\n        Health = 100\n"
+               "    component Collision3D\n        Type = 1\n        Dimensions = 3 1 6\n        MaskLayer = 1\n"
+               "    component RigidBody\n        GravityEnabled = 0\n";
+    };
     testing::internal::CaptureStderr();  // the shield controller alone, without its shields
-    Load(R"(
-object "GameManager"
-    component GameManager
-object "ShieldController"
-    component ShipShieldsController
-object "Near Ship"
-    position 0 0 25
-    component GenericHealth
-        Health = 100
-    component Collision3D
-        Type = 1
-        Dimensions = 3 1 6
-        MaskLayer = 1
-    component RigidBody
-        GravityEnabled = 0
-object "Far Ship"
-    position 0 0 200
-    component GenericHealth
-        Health = 100
-    component Collision3D
-        Type = 1
-        Dimensions = 3 1 6
-        MaskLayer = 1
-    component RigidBody
-        GravityEnabled = 0
-include "BossBurst.pf"
-)");
+    Load("object \"GameManager\"\n    component GameManager\n"
+         "object \"ShieldController\"\n    component ShipShieldsController\n" +
+         hull("Near Ship", "25") + hull("Far Ship", "200") + "include \"BossBurst.pf\"\n");
     auto* nearHealth = Get<GenericHealth>("Near Ship");
     auto* farHealth = Get<GenericHealth>("Far Ship");
     Step(4 * 16);  // charge and most of the pause, the ship inside the ball
