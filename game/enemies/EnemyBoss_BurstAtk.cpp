@@ -22,12 +22,12 @@ void EnemyBoss_BurstAtk::Start()
     GameObject* charge = FindBelow(kChargeName);
     m_charge = ComponentHandle<ParticleSystem>(charge ? charge->GetComponent<ParticleSystem>() : nullptr);
     if (!m_charge.Get())
-        ReportMissing(std::string("no ParticleSystem named \"") + kChargeName + "\" below it");
+        ReportMissing(std::string("no ParticleSystem \"") + kChargeName + "\" below it");
     GameObject* model = FindBelow(kExplosionName);
     m_model = ComponentHandle<Transform>(model ? model->GetTransform() : nullptr);
     m_modelRenderer = ComponentHandle<Renderer>(model ? model->GetComponent<Renderer>() : nullptr);
     if (!m_model.Get() || !m_modelRenderer.Get())
-        ReportMissing(std::string("no model named \"") + kExplosionName + "\" below it");
+        ReportMissing(std::string("no Renderer \"") + kExplosionName + "\" below it");
 
     m_timer = 0.0f;
     m_alpha = 1.0f;

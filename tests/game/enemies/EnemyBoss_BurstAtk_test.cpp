@@ -201,8 +201,8 @@ TEST_F(BurstTest, RunsThroughWithoutWarningOrCameraAndSaysWhatItNeeds)
          "EnemyBoss_BurstAtk on \"Burst\": object \"ShipCamera\" has no CameraShake\n"},
         {"no children",
          "object \"Burst\"\n    component EnemyBoss_BurstAtk\n",
-         "EnemyBoss_BurstAtk on \"Burst\": no ParticleSystem named \"ChargePE\" below it\n"
-         "EnemyBoss_BurstAtk on \"Burst\": no model named \"Explosion\" below it\n"},
+         "EnemyBoss_BurstAtk on \"Burst\": no ParticleSystem \"ChargePE\" below it\n"
+         "EnemyBoss_BurstAtk on \"Burst\": no Renderer \"Explosion\" below it\n"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
