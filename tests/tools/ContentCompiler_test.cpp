@@ -263,6 +263,70 @@ TEST_F(ContentCompilerTest, AnIncludedPrefabsObjectsBecomeRootsOfTheScene)
     }
 }
 
+// The lines under an include add to the roots it took in: the named root gets the scene's
+// components and children after its own and the scene's placement in place of the prefab's; the
+// other roots and a second include of the same prefab stay as the prefab has them.
+TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
+{
+    std::ofstream(dir.path / "Assets" / "Prefabs" / "Dock.pf.txt", std::ios::binary)
+        << "object \"Dock\"\n    position 1 0 2\n    component Audio\n        Volume = 0.5\n    object \"Bollard\"\n"
+           "object \"Crane\"\n    position 7 0 7\n";
+    std::string err;
+    ASSERT_EQ(Compile("Scenes", "port.scn.txt",
+                      "include \"Dock.pf\"\n"
+                      "    object \"Dock\"\n"
+                      "        position 5 0 6\n"
+                      "        rotation 0.7071068 0 0.7071068 0\n"
+                      "        component FoamTrail\n"
+                      "            Active = 0\n"
+                      "        object \"Lamp\"\n"
+                      "            position 0 2 0\n"
+                      "object \"Sea\"\n",
+                      err),
+              0)
+        << err;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(SceneReader::ReadSceneFile(out.string()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    GameObject* dock = scene.FindObject("Dock");
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->GetTransform()->m_position, (Vector3{5, 0, 6}));
+    EXPECT_FLOAT_EQ(dock->GetTransform()->m_rotation.y, 0.7071068f);
+    ASSERT_NE(dock->GetEngineComponent<Audio>(), nullptr);
+    EXPECT_FLOAT_EQ(dock->GetEngineComponent<Audio>()->GetVolume(), 0.5f);
+    ASSERT_NE(dock->GetLogicComponent<FoamTrail>(), nullptr);
+    EXPECT_FALSE(dock->GetLogicComponent<FoamTrail>()->IsActive());
+    ASSERT_EQ(NamesOf(ChildObjects(dock)), (std::vector<std::string>{"Bollard", "Lamp"}));
+    EXPECT_EQ(ChildObjects(dock)[1]->GetTransform()->m_position, (Vector3{0, 2, 0}));
+    ASSERT_NE(scene.FindObject("Crane"), nullptr);
+    EXPECT_EQ(scene.FindObject("Crane")->GetTransform()->m_position, (Vector3{7, 0, 7}));
+    ASSERT_NE(scene.FindObject("Sea"), nullptr);
+    EXPECT_EQ(scene.FindObject("Sea")->GetTransform()->GetParent(), nullptr) << "back at the top level";
+
+    const struct {
+        const char* source;
+        const char* message;
+    } refused[] = {
+        {"include \"Dock.pf\"\n    component Audio\n", "bad.scn.txt:2: under an include, expected object \"Name\""},
+        {"include \"Dock.pf\"\n    object \"Bollard\"\n",
+         "bad.scn.txt:2: no root object \"Bollard\" in the included prefab Dock.pf"},
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        component Audio\n",
+         "bad.scn.txt:3: a second Audio on object \"Dock\""},
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        position 1 1 1\n        position 2 2 2\n",
+         "bad.scn.txt:4: position given twice"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(Compile("Scenes", "bad.scn.txt", r.source, err), 1) << r.source;
+        EXPECT_NE(err.find(r.message), std::string::npos) << err;
+    }
+    // A failed include is one error; the lines under it are not read as top-level lines.
+    EXPECT_EQ(Compile("Scenes", "bad.scn.txt", "include \"Missing.pf\"\n    object \"Dock\"\n        position 1 2 3\n", err),
+              1);
+    const std::size_t first = err.find("bad.scn.txt:1: no prefab \"Missing.pf\"");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("bad.scn.txt:", first + 1), std::string::npos) << err;
+}
+
 // Property names may hold blanks; they are hashed as written.
 TEST_F(ContentCompilerTest, APropertyNameWithBlanksIsKeptWhole)
 {

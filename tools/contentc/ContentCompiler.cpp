@@ -24,6 +24,11 @@
 //
 //   include "LevelUI.pf"                scenes only, at the top level: the objects of a prefab's
 //                                       source (Assets/Prefabs/LevelUI.pf.txt) as root objects here
+//   include "Rig.pf"                    the lines under an include add to the roots it took in:
+//       object "Ship"                   each object line names one of them (the first of that
+//           position 0 0.6 5            name), and what is nested under it is written into that
+//           component Audio             root: components of types it lacks, child objects, and a
+//                                       position, scale or rotation in place of the prefab's
 //
 // Values take their property's text form: numbers (a Vector3 is three, a Color four: r g b a), 0 or 1
 // (or true/false) for bools, a prefab file name for a prefab reference, a sound file name for a
@@ -359,13 +364,19 @@ public:
     Source& Result() { return m_source; }
 
 private:
-    enum class BlockKind { Object, Component, Settings };
+    enum class BlockKind { Object, Component, Settings, Include };
     struct Block {
         std::size_t indent;
         BlockKind kind;
         ObjectDef* object;
         ComponentDef* component;
         SettingsDef* settings;
+        // An include's block: its prefab, whether it was taken in, and the roots it took in,
+        // m_source.roots[first, last).
+        std::string include = {};
+        bool taken = false;
+        std::size_t first = 0;
+        std::size_t last = 0;
     };
 
     void Error(int line, const std::string& message)
@@ -395,6 +406,13 @@ private:
         const std::string_view keyword = body.substr(0, body.find(' '));
         const std::string_view rest = keyword.size() < body.size() ? Trim(body.substr(keyword.size())) : std::string_view{};
 
+        if (parent && parent->kind == BlockKind::Include) {
+            if (keyword == "object")
+                ParseIncludedRoot(lineNo, *parent, rest, indent);
+            else
+                Error(lineNo, "under an include, expected object \"Name\" naming one of its roots");
+            return;
+        }
         if (parent && parent->kind != BlockKind::Object) {
             ParseValueLine(lineNo, *parent, body, indent);
             return;
@@ -413,7 +431,7 @@ private:
             if (parent || !m_source.isScene)
                 Error(lineNo, "an include belongs at the top level of a scene");
             else
-                ParseInclude(lineNo, rest);
+                ParseInclude(lineNo, rest, indent);
         } else if (!parent) {
             Error(lineNo, "expected \"object\" or \"settings\" at the top level, found \"" + std::string(keyword) + "\"");
         } else if (keyword == "position" || keyword == "scale" || keyword == "rotation") {
@@ -446,10 +464,14 @@ private:
     }
 
     // include "Name.pf": the objects of the prefab source Assets/Prefabs/Name.pf.txt become root
-    // objects of the scene here, as if written in its place.
-    void ParseInclude(int lineNo, std::string_view rest)
+    // objects of the scene here, as if written in its place. The include's block takes the lines
+    // under it, which add to those roots (ParseIncludedRoot); it is kept when the include fails, so
+    // that they are not read as top-level lines.
+    void ParseInclude(int lineNo, std::string_view rest, std::size_t indent)
     {
         const std::string name = Unquote(rest);
+        m_blocks.push_back(Block{indent, BlockKind::Include, nullptr, nullptr, nullptr, name, false,
+                                 m_source.roots.size(), m_source.roots.size()});
         if (name.empty() || name.find("..") != std::string::npos || !m_content.HasAsset("Prefabs", name, true)) {
             Error(lineNo, "no prefab \"" + name + "\" to include in " + (m_content.root / "Assets" / "Prefabs").string());
             return;
@@ -470,6 +492,34 @@ private:
         }
         for (auto& root : included.Result().roots)
             m_source.roots.push_back(std::move(root));
+        m_blocks.back().taken = true;
+        m_blocks.back().last = m_source.roots.size();
+    }
+
+    // object "Name" under an include: the lines under it add to the first root of that name the
+    // include took in. Its position, scale and rotation may each be given once more here, in place
+    // of the prefab's; a component type it already has is refused as a second one.
+    void ParseIncludedRoot(int lineNo, const Block& include, std::string_view rest, std::size_t indent)
+    {
+        const std::size_t open = rest.find('"');
+        const std::size_t close = rest.rfind('"');
+        const std::string name = open == 0 && close != open && close + 1 == rest.size()
+                                     ? std::string(rest.substr(1, close - 1))
+                                     : std::string();
+        ObjectDef* root = nullptr;
+        for (std::size_t i = include.first; i < include.last && !root; ++i)
+            if (m_source.roots[i]->name == name)
+                root = m_source.roots[i].get();
+        if (root) {
+            std::fill(std::begin(root->given), std::end(root->given), false);
+        } else {
+            if (include.taken)  // a failed include is reported already
+                Error(lineNo, "no root object \"" + name + "\" in the included prefab " + include.include);
+            // Parsed into a scrap object, so the lines under it are checked and then dropped.
+            m_scrap.push_back(std::make_unique<ObjectDef>());
+            root = m_scrap.back().get();
+        }
+        m_blocks.push_back(Block{indent, BlockKind::Object, root, nullptr, nullptr});
     }
 
     void ParseObject(int lineNo, Block* parent, std::string_view rest, std::size_t indent)
@@ -605,6 +655,7 @@ private:
     const ContentRoot& m_content;
     Source m_source;
     std::vector<Block> m_blocks;
+    std::vector<std::unique_ptr<ObjectDef>> m_scrap;
     bool m_ok = true;
 };
 

@@ -46,6 +46,8 @@
 //   UI_StationCapt.png, UI_StationCannon.png, UI_StationShield.png, UI_StationCamera.png
 //                           48 x 48 the station icons: a wheel, a cannon, a dish, a lookout camera
 //   UI_StationOverlay.png   64 x 64 a pale ring; UI_StationGlow.png and UI_PressGlow.png 64 x 64 halos
+// and the flashing warning:
+//   UI_Warning.png          512 x 128 "WARNING" on a red plank edged with hazard stripes
 // tools/make_screen_assets.sh runs it over the game's font into content/Assets/Textures.
 #include <algorithm>
 #include <cmath>
@@ -889,6 +891,45 @@ bool ShipHudPictures(const std::string& dir)
     return ok;
 }
 
+// ---- the on-screen warning ------------------------------------------------------------------------
+
+// A red plank edged with black and yellow hazard stripes, a warning triangle with "!" at either
+// end and "WARNING" in the middle: shown flashing while a danger builds up.
+bool WarningBanner(Font& font, const std::string& dir)
+{
+    constexpr int w = 512, h = 128;
+    constexpr Rgb kHazardYellow{1.0f, 0.82f, 0.1f};
+    constexpr Rgb kHazardBlack{0.08f, 0.06f, 0.05f};
+    Canvas c(w, h);
+    c.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 256.0f, 64.0f, 254.0f, 62.0f, 12.0f); },
+                    kHazardBlack, 0.9f);
+    // The stripes: slanted yellow bands in the top and bottom edges.
+    c.PaintInside(
+        [](float x, float y) {
+            if (RoundedBoxDistance(x, y, 256.0f, 64.0f, 250.0f, 58.0f, 9.0f) > 0.0f || (y > 16.0f && y < 112.0f))
+                return false;
+            return std::fmod(x + y + 512.0f, 32.0f) < 16.0f;
+        },
+        kHazardYellow);
+    c.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 256.0f, 64.0f, 246.0f, 44.0f, 6.0f); },
+                    {0.62f, 0.06f, 0.04f});
+    for (const float cx : {52.0f, 460.0f}) {
+        const std::vector<float> outer{cx, 28.0f, cx + 31.0f, 98.0f, cx - 31.0f, 98.0f};
+        const std::vector<float> inner{cx, 38.0f, cx + 23.0f, 92.0f, cx - 23.0f, 92.0f};
+        c.PaintInside([&](float x, float y) { return InsidePolygon(outer, x, y); }, kHazardBlack);
+        c.PaintInside([&](float x, float y) { return InsidePolygon(inner, x, y); }, kHazardYellow);
+        c.PaintDistance([=](float x, float y) { return RoundedBoxDistance(x, y, cx, 63.0f, 3.0f, 13.0f, 2.5f); },
+                        kHazardBlack);
+        c.PaintDistance([=](float x, float y) { return CircleDistance(x, y, cx, 85.0f, 3.5f); }, kHazardBlack);
+    }
+    Mask words(w, h);
+    const int size = FittingSize(font, "WARNING", 300.0f, 64, 6.0f);
+    font.DrawCentred(words, "WARNING", size, 256.0f, 64.0f + size * 0.36f, 6.0f);
+    c.Paint(Blur(Dilate(words, 3), 2), kHazardBlack, 0.85f);
+    c.Paint(words, {1.0f, 0.97f, 0.9f});
+    return c.Write(dir + "/UI_Warning.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -906,6 +947,7 @@ int main(int argc, char** argv)
     const bool ok = BlackPixel(dir) && LogoBackdrop(dir) && StudioLogo(font, dir) && TitleBackdrop(dir) &&
                     TitleText(font, dir) && LoadingBackdrop(dir) && LoadingText(font, dir) && NowLoadingIcon(font, dir) &&
                     MenuPageTextures(font, dir) && MenuPictures(font, dir) && PauseMenuPictures(font, dir) &&
-                    PadNotice(font, dir) && WidgetPictures(dir) && ShipHudPictures(dir);
+                    PadNotice(font, dir) && WidgetPictures(dir) && ShipHudPictures(dir) &&
+                    WarningBanner(font, dir);
     return ok ? 0 : 1;
 }

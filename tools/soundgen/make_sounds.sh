@@ -62,6 +62,12 @@ sox -n -r 11025 -c 1 "$tmp/knock.wav" synth 0.5 sine 120-40 fade 0 0.5 0.45 vol 
 sox -n -r 11025 -c 1 "$tmp/crunch.wav" synth 0.5 brownnoise lowpass 900 fade 0.002 0.5 0.48 vol 0.9
 sox -m "$tmp/knock.wav" "$tmp/crunch.wav" -b 16 "$out/RamHit.wav" norm -1
 
+# The on-screen warning's alarm: two harsh blasts of a klaxon (a square wave rising a fifth, with
+# a buzz beating under it), 0.6 s each and 0.4 s apart, 2 s mono, one loop a flash; it starts and
+# ends in silence, so it loops without a click.
+sox -n -r 22050 -c 1 "$tmp/klaxon.wav" synth 0.6 square 440-660 square 447-667 remix 1,2 vol 0.4 lowpass 2500 fade 0.02 0.6 0.08 pad 0 0.4
+sox "$tmp/klaxon.wav" "$tmp/klaxon.wav" -b 16 "$out/Warning.wav"
+
 # Test data: the same one-second 440 Hz tone in each format the decoder must read, and a stereo
 # WAV whose right channel is silent.
 sox -D -n -r 22050 -c 1 -b 16 "$data/tone.wav" synth 1 sine 440 vol 0.5

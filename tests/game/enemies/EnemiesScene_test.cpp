@@ -1,18 +1,22 @@
 // The shipped Enemies scene plays as its header says: the ships appear at their spawn points
 // (none on the player ship's deck), the patrol ships sail their loops, the raiders close in, two
-// at a time ram the player ship while the third waits, and the number keys sink them one by one
-// with the level told each time. A raider's ram hurts the player ship and no other ship, and the
-// missile boat's homing missiles turn onto the hull.
+// at a time run at the player ship and shove it while the third waits, and the number keys sink
+// them one by one with the level told each time. No ship hurts another; the missile boat's homing
+// missiles turn onto the hull, and shells and rocks hurt it unless its bubble is up.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "../ship/ShipScene.h"
 #include "game/behaviours/BehaviourScene.h"
 #include "game/enemies/EnemyEngageController.h"
 #include "game/enemies/EnemyShield.h"
 #include "game/enemies/RockFall.h"
 #include "game/ship/GenericHealth.h"
+#include "game/ship/ShipCore.h"
+#include "game/ship/ShipDriver.h"
+#include "game/ship/ShipShieldsController.h"
 #include "game/enemies/EnemyWaypointPatrol.h"
 #include "game/levels/LevelManager.h"
 #include "support/EventRecorder.h"
@@ -70,6 +74,27 @@ protected:
         return r;
     }
 
+    // Sinks the three raiders with key 1, so that none shoves the player ship out of its place.
+    void SinkRaiders()
+    {
+        for (int i = 0; i < 9; ++i)
+            Press(kKey1);
+        Step(kEventDelay);
+        ASSERT_EQ(Count("Raider"), 0);
+    }
+    // The frames of the next count in which the player ship's hull lost exactly amount.
+    int HitsOf(float amount, int count)
+    {
+        GenericHealth* hull = Get<GenericHealth>("PlayerShip");
+        int hits = 0;
+        for (int frame = 0; frame < count; ++frame) {
+            const float before = hull->m_health;
+            Step();
+            hits += before - hull->m_health == amount ? 1 : 0;
+        }
+        return hits;
+    }
+
     EventRecorder level{harness};
 };
 
@@ -85,17 +110,28 @@ TEST_F(EnemiesSceneTest, ShipsPatrolCloseInFightAndSink)
     for (GameObject* ship : All("PatrolShip"))
         patrols.push_back(ship->GetComponent<EnemyWaypointPatrol>());
     std::vector<std::vector<std::size_t>> visited(patrols.size());
-    bool debris = false;
-    GenericHealth* hull = Get<GenericHealth>("PlayerShip");
-    bool rammed = false;  // a frame that took exactly a ram's 1 (shells, missiles and kamikazes take more)
+    const Vector3 start = Find("PlayerShip")->GetTransform()->GetWorldPosition();
+    // Eight seconds in, the fight as it stands; then three hits sink a raider, and within three
+    // seconds the waiting one takes the slot it left.
+    Raiders r;
+    std::size_t slots = 0;
+    int sunk = 0;
+    bool handedOver = false;  // two attacking on two slots after the sink
     for (int frame = 0; frame < 20 * kSecond; ++frame) {
-        const float before = hull->m_health;
         Step();
-        rammed = rammed || before - hull->m_health == 1.0f;
         for (std::size_t i = 0; i < patrols.size(); ++i)
             if (visited[i].empty() || visited[i].back() != patrols[i]->CurrentIndex())
                 visited[i].push_back(patrols[i]->CurrentIndex());
-        debris = debris || Count("Debris") > 0;
+        if (frame == 8 * kSecond) {
+            r = Survey();
+            slots = Get<LevelManager>("LevelManager")->AggroList(1).size();
+            for (int i = 0; i < 3; ++i)
+                Press(kKey1);
+            Step(kEventDelay);
+            sunk = 3 - Count("Raider");
+        } else if (frame > 8 * kSecond && frame < 11 * kSecond && !handedOver) {
+            handedOver = Survey().attacking == 2 && Get<LevelManager>("LevelManager")->AggroList(1).size() == 2;
+        }
     }
     for (std::size_t i = 0; i < patrols.size(); ++i) {
         EXPECT_TRUE(patrols[i]->IsActive()) << "the player ship is far off";
@@ -104,29 +140,23 @@ TEST_F(EnemiesSceneTest, ShipsPatrolCloseInFightAndSink)
                   (std::vector<std::size_t>{1, 2, 3, 0}));
     }
 
-    // Close in and fight: two raiders ram the hull, the third keeps off.
-    Raiders r = Survey();
+    // Close in and fight: two raiders run at the ship while the third waits clear of it. The
+    // ship bumps off an enemy that touches its collision spheres, as off the blocks of the Ship
+    // scene, so an attacker stays at the spheres and shoves the ship back.
     EXPECT_EQ(r.attacking, 2);
     EXPECT_EQ(r.other, 1);
-    EXPECT_LE(r.attackerDistance, 4.5f);
-    EXPECT_GT(r.nearestOther, 15.0f);
-    EXPECT_TRUE(debris) << "wreckage flew off the player ship where they touched";
-    EXPECT_TRUE(rammed) << "a raider's ram hurt the hull";
+    EXPECT_EQ(slots, 2u);
+    EXPECT_LE(r.attackerDistance, 23.0f) << "at the ship's collision spheres";
+    EXPECT_GT(r.nearestOther, 24.0f) << "waiting outside them";
+    const Vector3 end = Find("PlayerShip")->GetTransform()->GetWorldPosition();
+    EXPECT_LT(end.z, start.z - 20.0f) << "shoved back, nobody rowing";
     for (const char* name : {"Raider", "PatrolShip"})
         for (GameObject* ship : All(name))
             EXPECT_EQ(ship->GetComponent<GenericHealth>()->m_health, 3.0f) << name << ": no ship hurts another";
-    EXPECT_EQ(Get<LevelManager>("LevelManager")->AggroList(1).size(), 2u);
 
-    // Sink: three hits sink a raider; the waiting one takes any slot it leaves.
-    for (int i = 0; i < 3; ++i)
-        Press(kKey1);
-    Step(kEventDelay);
-    EXPECT_EQ(Count("Raider"), 2);
+    EXPECT_EQ(sunk, 1);
     EXPECT_NE(level.Find("level", LEVEL_EVENT_END, "RaiderSunk"), nullptr);
-    Step(10 * kSecond);
-    r = Survey();
-    EXPECT_EQ(r.attacking, 2) << "both left attack";
-    EXPECT_EQ(Get<LevelManager>("LevelManager")->AggroList(1).size(), 2u) << "no slot held by a sunk ship";
+    EXPECT_TRUE(handedOver) << "both left attack, no slot held by the sunk ship";
 
     for (int i = 0; i < 6; ++i)
         Press(kKey1);
@@ -140,10 +170,12 @@ TEST_F(EnemiesSceneTest, ShipsPatrolCloseInFightAndSink)
 }
 
 // The kamikazes race in and blow up on the hull, the shield ship drops its bubble to fire its
-// guns at the player ship, and key 4 drops a rock that comes to rest in the sea.
+// guns at the player ship, whose shells hurt the hull, and key 4 drops a rock that comes to rest
+// in the sea.
 TEST_F(EnemiesSceneTest, KamikazesRamShieldShipShootsRockFalls)
 {
     Step(kSecond);
+    SinkRaiders();
     EXPECT_EQ(Count("Kamikaze"), 2);
     ASSERT_EQ(Count("ShieldShip"), 1);
     EnemyShield* shield = Find("ShieldShip")->GetComponent<EnemyShield>();
@@ -152,9 +184,12 @@ TEST_F(EnemiesSceneTest, KamikazesRamShieldShipShootsRockFalls)
     const Vector3 ship = Find("PlayerShip")->GetTransform()->GetWorldPosition();
     bool dropped = false;
     bool shots = false;
+    bool shelled = false;  // a frame that took exactly a shell's 5
     // The guns lock on after about 12 s; their shells take 1.2 s to fall onto the ship.
     for (int frame = 0; frame < 14 * kSecond; ++frame) {
+        const float was = health->m_health;
         Step();
+        shelled = shelled || was - health->m_health == 5.0f;
         dropped = dropped || !shield->IsUp();
         for (GameObject* shot : All("LobbedShot")) {
             const Vector3 d = shot->GetTransform()->GetWorldPosition() - ship;
@@ -165,6 +200,7 @@ TEST_F(EnemiesSceneTest, KamikazesRamShieldShipShootsRockFalls)
     EXPECT_LE(health->m_health, before - 20.0f);
     EXPECT_TRUE(dropped);
     EXPECT_TRUE(shots) << "shots from the guns reached the player ship";
+    EXPECT_TRUE(shelled) << "and burst on its hull, no shield raised";
 
     Press(kKey4);
     ASSERT_EQ(Count("Rock"), 1);
@@ -226,6 +262,44 @@ TEST_F(EnemiesSceneTest, TheRaceRivalRunsForTheFinishAndStops)
     Step(kSecond);
     EXPECT_LT(std::hypot(rival->GetWorldPosition().x - there.x, rival->GetWorldPosition().z - there.z), 0.5f)
         << "and stopped";
+}
+
+// The enemies meet the whole player ship: its crew at the helm and stations, its camera, and the
+// shields their shells and rocks reckon with. A rock from key 4 strikes the hull for its 8; with
+// the keyboard player at the shield holding SPACE, the bubble is up round the whole ship and the
+// next rock does no harm.
+TEST_F(EnemiesSceneTest, RocksHurtTheShipUnlessItsBubbleIsUp)
+{
+    using namespace shipkeys;
+    Step(kEventDelay + 2);
+    ShipCore* core = Get<ShipCore>("PlayerShip");
+    ShipShieldsController* shields = Get<ShipShieldsController>("ShieldController");
+    ASSERT_NE(core, nullptr);
+    ASSERT_NE(shields, nullptr);
+    ASSERT_NE(Get<ShipDriver>("PlayerShipWavePivot"), nullptr);
+    ASSERT_NE(Find("ShipCamera"), nullptr);
+    EXPECT_NE(Find("ShipCamera")->GetComponent<Camera>(), nullptr);
+    EXPECT_EQ(Get<ShipDriver>("PlayerShipWavePivot")->CaptainMask(), 1u) << "the keyboard player at the helm";
+
+    Press(kKey4);
+    EXPECT_EQ(HitsOf(8.0f, 2 * kSecond), 1) << "the rock struck the hull once";
+
+    for (int i = 0; i < 2; ++i) {
+        harness.input().Key(kHome, true);
+        Press(kA);
+        harness.input().Key(kHome, false);
+        Step(kEventDelay + 1);
+    }
+    ASSERT_EQ(core->CurrentCompartment(0), kShieldCompartment);
+    harness.input().Key(kSpace, true);
+    Step(2);
+    ASSERT_TRUE(shields->CombinedShieldOn());
+    Press(kKey4);
+    EXPECT_EQ(HitsOf(8.0f, 2 * kSecond), 0) << "the bubble kept it off";
+    EXPECT_TRUE(shields->CombinedShieldOn());
+    harness.input().Key(kSpace, false);
+    Step();
+    EXPECT_FALSE(shields->CombinedShieldOn());
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 #include <vector>
 
 #include "EnemyFixture.h"
 #include "engine/core/Event.h"
+#include "engine/core/Random.h"
 #include "game/behaviours/FollowTarget.h"
 #include "game/enemies/EnemyEngageController.h"
 #include "game/enemies/EnemyWaypointPatrol.h"
@@ -26,6 +28,8 @@ protected:
     void SetUp() override
     {
         EnemyFixture::SetUp();
+        // The wander points' draws, the same whichever tests ran before.
+        Random::Generator().seed(std::mt19937::default_seed);
         manager = Make("LevelManager")->AddComponent<LevelManager>();
         player = Make("PlayerShip");
         engage = player->AddComponent<PlayerEngageController>();
