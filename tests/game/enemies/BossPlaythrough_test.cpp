@@ -134,6 +134,7 @@ TEST_F(BossPlaythroughTest, TheBowGunsTakeTheBossFromItsEntranceToItsDeath)
     float lowestShip = shipHealth->GetHealth();
     bool dead = false;
     bool capped = false;
+    bool burst = false;
     for (int frame = 0; frame < 400 * kSecond && Heard("BossDeath") == 0; ++frame) {
         bool fire = frame % 2 == 0;
         bool cap = false;
@@ -147,6 +148,7 @@ TEST_F(BossPlaythroughTest, TheBowGunsTakeTheBossFromItsEntranceToItsDeath)
             }
             lowestCore = std::min(lowestCore, coreHealth->GetHealth());
             lowestShip = std::min(lowestShip, shipHealth->GetHealth());
+            burst = burst || Count("BossBurst") > 0;
             dead = dead || boss->IsDead();
             cap = !capped && enrage->IsStarted();
             capped = capped || cap;
@@ -173,7 +175,8 @@ TEST_F(BossPlaythroughTest, TheBowGunsTakeTheBossFromItsEntranceToItsDeath)
     ASSERT_GE(phases.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(phases.begin(), phases.begin() + 4),
               (std::vector<std::string>{"OnEventFire", "OnEventShield", "OnEventBurst", "OnEventCore"}));
-    EXPECT_LT(lowestShip, 100.0f) << "the boss's guns hit the ship";
+    EXPECT_TRUE(burst) << "the burst attack was placed";
+    EXPECT_LT(lowestShip, 100.0f) << "the boss's guns and burst hit the ship";
     EXPECT_GT(lowestShip, 0.0f) << "the ship came through";
 }
 
