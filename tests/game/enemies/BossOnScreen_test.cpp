@@ -62,10 +62,9 @@ TEST_F(BossOnScreenTest, TheShieldBubbleAndTheOpenCoreShow)
     harness().LoadScene("Assets\\Scenes\\Boss.scn");
     EnemyBoss* boss = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (boss = GetComponentOf<EnemyBoss>("Boss")) != nullptr; }, kSecond));
-    // Drawing every frame is slow: the boss turns, fires and bursts in a fraction of its time here.
+    // Drawing every frame is slow: the boss turns and fires in a fraction of its time here.
     GetComponentOf<LockOntoTarget>("Boss")->m_turnSpeedY = 20.0f;
     boss->m_gunDuration = 0.5f;
-    boss->m_burstDuration = 0.25f;
     ASSERT_TRUE(StepUntil([&] { return boss->GetState() == EnemyBoss::kGunFire; }, 20 * kSecond));
 
     // Above the fortress's crown, inside the bubble: sky before the shield, bubble after.
@@ -92,7 +91,9 @@ TEST_F(BossOnScreenTest, TheShieldBubbleAndTheOpenCoreShow)
         c->GetComponent<GenericHealth>()->m_health = 0.0f;
     auto* lids = GetComponentOf<EnemyBoss_LidSys>("Boss");
     ASSERT_NE(lids, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return lids->GetLidState() == EnemyBoss_LidSys::kOpen; }, 20 * kSecond));
+    // Open, and the burst's fireball gone from in front of it.
+    ASSERT_TRUE(StepUntil(
+        [&] { return lids->GetLidState() == EnemyBoss_LidSys::kOpen && !FindGameObject("BossBurst"); }, 20 * kSecond));
     std::vector<uint8_t> coreOpen;
     ASSERT_TRUE(ReadFrame(coreOpen));
     onscreen::Rgb8 core{};
