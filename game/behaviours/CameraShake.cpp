@@ -1,5 +1,7 @@
 #include "game/behaviours/CameraShake.h"
 
+#include <algorithm>
+
 void CameraShake::RegisterProperties()
 {
     AddProperty<&CameraShake::m_duration>("Duration");
@@ -63,8 +65,11 @@ void CameraShake::Update(float dt)
     if (shaken) {
         Vector3 p = shaken->GetPosition();
         if (m_interval > 0.0f) {
-            p.x += m_velocity.x * dt;
-            p.y += m_velocity.y * dt;
+            // Never past the target: a frame longer than the interval would otherwise overshoot,
+            // and the next target's velocity, aimed from there, would overshoot further each time.
+            const float step = std::min(dt, m_targetTimer);
+            p.x += m_velocity.x * step;
+            p.y += m_velocity.y * step;
         } else {
             p.x = m_target.x;
             p.y = m_target.y;

@@ -2,6 +2,7 @@
 // legs of Interval seconds, and sets it back at its parent's origin when the shake is over.
 #include "game/behaviours/CameraShake.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -102,6 +103,21 @@ TEST_F(CameraShakeTest, ShakeReplacesTheRunningShakeAndKeepsItsArguments)
     Step();
     EXPECT_FALSE(Shake()->IsShaking());
     EXPECT_FLOAT_EQ(Shake()->m_duration, 1.0f) << "the new values stay published";
+}
+
+// Frames longer than the interval (a slow machine, dt 1/16 against legs of 0.02 s): each leg stops
+// at its point instead of running past it, so the rig stays within the radius; before, every leg
+// was aimed from the last one's overshoot and the rig flew off by hundreds of units.
+TEST_F(CameraShakeTest, FramesLongerThanALegStopAtItsPoint)
+{
+    Load(RigScene(true));
+    Shake()->Shake(3.0f, 2.0f, 0.02f);
+    float farthest = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        Step();
+        farthest = std::max(farthest, Length2D(Rig()));
+    }
+    EXPECT_LE(farthest, 2.0f + kTol);
 }
 
 TEST_F(CameraShakeTest, StartWipesAnEarlierShake)
