@@ -111,7 +111,7 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
         const std::vector<int32_t>& list = m_layers[layer];
         for (std::size_t slot = 0; slot < list.size(); ++slot) {
             const int32_t index = list[slot];
-            if (!IsLive(index))
+            if (!IsLiveThisFrame(index))
                 continue;
             const FrameProxy& proxy = m_proxies[static_cast<std::size_t>(index)];
             const Vector3 centre = proxy.centre;
@@ -335,13 +335,44 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
     m_pairScratch.clear();
     const std::size_t room = m_pairScratch.capacity();
     bool kept = true;
-    ForEachGridPair(ga, gb, [this, starts, base, room, &kept](uint32_t p, uint32_t q) {
+    // Whether the walk gives the pairs in the loops' order already (by first collider, then by
+    // second), as it does for a crowd in one cell.
+    bool ordered = true;
+    uint64_t lastPair = 0;
+    bool anyPair = false;
+    ForEachGridPair(ga, gb, [this, starts, base, room, &kept, &ordered, &lastPair, &anyPair](uint32_t p, uint32_t q) {
         ++starts[p - base];
+        const uint64_t pair = (uint64_t{p} << 32) | q;
+        ordered = ordered && (!anyPair || pair > lastPair);
+        lastPair = pair;
+        anyPair = true;
         if (m_pairScratch.size() < room)
             m_pairScratch.push_back({p, q});
         else
             kept = false;
     });
+    const bool across = a != b;
+    const int32_t* colliders = m_elementColliders.data();
+    if (!kept && ordered) {
+        // A crowd too large to hold: the second walk tests its pairs as they come.
+        uint32_t current = UINT32_MAX;
+        int32_t pa = -1;
+        ForEachGridPair(ga, gb, [this, colliders, across, &current, &pa](uint32_t p, uint32_t q) {
+            if (p != current) {
+                current = p;
+                pa = colliders[p];
+                FlushRun();
+                ApplyLaterAdds(pa);
+                StartRun(pa);
+            }
+            const int32_t pb = colliders[q];
+            if (!across || pb != pa)
+                PairTest(pa, pb, true);
+        });
+        EndRun();
+        ApplyLaterAdds();
+        return;
+    }
     uint32_t total = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t count = starts[i];
@@ -360,7 +391,6 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         ForEachGridPair(ga, gb, [partners, starts, base](uint32_t p, uint32_t q) { partners[starts[p - base]++] = q; });
     }
     // The fill moved each start to the next collider's: the runs are [starts[i - 1], starts[i]).
-    const bool across = a != b;
     uint32_t begin = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t end = starts[i];
@@ -380,15 +410,16 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         } else if (!std::is_sorted(first, last)) {
             std::sort(first, last);
         }
-        const int32_t* colliders = m_elementColliders.data();
         const int32_t pa = colliders[base + i];
         // The first collider's list is read and written here: its waiting entries come first.
         ApplyLaterAdds(pa);
+        StartRun(pa);
         for (uint32_t* q = first; q < last; ++q) {
             const int32_t pb = colliders[*q];
             if (!across || pb != pa)
                 PairTest(pa, pb, true);
         }
+        EndRun();
     }
     ApplyLaterAdds();
 }

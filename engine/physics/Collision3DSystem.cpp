@@ -1,6 +1,7 @@
 #include "engine/physics/Collision3DSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -183,12 +184,15 @@ void Collision3DSystem::Start()
     m_freeIndices.reserve(kPoolReserve);
     m_proxies.reserve(kPoolReserve);
     m_shapes.reserve(kPoolReserve);
+    m_listsInUse.reserve(kPoolReserve / 64);
     m_held.reserve(kPoolReserve);
     for (std::vector<LayerPlace>& places : m_layerPlaces)
         places.reserve(kPoolReserve);
     m_contactStore.Reserve(kPoolReserve * kContactRoomPerCollider, kPoolReserve);
     ReserveBroadPhase();
     m_laterAdds.reserve(kLaterAddRoom);
+    m_laterPoints.resize(kLaterAddRoom);
+    m_runOthers.reserve(kRunRoom);
     m_laterFirst.reserve(kPoolReserve);
     m_laterLast.reserve(kPoolReserve);
     m_laterColliders.reserve(kPoolReserve);
@@ -354,16 +358,23 @@ void Collision3DSystem::BuildFrameProxies()
     m_proxies.resize(n);
     m_shapes.resize(n);
     m_held.resize(n);
+    m_listsInUse.assign((n + 63) / 64, 0);
     for (std::size_t i = 0; i < n; ++i) {
         Collision3D& c = m_pool[i];
         FrameProxy& proxy = m_proxies[i];
         const bool live = c.m_inUse && c.m_active;
         proxy.motion.live = 0;
-        if (!live)
+        if (!live) {
+            // One made active by a handler dispatches what its list holds.
+            if (c.m_contactSpan != Collision3D::kNoContactSpan && m_contactStore.Size(c.m_contactSpan) > 0)
+                m_listsInUse[i / 64] |= uint64_t{1} << (i % 64);
             continue;
+        }
         if (c.m_contactSpan == Collision3D::kNoContactSpan)
             c.m_contactSpan = m_contactStore.NewSpan();
         c.MarkContactsEnded();
+        if (m_contactStore.Size(c.m_contactSpan) > 0)
+            m_listsInUse[i / 64] |= uint64_t{1} << (i % 64);
         proxy.contactSpan = c.m_contactSpan;
         proxy.motion = MotionOf(c);
         proxy.motion.live = 1;
@@ -431,7 +442,7 @@ Collision3D* Collision3DSystem::HeldByOwnerOf(const Collision3D& record) const
     return c && c->m_inUse ? c : nullptr;
 }
 
-Collision3D* Collision3DSystem::ColliderHeldByOwnerOf(int32_t index, uint32_t epoch)
+Collision3D* Collision3DSystem::FindHeldCollider(int32_t index, uint32_t epoch)
 {
     const std::size_t i = static_cast<std::size_t>(index);
     if (i >= m_held.size())
@@ -513,8 +524,27 @@ void Collision3DSystem::Update(float dt)
         TestLayerPairs();
     m_cacheActive = false;
 
-    // Handlers may add colliders; those have nothing to dispatch yet.
+    DispatchAll();
+}
+
+void Collision3DSystem::DispatchAll()
+{
+    // A collider whose list is empty has nothing to dispatch: until a handler adds an entry
+    // somewhere, the lists marked in use are the only ones that can hold any. Handlers may add
+    // colliders; those are looked at one by one.
+    const uint64_t additions = m_contactStore.Additions();
+    const std::size_t marked = m_listsInUse.size() * 64;
     for (std::size_t i = 0; i < m_pool.size(); ++i) {
+        if (i < marked && m_contactStore.Additions() == additions) {
+            const uint64_t word = m_listsInUse[i / 64] >> (i % 64);
+            if (word == 0) {
+                i |= 63;  // the rest of this word
+                continue;
+            }
+            i += static_cast<std::size_t>(std::countr_zero(word));
+            if (i >= m_pool.size())
+                break;
+        }
         Collision3D& c = m_pool[i];
         if (c.m_inUse && c.m_active)
             c.DispatchContacts();
@@ -540,11 +570,42 @@ void Collision3DSystem::PairTest(int32_t a, int32_t b, bool laterForB)
         return;
     // Each list holds one entry naming the other collider: the point goes straight there.
     const Vector3* given = wantPoint ? &point : nullptr;
-    m_contactStore.Add(pa.contactSpan, a, b, given);
+    m_listsInUse[static_cast<std::size_t>(a) / 64] |= uint64_t{1} << (a % 64);
+    m_listsInUse[static_cast<std::size_t>(b) / 64] |= uint64_t{1} << (b % 64);
+    const bool noPoint = given && point.x == kNoPointValue && point.y == kNoPointValue && point.z == kNoPointValue;
+    if (a == m_runSelf && noPoint && a != b) {
+        if (m_runOthers.size() == kRunRoom)
+            FlushRun();
+        m_runOthers.push_back(b);
+    } else {
+        FlushRun();
+        m_contactStore.Add(pa.contactSpan, a, b, given);
+    }
     if (laterForB && a != b)
         AddLater(b, a, given);
     else
         m_contactStore.Add(pb.contactSpan, b, a, given);
+}
+
+void Collision3DSystem::StartRun(int32_t self)
+{
+    FlushRun();
+    m_runSelf = self;
+}
+
+void Collision3DSystem::FlushRun()
+{
+    if (m_runOthers.empty())
+        return;
+    m_contactStore.AddRun(m_proxies[static_cast<std::size_t>(m_runSelf)].contactSpan, m_runSelf, m_runOthers.data(),
+                          static_cast<uint32_t>(m_runOthers.size()), &kNoContactPoint);
+    m_runOthers.clear();
+}
+
+void Collision3DSystem::EndRun()
+{
+    FlushRun();
+    m_runSelf = -1;
 }
 
 void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* point)
@@ -558,14 +619,34 @@ void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* poi
         m_laterLast.resize(m_proxies.size(), kNoLater);
     }
     const uint32_t at = static_cast<uint32_t>(m_laterAdds.size());
-    m_laterAdds.push_back({other, kNoLater, point ? *point : Vector3{}, static_cast<uint8_t>(point ? 1 : 0)});
+    uint32_t kind = kLaterNoPoint;
+    if (point) {
+        const bool none = point->x == kNoPointValue && point->y == kNoPointValue && point->z == kNoPointValue;
+        kind = none ? kLaterNonePoint : kLaterKeptPoint;
+        if (!none)
+            m_laterPoints[at] = *point;
+    }
+    m_laterAdds.push_back({other, kLaterEnd | (kind << kLaterKindShift)});
     if (m_laterFirst[index] == kNoLater) {
         m_laterFirst[index] = at;
         m_laterColliders.push_back(self);
     } else {
-        m_laterAdds[m_laterLast[index]].next = at;
+        uint32_t& link = m_laterAdds[m_laterLast[index]].link;
+        link = (link & ~kLaterIndexMask) | at;
     }
     m_laterLast[index] = at;
+}
+
+const Vector3* Collision3DSystem::LaterPoint(uint32_t at, const LaterAdd& add) const
+{
+    switch (add.PointKind()) {
+    case kLaterNonePoint:
+        return &kNoContactPoint;
+    case kLaterKeptPoint:
+        return &m_laterPoints[at];
+    default:
+        return nullptr;
+    }
 }
 
 void Collision3DSystem::ApplyLaterAdds(int32_t self)
@@ -573,11 +654,26 @@ void Collision3DSystem::ApplyLaterAdds(int32_t self)
     const std::size_t index = static_cast<std::size_t>(self);
     if (index >= m_laterFirst.size() || m_laterFirst[index] == kNoLater)
         return;
+    if (self == m_runSelf)
+        FlushRun();
     const uint32_t span = m_proxies[index].contactSpan;
-    for (uint32_t i = m_laterFirst[index]; i != kNoLater; i = m_laterAdds[i].next) {
+    // Entries without a point of their own go in runs.
+    int32_t run[kLaterRun];
+    uint32_t count = 0;
+    for (uint32_t i = m_laterFirst[index]; i != kLaterEnd; i = m_laterAdds[i].Next()) {
         const LaterAdd& add = m_laterAdds[i];
-        m_contactStore.Add(span, self, add.other, add.hasPoint ? &add.point : nullptr);
+        if (add.PointKind() == kLaterNonePoint && count < kLaterRun) {
+            run[count++] = add.other;
+            continue;
+        }
+        m_contactStore.AddRun(span, self, run, count, &kNoContactPoint);
+        count = 0;
+        if (add.PointKind() == kLaterNonePoint)
+            run[count++] = add.other;
+        else
+            m_contactStore.Add(span, self, add.other, LaterPoint(i, add));
     }
+    m_contactStore.AddRun(span, self, run, count, &kNoContactPoint);
     m_laterFirst[index] = kNoLater;
 }
 
@@ -587,10 +683,17 @@ void Collision3DSystem::ApplyLaterAdds()
     // fetched while the others are written, so that their reads overlap. Each list still takes
     // its own entries in order.
     constexpr std::size_t kWays = 8;
+    FlushRun();
     struct Cursor {
         int32_t self;
         uint32_t span;
         uint32_t at;
+        uint32_t count;  // entries without a point of their own, waiting in run
+        int32_t run[kLaterRun];
+    };
+    auto flush = [this](Cursor& cursor) {
+        m_contactStore.AddRun(cursor.span, cursor.self, cursor.run, cursor.count, &kNoContactPoint);
+        cursor.count = 0;
     };
     Cursor cursors[kWays];
     std::size_t active = 0;
@@ -601,7 +704,10 @@ void Collision3DSystem::ApplyLaterAdds()
             uint32_t& first = m_laterFirst[static_cast<std::size_t>(self)];
             if (first == kNoLater)
                 continue;
-            cursor = {self, m_proxies[static_cast<std::size_t>(self)].contactSpan, first};
+            cursor.self = self;
+            cursor.span = m_proxies[static_cast<std::size_t>(self)].contactSpan;
+            cursor.at = first;
+            cursor.count = 0;
             first = kNoLater;
             __builtin_prefetch(&m_laterAdds[cursor.at]);
             return true;
@@ -613,14 +719,27 @@ void Collision3DSystem::ApplyLaterAdds()
     while (active > 0) {
         for (std::size_t w = 0; w < active;) {
             Cursor& cursor = cursors[w];
-            const LaterAdd& add = m_laterAdds[cursor.at];
-            cursor.at = add.next;
-            if (cursor.at != kNoLater)
+            const uint32_t at = cursor.at;
+            const LaterAdd& add = m_laterAdds[at];
+            cursor.at = add.Next();
+            if (cursor.at != kLaterEnd)
                 __builtin_prefetch(&m_laterAdds[cursor.at]);
-            m_contactStore.Add(cursor.span, cursor.self, add.other, add.hasPoint ? &add.point : nullptr);
-            if (cursor.at == kNoLater && !take(cursor)) {
-                cursor = cursors[--active];
-                continue;
+            if (add.PointKind() == kLaterNonePoint) {
+                if (cursor.count == kLaterRun)
+                    flush(cursor);
+                cursor.run[cursor.count++] = add.other;
+            } else {
+                flush(cursor);
+                m_contactStore.Add(cursor.span, cursor.self, add.other, LaterPoint(at, add));
+            }
+            if (cursor.at == kLaterEnd) {
+                flush(cursor);
+                if (!take(cursor)) {
+                    --active;
+                    if (w != active)
+                        cursor = cursors[active];
+                    continue;
+                }
             }
             ++w;
         }
@@ -924,7 +1043,7 @@ bool Collision3DSystem::RunGjk(const Vector3& firstDirection, const Vector3& s, 
 namespace {
 
 // The squared distance from p to the segment from a to a + s.
-float SegmentDistanceSquared(const Vector3& a, const Vector3& s, const Vector3& p)
+[[gnu::always_inline]] inline float SegmentDistanceSquared(const Vector3& a, const Vector3& s, const Vector3& p)
 {
     const Vector3 ap = p - a;
     const float ss = s.LengthSquared();
@@ -987,8 +1106,6 @@ bool Collision3DSystem::OverlapOf(int32_t a, int32_t b, const ColliderShape& sa,
                                   Vector3& point, Collision3D* recordA, Collision3D* recordB)
 {
     wantPoint = true;
-    if (BeyondRejection(sa.centre, sa.radius, sb.centre, sb.radius))
-        return false;
     m_simplexSize = 0;
     Vector3 v;
     bool moving = false;
@@ -998,6 +1115,8 @@ bool Collision3DSystem::OverlapOf(int32_t a, int32_t b, const ColliderShape& sa,
         return false;
     if (!ShapesOverlap(sa, sb, v * m_dt))
         return false;
+    if (moving)
+        FlushRun();  // a's list is read
     if (moving && !(spanA != Collision3D::kNoContactSpan && m_contactStore.Names(spanA, b))) {
         Collision3D& ca = recordA ? *recordA : m_pool[static_cast<std::size_t>(a)];
         Collision3D& cb = recordB ? *recordB : m_pool[static_cast<std::size_t>(b)];
@@ -1012,6 +1131,9 @@ bool Collision3DSystem::Overlap(Collision3D& a, Collision3D& b, bool& wantPoint,
     const ColliderShape& sb = ShapeFor(b, m_shapeB);
     const OwnerMotion ma = IsCached(a) ? m_proxies[static_cast<std::size_t>(a.m_index)].motion : MotionOf(a);
     const OwnerMotion mb = IsCached(b) ? m_proxies[static_cast<std::size_t>(b.m_index)].motion : MotionOf(b);
+    wantPoint = true;
+    if (BeyondRejection(sa.centre, sa.radius, sb.centre, sb.radius))
+        return false;
     return OverlapOf(a.m_index, b.m_index, sa, sb, ma, mb, a.m_contactSpan, wantPoint, point, &a, &b);
 }
 
