@@ -318,6 +318,26 @@ void Collision3DSystem::ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb
     }
 }
 
+bool Collision3DSystem::PairsComeInOrder(const LayerGrid& g) const
+{
+    // Within a layer, a bucket gives pairs from its first group (with itself and the others) and
+    // from its second group with its third. The walk gives them in the loops' order when only one
+    // bucket gives any, from its first group alone, whose entries are in element order, and no
+    // collider is big.
+    if (g.bigBegin != g.bigEnd)
+        return false;
+    const uint32_t* k = m_bucketStarts.data() + g.keyBase;
+    bool found = false;
+    for (uint32_t bucket = 0; bucket < m_bucketCount; ++bucket, k += 4) {
+        if (k[0] == k[1] && (k[1] == k[2] || k[2] == k[3]))
+            continue;
+        if (found || k[1] != k[4])
+            return false;
+        found = true;
+    }
+    return found;
+}
+
 void Collision3DSystem::GridPairs(int32_t a, int32_t b)
 {
     // The grid gives the pairs cell by cell; the pair loops test them by the first collider's slot,
@@ -325,6 +345,25 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
     // in), each collider's partners put in order, and tested.
     const LayerGrid& ga = m_grids[a];
     const LayerGrid& gb = m_grids[b];
+    const int32_t* colliders = m_elementColliders.data();
+    if (a == b && PairsComeInOrder(ga)) {
+        // A crowd in one cell: its pairs are tested as the walk gives them.
+        uint32_t current = UINT32_MAX;
+        int32_t pa = -1;
+        ForEachGridPair(ga, ga, [this, colliders, &current, &pa](uint32_t p, uint32_t q) {
+            if (p != current) {
+                current = p;
+                pa = colliders[p];
+                FlushRun();
+                ApplyLaterAdds(pa);
+                StartRun(pa);
+            }
+            PairTest(pa, colliders[q], true);
+        });
+        EndRun();
+        ApplyLaterAdds();
+        return;
+    }
     const uint32_t n = ga.end - ga.begin;
     const uint32_t base = ga.begin;
     m_partnerStarts.assign(static_cast<std::size_t>(n) + 1, 0u);
@@ -335,44 +374,14 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
     m_pairScratch.clear();
     const std::size_t room = m_pairScratch.capacity();
     bool kept = true;
-    // Whether the walk gives the pairs in the loops' order already (by first collider, then by
-    // second), as it does for a crowd in one cell.
-    bool ordered = true;
-    uint64_t lastPair = 0;
-    bool anyPair = false;
-    ForEachGridPair(ga, gb, [this, starts, base, room, &kept, &ordered, &lastPair, &anyPair](uint32_t p, uint32_t q) {
+    ForEachGridPair(ga, gb, [this, starts, base, room, &kept](uint32_t p, uint32_t q) {
         ++starts[p - base];
-        const uint64_t pair = (uint64_t{p} << 32) | q;
-        ordered = ordered && (!anyPair || pair > lastPair);
-        lastPair = pair;
-        anyPair = true;
         if (m_pairScratch.size() < room)
             m_pairScratch.push_back({p, q});
         else
             kept = false;
     });
     const bool across = a != b;
-    const int32_t* colliders = m_elementColliders.data();
-    if (!kept && ordered) {
-        // A crowd too large to hold: the second walk tests its pairs as they come.
-        uint32_t current = UINT32_MAX;
-        int32_t pa = -1;
-        ForEachGridPair(ga, gb, [this, colliders, across, &current, &pa](uint32_t p, uint32_t q) {
-            if (p != current) {
-                current = p;
-                pa = colliders[p];
-                FlushRun();
-                ApplyLaterAdds(pa);
-                StartRun(pa);
-            }
-            const int32_t pb = colliders[q];
-            if (!across || pb != pa)
-                PairTest(pa, pb, true);
-        });
-        EndRun();
-        ApplyLaterAdds();
-        return;
-    }
     uint32_t total = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t count = starts[i];

@@ -296,6 +296,8 @@ private:
     void ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb, F&& f);
     // The pair tests of layers a and b (a <= b), in the order of the plain loops.
     void GridPairs(int32_t a, int32_t b);
+    // The walk over the layer's grid gives its pairs in the loops' order (a crowd in one cell).
+    bool PairsComeInOrder(const LayerGrid& g) const;
 
     // The narrow phase on two world shapes (a swept by sweep): true when they overlap. Spheres
     // are decided by their distance; a pair whose inner balls meet overlaps without a search.
