@@ -76,6 +76,40 @@ bool AllFinite(const Vector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// The squared distance from p to the segment from a to a + s.
+[[gnu::always_inline]] inline float SegmentDistanceSquared(const Vector3& a, const Vector3& s, const Vector3& p)
+{
+    const Vector3 ap = p - a;
+    const float ss = s.LengthSquared();
+    float t = 0.0f;
+    if (ss > 0.0f) {
+        t = Vector3::Dot(ap, s) / ss;
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    }
+    return (ap - s * t).LengthSquared();
+}
+
+bool IsBall(const ColliderShape& shape)
+{
+    return shape.type == kColliderSphere && shape.radius >= 0.0f && std::isfinite(shape.radius);
+}
+
+// The overlaps that the centres and radii decide (a swept by sweep): 1 overlap, 0 none, -1 the
+// shapes are to be searched. Balls are decided by their distance; a pair whose inner balls meet
+// overlaps.
+[[gnu::always_inline]] inline int OverlapByRadii(const Vector3& ca, float ra, float ia, bool ballA, const Vector3& cb,
+                                                 float rb, float ib, bool ballB, const Vector3& sweep)
+{
+    if (ballA && ballB) {
+        const float r = ra + rb;
+        return SegmentDistanceSquared(ca, sweep, cb) < r * r ? 1 : 0;
+    }
+    const float inner = ia + ib;
+    if (inner > 0.0f && SegmentDistanceSquared(ca, sweep, cb) < inner * inner)
+        return 1;
+    return -1;
+}
+
 }  // namespace
 
 void SetPickViewProvider(PickViewProvider provider)
@@ -382,6 +416,8 @@ void Collision3DSystem::BuildFrameProxies()
         BuildColliderShape(c, shape);
         proxy.centre = shape.centre;
         proxy.radius = shape.radius;
+        proxy.innerRadius = shape.innerRadius;
+        proxy.motion.ball = IsBall(shape) ? 1 : 0;
     }
 }
 
@@ -566,7 +602,8 @@ void Collision3DSystem::PairTest(int32_t a, int32_t b, bool laterForB)
     // Most pairs end at the rejection, which the frame's records answer without the shapes.
     if (BeyondRejection(pa.centre, pa.radius, pb.centre, pb.radius))
         return;
-    if (!OverlapOf(a, b, FrameShape(a), FrameShape(b), pa.motion, pb.motion, pa.contactSpan, wantPoint, point))
+    if (!OverlapOf(a, b, FrameShape(a), FrameShape(b), pa.motion, pb.motion, pa.contactSpan, wantPoint, point,
+                   nullptr, nullptr, &pa, &pb))
         return;
     // Each list holds one entry naming the other collider: the point goes straight there.
     const Vector3* given = wantPoint ? &point : nullptr;
@@ -1042,23 +1079,6 @@ bool Collision3DSystem::RunGjk(const Vector3& firstDirection, const Vector3& s, 
 
 namespace {
 
-// The squared distance from p to the segment from a to a + s.
-[[gnu::always_inline]] inline float SegmentDistanceSquared(const Vector3& a, const Vector3& s, const Vector3& p)
-{
-    const Vector3 ap = p - a;
-    const float ss = s.LengthSquared();
-    float t = 0.0f;
-    if (ss > 0.0f) {
-        t = Vector3::Dot(ap, s) / ss;
-        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    }
-    return (ap - s * t).LengthSquared();
-}
-
-bool IsBall(const ColliderShape& shape)
-{
-    return shape.type == kColliderSphere && shape.radius >= 0.0f && std::isfinite(shape.radius);
-}
 
 
 // The search's first step projects both shapes on the line of their centres and answers no
@@ -1085,13 +1105,10 @@ bool SeparatedAlongCentres(const ColliderShape& a, const ColliderShape& b, const
 bool Collision3DSystem::ShapesOverlap(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep)
 {
     // a swept by the sweep is the hull of a and a moved by it.
-    if (IsBall(a) && IsBall(b)) {
-        const float r = a.radius + b.radius;
-        return SegmentDistanceSquared(a.centre, sweep, b.centre) < r * r;
-    }
-    const float inner = a.innerRadius + b.innerRadius;
-    if (inner > 0.0f && SegmentDistanceSquared(a.centre, sweep, b.centre) < inner * inner)
-        return true;
+    const int byRadii = OverlapByRadii(a.centre, a.radius, a.innerRadius, IsBall(a), b.centre, b.radius,
+                                       b.innerRadius, IsBall(b), sweep);
+    if (byRadii >= 0)
+        return byRadii == 1;
     if (SeparatedAlongCentres(a, b, sweep))
         return false;
     m_gjkA = &a;
@@ -1103,7 +1120,8 @@ bool Collision3DSystem::ShapesOverlap(const ColliderShape& a, const ColliderShap
 
 bool Collision3DSystem::OverlapOf(int32_t a, int32_t b, const ColliderShape& sa, const ColliderShape& sb,
                                   const OwnerMotion& ma, const OwnerMotion& mb, uint32_t spanA, bool& wantPoint,
-                                  Vector3& point, Collision3D* recordA, Collision3D* recordB)
+                                  Vector3& point, Collision3D* recordA, Collision3D* recordB,
+                                  const FrameProxy* proxyA, const FrameProxy* proxyB)
 {
     wantPoint = true;
     m_simplexSize = 0;
@@ -1113,7 +1131,12 @@ bool Collision3DSystem::OverlapOf(int32_t a, int32_t b, const ColliderShape& sa,
     RelativeMotion(ma, mb, v, moving, separating);
     if (separating)
         return false;
-    if (!ShapesOverlap(sa, sb, v * m_dt))
+    const Vector3 sweep = v * m_dt;
+    const int byRadii = proxyA && proxyB ? OverlapByRadii(proxyA->centre, proxyA->radius, proxyA->innerRadius,
+                                                          proxyA->motion.ball, proxyB->centre, proxyB->radius,
+                                                          proxyB->innerRadius, proxyB->motion.ball, sweep)
+                                         : -1;
+    if (byRadii == 0 || (byRadii < 0 && !ShapesOverlap(sa, sb, sweep)))
         return false;
     if (moving)
         FlushRun();  // a's list is read

@@ -190,6 +190,7 @@ private:
         Vector3 position;
         uint8_t hasBody = 0;
         uint8_t live = 0;  // in a frame's proxy: the collider takes part in this frame's pairs
+        uint8_t ball = 0;  // in a frame's proxy: the shape is a sphere of a finite radius, 0 or more
     };
     OwnerMotion MotionOf(const Collision3D& collider) const;
     // v = vA - vB; moving when either side has a body; separating when both have one, A moves away
@@ -199,14 +200,16 @@ private:
 
     // What the pair tests of one frame read of a live collider and its owner, taken once per frame
     // in pool order before the pairs are tested (nothing moves while they are): the owner's motion,
-    // the collider's list in the contact store and the centre and radius of the rejection. The
-    // world shape, built in the same walk, is kept apart (m_shapes), so that the walks over every
-    // collider and the rejection of a pair read this small record alone.
+    // the collider's list in the contact store, the centre and radius of the rejection and the
+    // inner radius. The world shape, built in the same walk, is kept apart (m_shapes), so that the
+    // walks over every collider, the rejection of a pair and the overlaps that the centres and
+    // radii decide read this small record alone.
     struct FrameProxy {
         OwnerMotion motion;
         uint32_t contactSpan = Collision3D::kNoContactSpan;
         Vector3 centre;
         float radius = 0.0f;
+        float innerRadius = 0.0f;
     };
     void BuildFrameProxies();
     bool IsCached(const Collision3D& collider) const;
@@ -223,10 +226,12 @@ private:
     // The collider's world shape: this frame's when the pair tests run, else built into scratch.
     const ColliderShape& ShapeFor(const Collision3D& collider, ColliderShape& scratch);
     // The overlap test on two colliders' shapes and motions; a and b are their indices, spanA a's
-    // contact list; the records are taken from the pool when not given.
+    // contact list; the records are taken from the pool when not given. With the frame's records
+    // of both, the shapes are read only where the records do not decide.
     bool OverlapOf(int32_t a, int32_t b, const ColliderShape& sa, const ColliderShape& sb, const OwnerMotion& ma,
                    const OwnerMotion& mb, uint32_t spanA, bool& wantPoint, Vector3& point,
-                   Collision3D* recordA = nullptr, Collision3D* recordB = nullptr);
+                   Collision3D* recordA = nullptr, Collision3D* recordB = nullptr,
+                   const FrameProxy* proxyA = nullptr, const FrameProxy* proxyB = nullptr);
 
     // During the frame's dispatch: the collider that the owner of collider index holds, found
     // once and kept until a handler runs (handlers may change what objects hold).
