@@ -111,13 +111,7 @@ protected:
             RunFrame(0.016f);
             out.push_back(Snapshot());
         }
-        // Level unload and the next level start.
-        scene.Clear();
-        collisions.Clear();
-        bodies.Clear();
-        transforms.Clear();
-        logic.Clear();
-        collisions.Start();
+        RestartLevel();
         return out;
     }
 };
@@ -196,12 +190,7 @@ TEST_F(BroadPhaseTest, CrowdWithoutListenersKeepsThePlainLoopsLists)
             }
             transforms.Update();
         }
-        scene.Clear();
-        collisions.Clear();
-        bodies.Clear();
-        transforms.Clear();
-        logic.Clear();
-        collisions.Start();
+        RestartLevel();
         return frames;
     };
     const std::vector<std::vector<std::string>> plain = run(false);
