@@ -111,7 +111,7 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
         const std::vector<int32_t>& list = m_layers[layer];
         for (std::size_t slot = 0; slot < list.size(); ++slot) {
             const int32_t index = list[slot];
-            if (!IsLive(index))
+            if (!IsLiveThisFrame(index))
                 continue;
             const FrameProxy& proxy = m_proxies[static_cast<std::size_t>(index)];
             const Vector3 centre = proxy.centre;
@@ -318,6 +318,26 @@ void Collision3DSystem::ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb
     }
 }
 
+bool Collision3DSystem::PairsComeInOrder(const LayerGrid& g) const
+{
+    // Within a layer, a bucket gives pairs from its first group (with itself and the others) and
+    // from its second group with its third. The walk gives them in the loops' order when only one
+    // bucket gives any, from its first group alone, whose entries are in element order, and no
+    // collider is big.
+    if (g.bigBegin != g.bigEnd)
+        return false;
+    const uint32_t* k = m_bucketStarts.data() + g.keyBase;
+    bool found = false;
+    for (uint32_t bucket = 0; bucket < m_bucketCount; ++bucket, k += 4) {
+        if (k[0] == k[1] && (k[1] == k[2] || k[2] == k[3]))
+            continue;
+        if (found || k[1] != k[4])
+            return false;
+        found = true;
+    }
+    return found;
+}
+
 void Collision3DSystem::GridPairs(int32_t a, int32_t b)
 {
     // The grid gives the pairs cell by cell; the pair loops test them by the first collider's slot,
@@ -325,6 +345,25 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
     // in), each collider's partners put in order, and tested.
     const LayerGrid& ga = m_grids[a];
     const LayerGrid& gb = m_grids[b];
+    const int32_t* colliders = m_elementColliders.data();
+    if (a == b && PairsComeInOrder(ga)) {
+        // A crowd in one cell: its pairs are tested as the walk gives them.
+        uint32_t current = UINT32_MAX;
+        int32_t pa = -1;
+        ForEachGridPair(ga, ga, [this, colliders, &current, &pa](uint32_t p, uint32_t q) {
+            if (p != current) {
+                current = p;
+                pa = colliders[p];
+                FlushRun();
+                ApplyLaterAdds(pa);
+                StartRun(pa);
+            }
+            PairTest(pa, colliders[q], true);
+        });
+        EndRun();
+        ApplyLaterAdds();
+        return;
+    }
     const uint32_t n = ga.end - ga.begin;
     const uint32_t base = ga.begin;
     m_partnerStarts.assign(static_cast<std::size_t>(n) + 1, 0u);
@@ -342,6 +381,7 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         else
             kept = false;
     });
+    const bool across = a != b;
     uint32_t total = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t count = starts[i];
@@ -360,7 +400,6 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         ForEachGridPair(ga, gb, [partners, starts, base](uint32_t p, uint32_t q) { partners[starts[p - base]++] = q; });
     }
     // The fill moved each start to the next collider's: the runs are [starts[i - 1], starts[i]).
-    const bool across = a != b;
     uint32_t begin = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t end = starts[i];
@@ -380,15 +419,16 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
         } else if (!std::is_sorted(first, last)) {
             std::sort(first, last);
         }
-        const int32_t* colliders = m_elementColliders.data();
         const int32_t pa = colliders[base + i];
         // The first collider's list is read and written here: its waiting entries come first.
         ApplyLaterAdds(pa);
+        StartRun(pa);
         for (uint32_t* q = first; q < last; ++q) {
             const int32_t pb = colliders[*q];
             if (!across || pb != pa)
                 PairTest(pa, pb, true);
         }
+        EndRun();
     }
     ApplyLaterAdds();
 }

@@ -322,6 +322,28 @@ void Collision3D::DispatchContacts()
     const bool listeners = self && HasLogicEntries(*self);
     // What objects hold changes only through what handlers do.
     uint32_t epoch = sys->OwnersEpoch();
+    if (!listeners) {
+        // No handler runs: the entries are walked as they lie, freeing those whose other collider
+        // is gone and those that ended.
+        const uint32_t pool = static_cast<uint32_t>(sys->PoolSize());
+        const uint32_t n = store.Size(m_contactSpan);
+        for (uint32_t e = 0; e < n;) {
+            const int32_t* others = nullptr;
+            const uint8_t* meta = nullptr;
+            const uint32_t run = store.RunFrom(m_contactSpan, e, others, meta);
+            for (uint32_t i = 0; i < run; ++i) {
+                const int32_t other = others[i];
+                const bool free = static_cast<uint32_t>(other) >= pool
+                                      ? other != -1
+                                      : !sys->ColliderHeldByOwnerOf(other, epoch) ||
+                                            ContactStore::StateOf(meta[i]) == kContactEnded;
+                if (free)
+                    FreeContact(e + i);
+            }
+            e += run;
+        }
+        return;
+    }
     auto notify = [&](int kind, Collision3D* c) {
         if (!listeners)
             return;

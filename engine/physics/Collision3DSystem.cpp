@@ -1,6 +1,7 @@
 #include "engine/physics/Collision3DSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -73,6 +74,40 @@ bool BeyondRejection(const Vector3& ca, float ra, const Vector3& cb, float rb)
 bool AllFinite(const Vector3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The squared distance from p to the segment from a to a + s.
+[[gnu::always_inline]] inline float SegmentDistanceSquared(const Vector3& a, const Vector3& s, const Vector3& p)
+{
+    const Vector3 ap = p - a;
+    const float ss = s.LengthSquared();
+    float t = 0.0f;
+    if (ss > 0.0f) {
+        t = Vector3::Dot(ap, s) / ss;
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    }
+    return (ap - s * t).LengthSquared();
+}
+
+bool IsBall(const ColliderShape& shape)
+{
+    return shape.type == kColliderSphere && shape.radius >= 0.0f && std::isfinite(shape.radius);
+}
+
+// The overlaps that the centres and radii decide (a swept by sweep): 1 overlap, 0 none, -1 the
+// shapes are to be searched. Balls are decided by their distance; a pair whose inner balls meet
+// overlaps.
+[[gnu::always_inline]] inline int OverlapByRadii(const Vector3& ca, float ra, float ia, bool ballA, const Vector3& cb,
+                                                 float rb, float ib, bool ballB, const Vector3& sweep)
+{
+    if (ballA && ballB) {
+        const float r = ra + rb;
+        return SegmentDistanceSquared(ca, sweep, cb) < r * r ? 1 : 0;
+    }
+    const float inner = ia + ib;
+    if (inner > 0.0f && SegmentDistanceSquared(ca, sweep, cb) < inner * inner)
+        return 1;
+    return -1;
 }
 
 }  // namespace
@@ -183,12 +218,15 @@ void Collision3DSystem::Start()
     m_freeIndices.reserve(kPoolReserve);
     m_proxies.reserve(kPoolReserve);
     m_shapes.reserve(kPoolReserve);
+    m_listsInUse.reserve(kPoolReserve / 64);
     m_held.reserve(kPoolReserve);
     for (std::vector<LayerPlace>& places : m_layerPlaces)
         places.reserve(kPoolReserve);
     m_contactStore.Reserve(kPoolReserve * kContactRoomPerCollider, kPoolReserve);
     ReserveBroadPhase();
     m_laterAdds.reserve(kLaterAddRoom);
+    m_laterPoints.resize(kLaterAddRoom);
+    m_runOthers.reserve(kRunRoom);
     m_laterFirst.reserve(kPoolReserve);
     m_laterLast.reserve(kPoolReserve);
     m_laterColliders.reserve(kPoolReserve);
@@ -354,16 +392,23 @@ void Collision3DSystem::BuildFrameProxies()
     m_proxies.resize(n);
     m_shapes.resize(n);
     m_held.resize(n);
+    m_listsInUse.assign((n + 63) / 64, 0);
     for (std::size_t i = 0; i < n; ++i) {
         Collision3D& c = m_pool[i];
         FrameProxy& proxy = m_proxies[i];
         const bool live = c.m_inUse && c.m_active;
         proxy.motion.live = 0;
-        if (!live)
+        if (!live) {
+            // One made active by a handler dispatches what its list holds.
+            if (c.m_contactSpan != Collision3D::kNoContactSpan && m_contactStore.Size(c.m_contactSpan) > 0)
+                m_listsInUse[i / 64] |= uint64_t{1} << (i % 64);
             continue;
+        }
         if (c.m_contactSpan == Collision3D::kNoContactSpan)
             c.m_contactSpan = m_contactStore.NewSpan();
         c.MarkContactsEnded();
+        if (m_contactStore.Size(c.m_contactSpan) > 0)
+            m_listsInUse[i / 64] |= uint64_t{1} << (i % 64);
         proxy.contactSpan = c.m_contactSpan;
         proxy.motion = MotionOf(c);
         proxy.motion.live = 1;
@@ -371,6 +416,8 @@ void Collision3DSystem::BuildFrameProxies()
         BuildColliderShape(c, shape);
         proxy.centre = shape.centre;
         proxy.radius = shape.radius;
+        proxy.innerRadius = shape.innerRadius;
+        proxy.motion.ball = IsBall(shape) ? 1 : 0;
     }
 }
 
@@ -431,7 +478,7 @@ Collision3D* Collision3DSystem::HeldByOwnerOf(const Collision3D& record) const
     return c && c->m_inUse ? c : nullptr;
 }
 
-Collision3D* Collision3DSystem::ColliderHeldByOwnerOf(int32_t index, uint32_t epoch)
+Collision3D* Collision3DSystem::FindHeldCollider(int32_t index, uint32_t epoch)
 {
     const std::size_t i = static_cast<std::size_t>(index);
     if (i >= m_held.size())
@@ -513,8 +560,27 @@ void Collision3DSystem::Update(float dt)
         TestLayerPairs();
     m_cacheActive = false;
 
-    // Handlers may add colliders; those have nothing to dispatch yet.
+    DispatchAll();
+}
+
+void Collision3DSystem::DispatchAll()
+{
+    // A collider whose list is empty has nothing to dispatch: until a handler adds an entry
+    // somewhere, the lists marked in use are the only ones that can hold any. Handlers may add
+    // colliders; those are looked at one by one.
+    const uint64_t additions = m_contactStore.Additions();
+    const std::size_t marked = m_listsInUse.size() * 64;
     for (std::size_t i = 0; i < m_pool.size(); ++i) {
+        if (i < marked && m_contactStore.Additions() == additions) {
+            const uint64_t word = m_listsInUse[i / 64] >> (i % 64);
+            if (word == 0) {
+                i |= 63;  // the rest of this word
+                continue;
+            }
+            i += static_cast<std::size_t>(std::countr_zero(word));
+            if (i >= m_pool.size())
+                break;
+        }
         Collision3D& c = m_pool[i];
         if (c.m_inUse && c.m_active)
             c.DispatchContacts();
@@ -536,15 +602,47 @@ void Collision3DSystem::PairTest(int32_t a, int32_t b, bool laterForB)
     // Most pairs end at the rejection, which the frame's records answer without the shapes.
     if (BeyondRejection(pa.centre, pa.radius, pb.centre, pb.radius))
         return;
-    if (!OverlapOf(a, b, FrameShape(a), FrameShape(b), pa.motion, pb.motion, pa.contactSpan, wantPoint, point))
+    if (!OverlapOf(a, b, FrameShape(a), FrameShape(b), pa.motion, pb.motion, pa.contactSpan, wantPoint, point,
+                   nullptr, nullptr, &pa, &pb))
         return;
     // Each list holds one entry naming the other collider: the point goes straight there.
     const Vector3* given = wantPoint ? &point : nullptr;
-    m_contactStore.Add(pa.contactSpan, a, b, given);
+    m_listsInUse[static_cast<std::size_t>(a) / 64] |= uint64_t{1} << (a % 64);
+    m_listsInUse[static_cast<std::size_t>(b) / 64] |= uint64_t{1} << (b % 64);
+    const bool noPoint = given && point.x == kNoPointValue && point.y == kNoPointValue && point.z == kNoPointValue;
+    if (a == m_runSelf && noPoint && a != b) {
+        if (m_runOthers.size() == kRunRoom)
+            FlushRun();
+        m_runOthers.push_back(b);
+    } else {
+        FlushRun();
+        m_contactStore.Add(pa.contactSpan, a, b, given);
+    }
     if (laterForB && a != b)
         AddLater(b, a, given);
     else
         m_contactStore.Add(pb.contactSpan, b, a, given);
+}
+
+void Collision3DSystem::StartRun(int32_t self)
+{
+    FlushRun();
+    m_runSelf = self;
+}
+
+void Collision3DSystem::FlushRun()
+{
+    if (m_runOthers.empty())
+        return;
+    m_contactStore.AddRun(m_proxies[static_cast<std::size_t>(m_runSelf)].contactSpan, m_runSelf, m_runOthers.data(),
+                          static_cast<uint32_t>(m_runOthers.size()), &kNoContactPoint);
+    m_runOthers.clear();
+}
+
+void Collision3DSystem::EndRun()
+{
+    FlushRun();
+    m_runSelf = -1;
 }
 
 void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* point)
@@ -558,14 +656,34 @@ void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* poi
         m_laterLast.resize(m_proxies.size(), kNoLater);
     }
     const uint32_t at = static_cast<uint32_t>(m_laterAdds.size());
-    m_laterAdds.push_back({other, kNoLater, point ? *point : Vector3{}, static_cast<uint8_t>(point ? 1 : 0)});
+    uint32_t kind = kLaterNoPoint;
+    if (point) {
+        const bool none = point->x == kNoPointValue && point->y == kNoPointValue && point->z == kNoPointValue;
+        kind = none ? kLaterNonePoint : kLaterKeptPoint;
+        if (!none)
+            m_laterPoints[at] = *point;
+    }
+    m_laterAdds.push_back({other, kLaterEnd | (kind << kLaterKindShift)});
     if (m_laterFirst[index] == kNoLater) {
         m_laterFirst[index] = at;
         m_laterColliders.push_back(self);
     } else {
-        m_laterAdds[m_laterLast[index]].next = at;
+        uint32_t& link = m_laterAdds[m_laterLast[index]].link;
+        link = (link & ~kLaterIndexMask) | at;
     }
     m_laterLast[index] = at;
+}
+
+const Vector3* Collision3DSystem::LaterPoint(uint32_t at, const LaterAdd& add) const
+{
+    switch (add.PointKind()) {
+    case kLaterNonePoint:
+        return &kNoContactPoint;
+    case kLaterKeptPoint:
+        return &m_laterPoints[at];
+    default:
+        return nullptr;
+    }
 }
 
 void Collision3DSystem::ApplyLaterAdds(int32_t self)
@@ -573,11 +691,26 @@ void Collision3DSystem::ApplyLaterAdds(int32_t self)
     const std::size_t index = static_cast<std::size_t>(self);
     if (index >= m_laterFirst.size() || m_laterFirst[index] == kNoLater)
         return;
+    if (self == m_runSelf)
+        FlushRun();
     const uint32_t span = m_proxies[index].contactSpan;
-    for (uint32_t i = m_laterFirst[index]; i != kNoLater; i = m_laterAdds[i].next) {
+    // Entries without a point of their own go in runs.
+    int32_t run[kLaterRun];
+    uint32_t count = 0;
+    for (uint32_t i = m_laterFirst[index]; i != kLaterEnd; i = m_laterAdds[i].Next()) {
         const LaterAdd& add = m_laterAdds[i];
-        m_contactStore.Add(span, self, add.other, add.hasPoint ? &add.point : nullptr);
+        if (add.PointKind() == kLaterNonePoint && count < kLaterRun) {
+            run[count++] = add.other;
+            continue;
+        }
+        m_contactStore.AddRun(span, self, run, count, &kNoContactPoint);
+        count = 0;
+        if (add.PointKind() == kLaterNonePoint)
+            run[count++] = add.other;
+        else
+            m_contactStore.Add(span, self, add.other, LaterPoint(i, add));
     }
+    m_contactStore.AddRun(span, self, run, count, &kNoContactPoint);
     m_laterFirst[index] = kNoLater;
 }
 
@@ -587,10 +720,17 @@ void Collision3DSystem::ApplyLaterAdds()
     // fetched while the others are written, so that their reads overlap. Each list still takes
     // its own entries in order.
     constexpr std::size_t kWays = 8;
+    FlushRun();
     struct Cursor {
         int32_t self;
         uint32_t span;
         uint32_t at;
+        uint32_t count;  // entries without a point of their own, waiting in run
+        int32_t run[kLaterRun];
+    };
+    auto flush = [this](Cursor& cursor) {
+        m_contactStore.AddRun(cursor.span, cursor.self, cursor.run, cursor.count, &kNoContactPoint);
+        cursor.count = 0;
     };
     Cursor cursors[kWays];
     std::size_t active = 0;
@@ -601,7 +741,10 @@ void Collision3DSystem::ApplyLaterAdds()
             uint32_t& first = m_laterFirst[static_cast<std::size_t>(self)];
             if (first == kNoLater)
                 continue;
-            cursor = {self, m_proxies[static_cast<std::size_t>(self)].contactSpan, first};
+            cursor.self = self;
+            cursor.span = m_proxies[static_cast<std::size_t>(self)].contactSpan;
+            cursor.at = first;
+            cursor.count = 0;
             first = kNoLater;
             __builtin_prefetch(&m_laterAdds[cursor.at]);
             return true;
@@ -613,14 +756,27 @@ void Collision3DSystem::ApplyLaterAdds()
     while (active > 0) {
         for (std::size_t w = 0; w < active;) {
             Cursor& cursor = cursors[w];
-            const LaterAdd& add = m_laterAdds[cursor.at];
-            cursor.at = add.next;
-            if (cursor.at != kNoLater)
+            const uint32_t at = cursor.at;
+            const LaterAdd& add = m_laterAdds[at];
+            cursor.at = add.Next();
+            if (cursor.at != kLaterEnd)
                 __builtin_prefetch(&m_laterAdds[cursor.at]);
-            m_contactStore.Add(cursor.span, cursor.self, add.other, add.hasPoint ? &add.point : nullptr);
-            if (cursor.at == kNoLater && !take(cursor)) {
-                cursor = cursors[--active];
-                continue;
+            if (add.PointKind() == kLaterNonePoint) {
+                if (cursor.count == kLaterRun)
+                    flush(cursor);
+                cursor.run[cursor.count++] = add.other;
+            } else {
+                flush(cursor);
+                m_contactStore.Add(cursor.span, cursor.self, add.other, LaterPoint(at, add));
+            }
+            if (cursor.at == kLaterEnd) {
+                flush(cursor);
+                if (!take(cursor)) {
+                    --active;
+                    if (w != active)
+                        cursor = cursors[active];
+                    continue;
+                }
             }
             ++w;
         }
@@ -923,23 +1079,6 @@ bool Collision3DSystem::RunGjk(const Vector3& firstDirection, const Vector3& s, 
 
 namespace {
 
-// The squared distance from p to the segment from a to a + s.
-float SegmentDistanceSquared(const Vector3& a, const Vector3& s, const Vector3& p)
-{
-    const Vector3 ap = p - a;
-    const float ss = s.LengthSquared();
-    float t = 0.0f;
-    if (ss > 0.0f) {
-        t = Vector3::Dot(ap, s) / ss;
-        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    }
-    return (ap - s * t).LengthSquared();
-}
-
-bool IsBall(const ColliderShape& shape)
-{
-    return shape.type == kColliderSphere && shape.radius >= 0.0f && std::isfinite(shape.radius);
-}
 
 
 // The search's first step projects both shapes on the line of their centres and answers no
@@ -966,13 +1105,10 @@ bool SeparatedAlongCentres(const ColliderShape& a, const ColliderShape& b, const
 bool Collision3DSystem::ShapesOverlap(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep)
 {
     // a swept by the sweep is the hull of a and a moved by it.
-    if (IsBall(a) && IsBall(b)) {
-        const float r = a.radius + b.radius;
-        return SegmentDistanceSquared(a.centre, sweep, b.centre) < r * r;
-    }
-    const float inner = a.innerRadius + b.innerRadius;
-    if (inner > 0.0f && SegmentDistanceSquared(a.centre, sweep, b.centre) < inner * inner)
-        return true;
+    const int byRadii = OverlapByRadii(a.centre, a.radius, a.innerRadius, IsBall(a), b.centre, b.radius,
+                                       b.innerRadius, IsBall(b), sweep);
+    if (byRadii >= 0)
+        return byRadii == 1;
     if (SeparatedAlongCentres(a, b, sweep))
         return false;
     m_gjkA = &a;
@@ -984,11 +1120,10 @@ bool Collision3DSystem::ShapesOverlap(const ColliderShape& a, const ColliderShap
 
 bool Collision3DSystem::OverlapOf(int32_t a, int32_t b, const ColliderShape& sa, const ColliderShape& sb,
                                   const OwnerMotion& ma, const OwnerMotion& mb, uint32_t spanA, bool& wantPoint,
-                                  Vector3& point, Collision3D* recordA, Collision3D* recordB)
+                                  Vector3& point, Collision3D* recordA, Collision3D* recordB,
+                                  const FrameProxy* proxyA, const FrameProxy* proxyB)
 {
     wantPoint = true;
-    if (BeyondRejection(sa.centre, sa.radius, sb.centre, sb.radius))
-        return false;
     m_simplexSize = 0;
     Vector3 v;
     bool moving = false;
@@ -996,8 +1131,15 @@ bool Collision3DSystem::OverlapOf(int32_t a, int32_t b, const ColliderShape& sa,
     RelativeMotion(ma, mb, v, moving, separating);
     if (separating)
         return false;
-    if (!ShapesOverlap(sa, sb, v * m_dt))
+    const Vector3 sweep = v * m_dt;
+    const int byRadii = proxyA && proxyB ? OverlapByRadii(proxyA->centre, proxyA->radius, proxyA->innerRadius,
+                                                          proxyA->motion.ball, proxyB->centre, proxyB->radius,
+                                                          proxyB->innerRadius, proxyB->motion.ball, sweep)
+                                         : -1;
+    if (byRadii == 0 || (byRadii < 0 && !ShapesOverlap(sa, sb, sweep)))
         return false;
+    if (moving)
+        FlushRun();  // a's list is read
     if (moving && !(spanA != Collision3D::kNoContactSpan && m_contactStore.Names(spanA, b))) {
         Collision3D& ca = recordA ? *recordA : m_pool[static_cast<std::size_t>(a)];
         Collision3D& cb = recordB ? *recordB : m_pool[static_cast<std::size_t>(b)];
@@ -1012,6 +1154,9 @@ bool Collision3DSystem::Overlap(Collision3D& a, Collision3D& b, bool& wantPoint,
     const ColliderShape& sb = ShapeFor(b, m_shapeB);
     const OwnerMotion ma = IsCached(a) ? m_proxies[static_cast<std::size_t>(a.m_index)].motion : MotionOf(a);
     const OwnerMotion mb = IsCached(b) ? m_proxies[static_cast<std::size_t>(b.m_index)].motion : MotionOf(b);
+    wantPoint = true;
+    if (BeyondRejection(sa.centre, sa.radius, sb.centre, sb.radius))
+        return false;
     return OverlapOf(a.m_index, b.m_index, sa, sb, ma, mb, a.m_contactSpan, wantPoint, point, &a, &b);
 }
 

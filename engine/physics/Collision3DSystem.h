@@ -190,6 +190,7 @@ private:
         Vector3 position;
         uint8_t hasBody = 0;
         uint8_t live = 0;  // in a frame's proxy: the collider takes part in this frame's pairs
+        uint8_t ball = 0;  // in a frame's proxy: the shape is a sphere of a finite radius, 0 or more
     };
     OwnerMotion MotionOf(const Collision3D& collider) const;
     // v = vA - vB; moving when either side has a body; separating when both have one, A moves away
@@ -199,31 +200,51 @@ private:
 
     // What the pair tests of one frame read of a live collider and its owner, taken once per frame
     // in pool order before the pairs are tested (nothing moves while they are): the owner's motion,
-    // the collider's list in the contact store and the centre and radius of the rejection. The
-    // world shape, built in the same walk, is kept apart (m_shapes), so that the walks over every
-    // collider and the rejection of a pair read this small record alone.
+    // the collider's list in the contact store, the centre and radius of the rejection and the
+    // inner radius. The world shape, built in the same walk, is kept apart (m_shapes), so that the
+    // walks over every collider, the rejection of a pair and the overlaps that the centres and
+    // radii decide read this small record alone.
     struct FrameProxy {
         OwnerMotion motion;
         uint32_t contactSpan = Collision3D::kNoContactSpan;
         Vector3 centre;
         float radius = 0.0f;
+        float innerRadius = 0.0f;
     };
     void BuildFrameProxies();
     bool IsCached(const Collision3D& collider) const;
     // This frame's world shape of live collider index.
     const ColliderShape& FrameShape(int32_t index) const { return m_shapes[static_cast<std::size_t>(index)]; }
+    // The pool index is in use and active as the frame's records were taken.
+    bool IsLiveThisFrame(int32_t index) const
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < m_proxies.size() &&
+               m_proxies[static_cast<std::size_t>(index)].motion.live;
+    }
+    // The frame's dispatch, in pool order.
+    void DispatchAll();
     // The collider's world shape: this frame's when the pair tests run, else built into scratch.
     const ColliderShape& ShapeFor(const Collision3D& collider, ColliderShape& scratch);
     // The overlap test on two colliders' shapes and motions; a and b are their indices, spanA a's
-    // contact list; the records are taken from the pool when not given.
+    // contact list; the records are taken from the pool when not given. With the frame's records
+    // of both, the shapes are read only where the records do not decide.
     bool OverlapOf(int32_t a, int32_t b, const ColliderShape& sa, const ColliderShape& sb, const OwnerMotion& ma,
                    const OwnerMotion& mb, uint32_t spanA, bool& wantPoint, Vector3& point,
-                   Collision3D* recordA = nullptr, Collision3D* recordB = nullptr);
+                   Collision3D* recordA = nullptr, Collision3D* recordB = nullptr,
+                   const FrameProxy* proxyA = nullptr, const FrameProxy* proxyB = nullptr);
 
     // During the frame's dispatch: the collider that the owner of collider index holds, found
     // once and kept until a handler runs (handlers may change what objects hold).
     Collision3D* ColliderHeldByOwnerOf(int32_t index) { return ColliderHeldByOwnerOf(index, OwnersEpoch()); }
-    Collision3D* ColliderHeldByOwnerOf(int32_t index, uint32_t epoch);
+    Collision3D* ColliderHeldByOwnerOf(int32_t index, uint32_t epoch)
+    {
+        const std::size_t i = static_cast<std::size_t>(index);
+        if (i < m_held.size() && m_held[i].epoch == epoch)
+            return m_held[i].collider >= 0 ? &m_pool[static_cast<std::size_t>(m_held[i].collider)] : nullptr;
+        return FindHeldCollider(index, epoch);
+    }
+    // The same, the memo brought up to date.
+    Collision3D* FindHeldCollider(int32_t index, uint32_t epoch);
     // The collider in the slot of the object that owns record (null when none or not in use).
     Collision3D* HeldByOwnerOf(const Collision3D& record) const;
     // What objects hold (which collider, which rigid body) changes only when colliders or bodies
@@ -256,6 +277,12 @@ private:
     // changed directly.
     void PairTest(int32_t a, int32_t b, bool laterForB);
     void AddLater(int32_t self, int32_t other, const Vector3* point);
+    // While the tests of one first collider run, its new entries without a point of their own are
+    // gathered and written to its list in one run: before its list is read, before an entry with a
+    // point and when the run ends.
+    void StartRun(int32_t self);
+    void FlushRun();
+    void EndRun();
     void ApplyLaterAdds(int32_t self);
     void ApplyLaterAdds();
     void TestLayerPairs();
@@ -274,6 +301,8 @@ private:
     void ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb, F&& f);
     // The pair tests of layers a and b (a <= b), in the order of the plain loops.
     void GridPairs(int32_t a, int32_t b);
+    // The walk over the layer's grid gives its pairs in the loops' order (a crowd in one cell).
+    bool PairsComeInOrder(const LayerGrid& g) const;
 
     // The narrow phase on two world shapes (a swept by sweep): true when they overlap. Spheres
     // are decided by their distance; a pair whose inner balls meet overlaps without a search.
@@ -347,6 +376,9 @@ private:
     // Per-frame data of every collider (by pool index), used while the pairs are tested.
     std::vector<FrameProxy> m_proxies;
     std::vector<ColliderShape> m_shapes;
+    // By pool index: the collider's list held entries as the frame's records were taken, or took
+    // one in the pass (the dispatch visits these alone while no other list can have gained any).
+    std::vector<uint64_t> m_listsInUse;
     bool m_cacheActive = false;
 
     // Contact lists, and the dispatch's colliders held by the other objects.
@@ -379,18 +411,30 @@ private:
     };
     std::vector<ElementPair> m_pairScratch;  // the pairs of a layer pair as the grid gives them, up to its room
     std::vector<uint32_t> m_partners;       // every first collider's partners, by first collider
-    // Entries waiting to be written to their lists: each collider's in a chain, oldest first.
+    // Entries waiting to be written to their lists: each collider's in a chain, oldest first. An
+    // entry is eight bytes: the other collider and the link to the chain's next entry, whose top
+    // bits tell the point (none given, the no-point value, or one kept in m_laterPoints).
     struct LaterAdd {
         int32_t other;
-        uint32_t next;
-        Vector3 point;
-        uint8_t hasPoint;
+        uint32_t link;
+        uint32_t Next() const { return link & kLaterIndexMask; }
+        uint32_t PointKind() const { return link >> kLaterKindShift; }
     };
-    static constexpr std::size_t kLaterAddRoom = std::size_t{1} << 17;
+    static constexpr uint32_t kLaterKindShift = 30;
+    static constexpr uint32_t kLaterIndexMask = (1u << kLaterKindShift) - 1;
+    static constexpr uint32_t kLaterEnd = kLaterIndexMask;  // no next entry
+    static constexpr uint32_t kLaterNoPoint = 0, kLaterNonePoint = 1, kLaterKeptPoint = 2;
+    static constexpr std::size_t kLaterAddRoom = std::size_t{1} << 18;
+    static constexpr uint32_t kLaterRun = 32;  // entries a list takes in one run while applying
+    const Vector3* LaterPoint(uint32_t at, const LaterAdd& add) const;
     std::vector<LaterAdd> m_laterAdds;
+    std::vector<Vector3> m_laterPoints;  // by entry, for the points kept
     std::vector<uint32_t> m_laterFirst;  // by collider: its chain's first and last (kNoLater: none)
     std::vector<uint32_t> m_laterLast;
     std::vector<int32_t> m_laterColliders;  // colliders whose chain was started
+    int32_t m_runSelf = -1;
+    std::vector<int32_t> m_runOthers;
+    static constexpr std::size_t kRunRoom = 4096;
     static constexpr uint32_t kNoLater = UINT32_MAX;
     std::vector<uint32_t> m_partnerStarts;
 

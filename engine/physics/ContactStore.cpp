@@ -493,6 +493,7 @@ int32_t ContactStore::Add(uint32_t span, int32_t self, int32_t other, const Vect
 {
     if (other == self)
         return -1;
+    ++m_additions;
     Head& head = m_heads[span];
     if (head.ext != kNone && other > head.MaxKey() && head.freeCount == 0) {
         // Above every index the list holds, as a burst's contacts come: appended, and when its
@@ -544,6 +545,48 @@ int32_t ContactStore::Add(uint32_t span, int32_t self, int32_t other, const Vect
     return position;
 }
 
+void ContactStore::AddRun(uint32_t span, int32_t self, const int32_t* others, uint32_t n, const Vector3* point)
+{
+    const uint8_t kind = point ? PointKind(*point) : kPointZero;
+    const uint8_t newMeta = static_cast<uint8_t>(kContactNew | (kind << kPointShift));
+    ++m_additions;
+    uint32_t i = 0;
+    while (i < n) {
+        Head& h = m_heads[span];
+        const int32_t other = others[i];
+        if (kind == kPointStored || h.ext == kNone || h.freeCount != 0 || other <= h.MaxKey() || other == self) {
+            Add(span, self, other, point);
+            ++i;
+            continue;
+        }
+        // Appended as Add's first case does, up to the end of the block.
+        const uint32_t p = h.count;
+        const int k = BlockOf(p);
+        if (BlockBase(span, k) == kNone) {
+            const uint32_t block = TakeWords(BlockSize(k) / 4 * 5);
+            BlockBase(span, k) = block;
+        }
+        uint32_t* words = Words(BlockBase(span, k));
+        const uint32_t at = InBlock(p, k);
+        const uint32_t room = std::min(BlockSize(k) - at, n - i);
+        int32_t* slots = reinterpret_cast<int32_t*>(words) + at;
+        uint8_t* meta = reinterpret_cast<uint8_t*>(words + BlockSize(k)) + at;
+        int32_t maxKey = h.MaxKey();
+        uint32_t m = 0;
+        for (; m < room; ++m) {
+            const int32_t o = others[i + m];
+            if (o <= maxKey || o == self)
+                break;
+            slots[m] = o;
+            meta[m] = newMeta;
+            maxKey = o;
+        }
+        h.count = p + m;
+        h.MaxKey() = maxKey;
+        i += m;
+    }
+}
+
 void ContactStore::Free(uint32_t span, uint32_t position)
 {
     Head& h = m_heads[span];
@@ -578,6 +621,18 @@ void ContactStore::MarkEnded(uint32_t span)
         for (uint32_t p = 0; p < count; ++p)
             m[p] = static_cast<uint8_t>((m[p] & ~kStateMask) | kContactEnded);
     }
+}
+
+uint32_t ContactStore::RunFrom(uint32_t span, uint32_t position, const int32_t*& others, const uint8_t*& meta) const
+{
+    const Head& h = m_heads[span];
+    others = OtherSlot(span, position);
+    meta = MetaSlot(span, position);
+    if (h.ext == kNone)
+        return h.count - position;
+    const int k = BlockOf(position);
+    const uint32_t blockEnd = k == 0 ? BlockSize(0) : BlockStart(k) + BlockSize(k);
+    return std::min(blockEnd, h.count) - position;
 }
 
 void ContactStore::SetPoint(uint32_t span, uint32_t position, const Vector3& point)

@@ -152,6 +152,9 @@ public:
     // With point given, the entry's point becomes it. The entry's position; -1 (and nothing done)
     // when other is self.
     int32_t Add(uint32_t span, int32_t self, int32_t other, const Vector3* point = nullptr);
+    // Add(span, self, others[i], point) for each of the n others in turn; a run naming rising
+    // indices above every index the list holds is written block by block.
+    void AddRun(uint32_t span, int32_t self, const int32_t* others, uint32_t n, const Vector3* point);
     void SetPoint(uint32_t span, uint32_t position, const Vector3& point);
     // Every entry's point that names other (the first one only for other 0 or more).
     void SetPointOf(uint32_t span, int32_t other, const Vector3& point);
@@ -159,6 +162,14 @@ public:
     void Free(uint32_t span, uint32_t position);
     // Every entry Ended.
     void MarkEnded(uint32_t span);
+    // Moves on whenever an entry is added or made New or Continuing.
+    uint64_t Additions() const { return m_additions; }
+
+    // The entries from position on that lie side by side in memory: their others and state bytes
+    // (read with StateOf), and how many there are (at least one while position < Size). Valid until
+    // the list grows; freeing entries leaves them in place.
+    uint32_t RunFrom(uint32_t span, uint32_t position, const int32_t*& others, const uint8_t*& meta) const;
+    static ContactState StateOf(uint8_t meta) { return static_cast<ContactState>(meta & kStateMask); }
 
 private:
     static constexpr uint8_t kStateMask = 3;
@@ -300,6 +311,7 @@ private:
     uint32_t m_openUsed = 0;
     std::vector<uint32_t> m_givenWords[kSizeClasses];
 
+    uint64_t m_additions = 0;
     std::vector<PointSlot> m_points;  // open addressing, key UINT64_MAX empty
     std::size_t m_pointCount = 0;
 };

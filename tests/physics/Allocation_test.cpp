@@ -76,12 +76,7 @@ TEST_F(AllocationTest, RunningFramesAllocateNothing)
         EXPECT_EQ(g_allocations.load() - before, 0);
         EXPECT_GT(collisions.PairTestsLastFrame(), 100);
 
-        scene.Clear();
-        collisions.Clear();
-        bodies.Clear();
-        transforms.Clear();
-        logic.Clear();
-        collisions.Start();
+        RestartLevel();
     }
 }
 

@@ -111,13 +111,7 @@ protected:
             RunFrame(0.016f);
             out.push_back(Snapshot());
         }
-        // Level unload and the next level start.
-        scene.Clear();
-        collisions.Clear();
-        bodies.Clear();
-        transforms.Clear();
-        logic.Clear();
-        collisions.Start();
+        RestartLevel();
         return out;
     }
 };
@@ -158,6 +152,56 @@ TEST_F(BroadPhaseTest, CrowdAtOnePointGetsTheContactsOfThePlainLoops)
     }
     // Most of the crowd touches most of it.
     EXPECT_GT(plain[0].calls.size(), 300000u);
+}
+
+// Colliders at one point on objects without gameplay components, too many pairs to hold at once:
+// the crowd's pairs, written to the lists in runs, and the dispatch that frees what ended or went
+// leave the lists of the plain loops, while some colliders move, leave the crowd, are switched
+// off or removed.
+TEST_F(BroadPhaseTest, CrowdWithoutListenersKeepsThePlainLoopsLists)
+{
+    auto run = [this](bool broadPhase) {
+        collisions.SetBroadPhaseEnabled(broadPhase);
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < 600; ++i) {
+            GameObject* o = Make("c", {}, {0, static_cast<float>(i % 5) * 10.0f, 0});
+            if (i % 2)
+                AddSphere(o, 0.4f + 0.01f * static_cast<float>(i % 7));
+            else
+                AddBox(o, {0.5f, 0.4f, 0.3f});
+            if (i % 9 == 0)
+                AddBody(o)->SetRelativeVelocity({3.0f, 0.0f, static_cast<float>(i % 4)});
+            objects.push_back(o);
+        }
+        std::vector<std::vector<std::string>> frames;
+        for (int f = 0; f < 4; ++f) {
+            RunFrame(0.016f);
+            frames.push_back(Snapshot().contacts);
+            for (int i = f; i < 600; i += 37) {
+                Collision3D* c = objects[static_cast<std::size_t>(i)]->GetCollision3D();
+                if (!c)
+                    continue;
+                if (i % 3 == 0)
+                    c->SetActive(!c->IsActive());
+                else if (i % 3 == 1)
+                    objects[static_cast<std::size_t>(i)]->GetTransform()->SetPosition({40.0f, 0.0f, 0.0f});
+                else
+                    collisions.Remove(c->m_index);
+            }
+            transforms.Update();
+        }
+        RestartLevel();
+        return frames;
+    };
+    const std::vector<std::vector<std::string>> plain = run(false);
+    const std::vector<std::vector<std::string>> swept = run(true);
+    ASSERT_EQ(plain.size(), swept.size());
+    for (std::size_t f = 0; f < plain.size(); ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(plain[f] == swept[f]);
+    }
+    // Every collider touches every other in the first frame.
+    EXPECT_NE(plain[0][0].find("599:0"), std::string::npos);
 }
 
 }  // namespace

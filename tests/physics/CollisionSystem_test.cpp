@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -448,6 +450,49 @@ bool FakeView(PickView& out)
 {
     out = g_view;
     return true;
+}
+
+// Runs an action from its object's first Enter or Stay call.
+class Meddler : public LogicComponent {
+public:
+    explicit Meddler(std::function<void()> act) : m_act(std::move(act)) {}
+    void OnCollisionEnter(Collision3D*) override { Act(); }
+    void OnCollisionStay(Collision3D*) override { Act(); }
+
+private:
+    void Act()
+    {
+        if (m_act)
+            std::exchange(m_act, nullptr)();
+    }
+    std::function<void()> m_act;
+};
+
+// What a handler does to colliders later in the pool is seen by their dispatch in the same pass: a
+// contact given to an empty list, and a switched-off collider switched on again.
+TEST_F(CollisionTest, HandlersChangesReachLaterCollidersInTheSamePass)
+{
+    GameObject* a = Make("A");
+    GameObject* c = Make("C", {1, 0, 0});
+    GameObject* b = Make("B", {50, 0, 0});
+    GameObject* d = Make("D", {80, 0, 0});
+    GameObject* e = Make("E", {81, 0, 0});
+    AddSphere(a, 1);
+    Collision3D* cc = AddSphere(c, 1);
+    Collision3D* cb = AddSphere(b, 1);
+    Collision3D* cd = AddSphere(d, 1);
+    AddSphere(e, 1);
+    AddRecorder(b, "b");
+    AddRecorder(d, "d");
+    AttachLogic(logic, a, new Meddler([cb, cc] { cb->AddContact(cc->m_index); }));
+    RunFrame();
+    EXPECT_EQ(TakeLog(), (Log{"b.Enter(C)", "d.Enter(E)"}));
+
+    cd->SetActive(false);
+    AttachLogic(logic, c, new Meddler([cd] { cd->SetActive(true); }));
+    RunFrame();
+    // B's entry ended; D's list, frozen while it was off, is dispatched as it stood.
+    EXPECT_EQ(TakeLog(), (Log{"b.Exit(C)", "d.Enter(E)"}));
 }
 
 class PickTest : public CollisionTest {

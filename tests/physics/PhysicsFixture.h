@@ -118,6 +118,16 @@ protected:
         RunUpdateSteps(systems, dt);
         RunEndOfFrame(systems);
     }
+    // Level unload and the next level start.
+    void RestartLevel()
+    {
+        scene.Clear();
+        collisions.Clear();
+        bodies.Clear();
+        transforms.Clear();
+        logic.Clear();
+        collisions.Start();
+    }
     std::vector<std::string> TakeLog()
     {
         std::vector<std::string> out;
