@@ -129,6 +129,17 @@ std::string Unquote(std::string_view v)
     return std::string(v);
 }
 
+// The "Name" of an object line: true when rest is exactly one quoted name. A line that opens with
+// a quoted name but has more after it still gives that name, so later checks can use it.
+bool QuotedName(std::string_view rest, std::string& name)
+{
+    const std::size_t open = rest.find('"');
+    const std::size_t close = rest.rfind('"');
+    if (open == 0 && close != open)
+        name = std::string(rest.substr(1, close - 1));
+    return open == 0 && close != open && close + 1 == rest.size();
+}
+
 // ---- the content folder, for references to other files ----
 
 struct ContentRoot {
@@ -501,11 +512,9 @@ private:
     // of the prefab's; a component type it already has is refused as a second one.
     void ParseIncludedRoot(int lineNo, const Block& include, std::string_view rest, std::size_t indent)
     {
-        const std::size_t open = rest.find('"');
-        const std::size_t close = rest.rfind('"');
-        const std::string name = open == 0 && close != open && close + 1 == rest.size()
-                                     ? std::string(rest.substr(1, close - 1))
-                                     : std::string();
+        std::string name;
+        if (!QuotedName(rest, name))
+            name.clear();
         ObjectDef* root = nullptr;
         for (std::size_t i = include.first; i < include.last && !root; ++i)
             if (m_source.roots[i]->name == name)
@@ -524,15 +533,11 @@ private:
 
     void ParseObject(int lineNo, Block* parent, std::string_view rest, std::size_t indent)
     {
-        const std::size_t open = rest.find('"');
-        const std::size_t close = rest.rfind('"');
-        if (open != 0 || close == open || close + 1 != rest.size()) {
+        auto object = std::make_unique<ObjectDef>();
+        if (!QuotedName(rest, object->name)) {
             Error(lineNo, "expected object \"Name\"");
             // Keep the block so the lines under it are not read as top-level lines.
         }
-        auto object = std::make_unique<ObjectDef>();
-        if (open == 0 && close != open)
-            object->name = std::string(rest.substr(1, close - 1));
         if (object->name.size() > kMaxObjectName)
             Error(lineNo, "object name longer than " + std::to_string(kMaxObjectName) + " characters");
         ObjectDef* raw = object.get();
