@@ -175,6 +175,7 @@ std::string MakeLevelScene(int objects)
         text += PropertyLine("GravityEnabled", "0");
         text += PropertyLine("Force/Impulse", "0 0 0");
     }
+    text += "END\n";
     return text;
 }
 

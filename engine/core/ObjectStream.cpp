@@ -340,15 +340,32 @@ private:
         // Each published property takes the first saved line with its hash; the others keep the
         // values the constructor gave them. Lines that match no property are ignored.
         const int n = c->PropertyCount();
-        for (int i = 0; i < n; ++i) {
-            const uint32_t hash = c->PropertyHash(i);
-            for (const SavedProperty& s : m_saved) {
-                if (s.hash == hash) {
-                    m_value.assign(s.value);
-                    c->ReadProperty(i, m_value, m_scratch);
+        const std::size_t saved = m_saved.size();
+        if (saved == 0)
+            return;
+        // Files list a component's lines in the order of its properties: with no hash twice among
+        // the lines, the search for each property starts after the last line taken, and any line
+        // it finds is the only one with that hash.
+        bool distinct = true;
+        for (std::size_t a = 1; a < saved && distinct; ++a)
+            for (std::size_t b = 0; b < a; ++b)
+                if (m_saved[a].hash == m_saved[b].hash) {
+                    distinct = false;
                     break;
                 }
-            }
+        std::size_t next = 0;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t hash = c->PropertyHash(i);
+            std::size_t k = 0;
+            std::size_t at = distinct ? next : 0;
+            for (; k < saved; ++k, at = at + 1 < saved ? at + 1 : 0)
+                if (m_saved[at].hash == hash)
+                    break;
+            if (k == saved)
+                continue;
+            next = at + 1 < saved ? at + 1 : 0;
+            m_value.assign(m_saved[at].value);
+            c->ReadProperty(i, m_value, m_scratch);
         }
     }
 
@@ -454,8 +471,11 @@ bool CheckObjectStreamFile(std::string_view text, const std::string& source, con
 
 void NormalizeLineEnds(std::string& text)
 {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Most files have no CR at all: nothing moves before the first one.
+    std::size_t out = text.find('\r');
+    if (out == std::string::npos)
+        return;
+    for (std::size_t i = out; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             continue;
         text[out++] = text[i];

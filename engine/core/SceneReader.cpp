@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <sstream>
+#include <istream>
+#include <streambuf>
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/Path.h"
@@ -15,6 +16,35 @@ namespace {
 
 // Scene files larger than this are not scenes this game ships (the largest are a few hundred KB).
 constexpr std::size_t kMaxSceneFileBytes = 64u << 20;
+
+// A read-only stream over text that stays alive and unchanged while it is read: the settings
+// readers take a stream, and a string stream would copy the whole file for a header of a few lines.
+class TextViewBuf : public std::streambuf {
+public:
+    explicit TextViewBuf(std::string_view text)
+    {
+        char* begin = const_cast<char*>(text.data());  // never written: there is no put area
+        setg(begin, begin, begin + text.size());
+    }
+
+protected:
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
+    {
+        if (!(which & std::ios_base::in))
+            return pos_type(off_type(-1));
+        const off_type size = egptr() - eback();
+        const off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? gptr() - eback() : size;
+        const off_type to = base + off;
+        if (to < 0 || to > size)
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + to, egptr());
+        return pos_type(to);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+};
 
 }  // namespace
 
@@ -49,7 +79,8 @@ bool SceneReader::ReadSceneFile(const std::string& path)
     int32_t version = 0;
     bool settingsCut = false;
     try {
-        std::istringstream in(text);
+        TextViewBuf view(text);
+        std::istream in(&view);
         version = ReadSceneVersionMarker(in, native);
         if (version == 4) {
             const std::streampos settingsStart = in.tellg();

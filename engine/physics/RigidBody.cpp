@@ -75,8 +75,13 @@ void RigidBody::ApplyVelocity(float dt)
     Transform* t = OwnerTransform();
     if (!t)
         return;
-    t->Rotate(m_angularVelocity.x * dt, m_angularVelocity.y * dt, m_angularVelocity.z * dt);
-    t->Translate(m_velocity.x * dt, m_velocity.y * dt, m_velocity.z * dt);
+    // A body at rest leaves its transform as it is (and clean, so nothing downstream redoes it).
+    const Vector3& w = m_angularVelocity;
+    if (w.x != 0.0f || w.y != 0.0f || w.z != 0.0f)
+        t->Rotate(w.x * dt, w.y * dt, w.z * dt);
+    const Vector3& v = m_velocity;
+    if (v.x != 0.0f || v.y != 0.0f || v.z != 0.0f)
+        t->Translate(v.x * dt, v.y * dt, v.z * dt);
     const float k = 1.0f - dt * m_velocityDrag;
     m_velocity = m_velocity * k;
     const float ka = 1.0f - dt * m_angularDrag;

@@ -118,6 +118,31 @@ TEST_F(SceneReaderTest, ComponentsTakeTheirPropertiesAndKeepDefaultsForTheRest)
     EXPECT_EQ(gunProbe->m_label, "default");
 }
 
+TEST_F(SceneReaderTest, PropertyLinesInAnyOrderAreAllTaken)
+{
+    // Lines in the properties' order, reversed, rotated and mixed with lines of no property: each
+    // property finds its own line wherever it stands.
+    const std::string orders[] = {
+        Com("StreamProbe", {{"Speed", "2.5"}, {"Label", "x"}, {"Offset", "1 2"}, {"Tint", "0.1 0.2 0.3 0.4"}}),
+        Com("StreamProbe", {{"Tint", "0.1 0.2 0.3 0.4"}, {"Offset", "1 2"}, {"Label", "x"}, {"Speed", "2.5"}}),
+        Com("StreamProbe", {{"Offset", "1 2"}, {"Tint", "0.1 0.2 0.3 0.4"}, {"Speed", "2.5"}, {"Label", "x"}}),
+        Com("StreamProbe", {{"Nope", "1"}, {"Label", "x"}, {"Other", "2"}, {"Tint", "0.1 0.2 0.3 0.4"},
+                            {"Speed", "2.5"}, {"Offset", "1 2"}, {"Last", "3"}}),
+    };
+    for (std::size_t i = 0; i < std::size(orders); ++i) {
+        SCOPED_TRACE(i);
+        scene.Clear();
+        ASSERT_NE(Read(Go(0, "Ship") + orders[i]), nullptr);
+        auto* probe = scene.FindObject("Ship")->GetLogicComponent<StreamProbe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_FLOAT_EQ(probe->m_speed, 2.5f);
+        EXPECT_EQ(probe->m_label, "x");
+        EXPECT_EQ(probe->m_offset, (Vector3{1, 2, 0}));
+        EXPECT_EQ(probe->m_tint, (Color{0.1f, 0.2f, 0.3f, 0.4f}));
+        EXPECT_EQ(probe->m_count, 7);
+    }
+}
+
 TEST_F(SceneReaderTest, SkippedComponentsPassOverExactlyTheirPropertyLines)
 {
     // An unregistered type and a second StreamProbe: their values hold the words GO and COM,
