@@ -63,6 +63,33 @@ const GameObject* OwnerObject(const Collision3D& collider)
     return scene ? scene->ObjectAtIndex(collider.m_owner) : nullptr;
 }
 
+// The index of the rigid body that the collider's owner holds (-1 none, -2 no owner), kept with the
+// collider for the owners epoch.
+int32_t OwnerBodyFor(const Collision3D& collider, uint32_t epoch)
+{
+    if (collider.m_ownerBodyEpoch != epoch) {
+        const GameObject* object = OwnerObject(collider);
+        collider.m_ownerBody = object ? object->EngineEntry(kTypeRigidBody) : -2;
+        collider.m_ownerBodyEpoch = epoch;
+    }
+    return collider.m_ownerBody;
+}
+
+// The world velocity of an Active body whose owner has transform t; false (and zero) when the body
+// is not Active or there is no transform. With restIsZero a body whose velocity is zero answers
+// (0, 0, 0) without turning it.
+bool BodyWorldVelocity(const RigidBody* body, const Transform* t, bool restIsZero, Vector3& out)
+{
+    out = Vector3{};
+    if (!body || !body->m_active || !t)
+        return false;
+    const Vector3& v = body->m_velocity;
+    if (restIsZero && v.x == 0.0f && v.y == 0.0f && v.z == 0.0f)
+        return true;
+    out = t->WorldRotationMatrix().TransformVector(v);
+    return true;
+}
+
 // The distance rejection: the squared distance of the centres exceeds 1.1 times the squared sum of
 // the radii.
 bool BeyondRejection(const Vector3& ca, float ra, const Vector3& cb, float rb)
@@ -393,6 +420,10 @@ void Collision3DSystem::BuildFrameProxies()
     m_shapes.resize(n);
     m_held.resize(n);
     m_listsInUse.assign((n + 63) / 64, 0);
+    // Nothing that the owners epoch follows changes during the walk; each collider's owner
+    // transform is found once and serves its motion and its world matrix.
+    const uint32_t epoch = OwnersEpoch();
+    RigidBodySystem* bodies = RigidBodySystem::Instance();
     for (std::size_t i = 0; i < n; ++i) {
         Collision3D& c = m_pool[i];
         FrameProxy& proxy = m_proxies[i];
@@ -410,10 +441,21 @@ void Collision3DSystem::BuildFrameProxies()
         if (m_contactStore.Size(c.m_contactSpan) > 0)
             m_listsInUse[i / 64] |= uint64_t{1} << (i % 64);
         proxy.contactSpan = c.m_contactSpan;
-        proxy.motion = MotionOf(c);
-        proxy.motion.live = 1;
+        const Transform* t = c.OwnerTransform();
+        OwnerMotion& motion = proxy.motion;
+        motion = OwnerMotion{};
+        motion.position = t ? t->GetWorldPositionCached() : Vector3{};
+        const int32_t body = OwnerBodyFor(c, epoch);
+        if (body != -2 && bodies && BodyWorldVelocity(bodies->GetRecord(body), t, true, motion.velocity))
+            motion.hasBody = 1;
+        motion.live = 1;
+        Matrix4x4 world;  // as ColliderWorldMatrix gives it
+        if (t)
+            MultiplyByTranslation(t->m_world, c.m_offset, world);
+        else
+            world = Matrix4x4::Translation(c.m_offset);
         ColliderShape& shape = m_shapes[i];
-        BuildColliderShape(c, shape);
+        BuildColliderShapeFromWorld(c, world, shape);
         proxy.centre = shape.centre;
         proxy.radius = shape.radius;
         proxy.innerRadius = shape.innerRadius;
@@ -461,13 +503,7 @@ uint32_t Collision3DSystem::OwnersEpoch() const
 
 int32_t Collision3DSystem::OwnerBodyIndex(const Collision3D& collider) const
 {
-    const uint32_t epoch = OwnersEpoch();
-    if (collider.m_ownerBodyEpoch != epoch) {
-        const GameObject* object = OwnerObject(collider);
-        collider.m_ownerBody = object ? object->EngineEntry(kTypeRigidBody) : -2;
-        collider.m_ownerBodyEpoch = epoch;
-    }
-    return collider.m_ownerBody;
+    return OwnerBodyFor(collider, OwnersEpoch());
 }
 
 Collision3D* Collision3DSystem::HeldByOwnerOf(const Collision3D& record) const
@@ -846,14 +882,7 @@ bool Collision3DSystem::OwnerWorldVelocity(const Collision3D& collider, Vector3&
     const RigidBody* body = bodies->GetRecord(bodyIndex);
     if (!body || !body->m_active)
         return false;
-    const Transform* t = collider.OwnerTransform();
-    if (!t)
-        return false;
-    const Vector3& v = body->m_velocity;
-    if (restIsZero && v.x == 0.0f && v.y == 0.0f && v.z == 0.0f)
-        return true;
-    out = t->WorldRotationMatrix().TransformVector(v);
-    return true;
+    return BodyWorldVelocity(body, collider.OwnerTransform(), restIsZero, out);
 }
 
 void Collision3DSystem::RelativeMotion(const OwnerMotion& a, const OwnerMotion& b, Vector3& v, bool& moving,

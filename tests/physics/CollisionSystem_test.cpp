@@ -394,6 +394,70 @@ TEST_F(CollisionTest, RelativeMotionSweepsAndSeparates)
     }
 }
 
+// The pass takes each collider's motion and world shape once per frame; they must agree with what
+// the overlap test finds from the colliders themselves, frame after frame, while bodies are switched
+// off, removed and added and the colliders move, turn and change shape.
+TEST_F(CollisionTest, PassAgreesWithTheDirectOverlapAsBodiesAndShapesChange)
+{
+    GameObject* a = Make("a", {}, {0, 30, 0});
+    GameObject* b = Make("b", {1.5f, 0, -0.2f});
+    GameObject* c = Make("c", {0.6f, 0, 1.05f}, {0, 0, 45});
+    Collision3D* ca = AddBox(a, {0.5f, 0.5f, 0.5f});
+    Collision3D* cb = AddBox(b, {0.5f, 0.4f, 0.5f});
+    Collision3D* cc = AddSphere(c, 0.45f);
+    RigidBody* bodyA = AddBody(a, {90, 0, 0});  // turned with a: sweeps a over b
+    RigidBody* bodyB = AddBody(b);
+    const int32_t indexB = bodyB->m_index;
+    RigidBody* bodyC = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"start", [] {}},
+        {"a's body off", [&] { bodyA->SetActive(false); }},
+        {"a's body on, b's removed", [&] {
+             bodyA->SetActive(true);
+             bodies.Remove(indexB);
+         }},
+        {"c gains a body moving at b", [&] { bodyC = AddBody(c, {40, 0, -60}); }},
+        {"c's body comes to rest", [&] { bodyC->SetVelocity({}); }},
+        {"b's offset moves", [&] { cb->SetOffset(-0.3f, 0, 0.1f); }},
+        {"b becomes a sphere", [&] {
+             cb->SetType(kColliderSphere);
+             cb->SetDimensions(0.3f, 0, 0);
+         }},
+        {"a moves and turns away", [&] {
+             a->GetTransform()->SetPosition({-2.5f, 0, 0});
+             a->GetTransform()->SetEulerAnglesDeg(0, 200, 0);
+             transforms.Update();
+         }},
+        {"a turns back", [&] {
+             a->GetTransform()->SetEulerAnglesDeg(0, 0, 0);
+             transforms.Update();
+         }},
+    };
+    const std::pair<Collision3D*, Collision3D*> pairs[] = {{ca, cb}, {ca, cc}, {cb, cc}};
+    collisions.Update(0.016f);  // the frame's dt for the direct tests
+    int touching = 0, apart = 0;
+    for (const auto& [name, change] : steps) {
+        change();
+        for (int frame = 0; frame < 2; ++frame) {
+            bool expected[3];
+            for (int p = 0; p < 3; ++p) {
+                bool wantPoint = false;
+                Vector3 point = kNoContactPoint;
+                expected[p] = collisions.Overlap(*pairs[p].first, *pairs[p].second, wantPoint, point);
+            }
+            collisions.Update(0.016f);
+            for (int p = 0; p < 3; ++p) {
+                SCOPED_TRACE(std::string(name) + ", frame " + std::to_string(frame) + ", pair " + std::to_string(p));
+                EXPECT_EQ(pairs[p].first->HasContactWith(pairs[p].second->m_index), expected[p]);
+                EXPECT_EQ(pairs[p].second->HasContactWith(pairs[p].first->m_index), expected[p]);
+                ++(expected[p] ? touching : apart);
+            }
+        }
+    }
+    EXPECT_GT(touching, 4);
+    EXPECT_GT(apart, 4);
+}
+
 TEST_F(CollisionTest, InactiveColliderFreezesItsContacts)
 {
     GameObject* a = Make("A");
