@@ -220,12 +220,14 @@ void Collision3DSystem::Start()
     m_shapes.reserve(kPoolReserve);
     m_listsInUse.reserve(kPoolReserve / 64);
     m_held.reserve(kPoolReserve);
+    m_goneBefore.reserve(kPoolReserve + 1);
     for (std::vector<LayerPlace>& places : m_layerPlaces)
         places.reserve(kPoolReserve);
     m_contactStore.Reserve(kPoolReserve * kContactRoomPerCollider, kPoolReserve);
     ReserveBroadPhase();
     m_laterAdds.reserve(kLaterAddRoom);
     m_laterPoints.resize(kLaterAddRoom);
+    m_laterCounts.resize(kLaterAddRoom);
     m_runOthers.reserve(kRunRoom);
     m_laterFirst.reserve(kPoolReserve);
     m_laterLast.reserve(kPoolReserve);
@@ -260,6 +262,8 @@ void Collision3DSystem::Clear()
     m_storeClosing = false;
     m_contactStore.Reset();
     m_held.clear();
+    m_goneEpoch = UINT32_MAX;
+    m_goneAskedEpoch = UINT32_MAX;
     ++m_colliderChanges;
 }
 
@@ -496,6 +500,32 @@ Collision3D* Collision3DSystem::FindHeldCollider(int32_t index, uint32_t epoch)
     return memo.collider >= 0 ? &m_pool[static_cast<std::size_t>(memo.collider)] : nullptr;
 }
 
+bool Collision3DSystem::AllHeldByOwners(int32_t first, uint32_t count, uint32_t epoch)
+{
+    const std::size_t pool = m_pool.size();
+    if (m_goneEpoch != epoch || m_goneBefore.size() != pool + 1) {
+        if (m_goneAskedEpoch != epoch) {
+            m_goneAskedEpoch = epoch;
+            m_goneAsked = 0;
+        }
+        m_goneAsked += count;
+        if (m_goneAsked < pool) {
+            for (uint32_t i = 0; i < count; ++i)
+                if (!ColliderHeldByOwnerOf(first + static_cast<int32_t>(i), epoch))
+                    return false;
+            return true;
+        }
+        // Asked about as many as the pool holds: each is looked at once, for the rest of the epoch.
+        m_goneBefore.resize(pool + 1);
+        m_goneBefore[0] = 0;
+        for (std::size_t i = 0; i < pool; ++i)
+            m_goneBefore[i + 1] = m_goneBefore[i] + (ColliderHeldByOwnerOf(static_cast<int32_t>(i), epoch) ? 0u : 1u);
+        m_goneEpoch = epoch;
+    }
+    const std::size_t from = static_cast<std::size_t>(first);
+    return m_goneBefore[from + count] == m_goneBefore[from];
+}
+
 bool Collision3DSystem::IsLive(int32_t index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m_pool.size())
@@ -655,10 +685,25 @@ void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* poi
         m_laterFirst.resize(m_proxies.size(), kNoLater);
         m_laterLast.resize(m_proxies.size(), kNoLater);
     }
+    const bool none = point && point->x == kNoPointValue && point->y == kNoPointValue && point->z == kNoPointValue;
+    if (none && m_laterFirst[index] != kNoLater) {
+        // The next collider after the chain's last entry of the same kind: that entry grows into
+        // a run, or its run grows.
+        const uint32_t lastAt = m_laterLast[index];
+        LaterAdd& last = m_laterAdds[lastAt];
+        if (last.PointKind() == kLaterNonePoint && last.other + 1 == other) {
+            last.link = (last.link & kLaterIndexMask) | (kLaterNoneRun << kLaterKindShift);
+            m_laterCounts[lastAt] = 2;
+            return;
+        }
+        if (last.PointKind() == kLaterNoneRun && last.other + static_cast<int32_t>(m_laterCounts[lastAt]) == other) {
+            ++m_laterCounts[lastAt];
+            return;
+        }
+    }
     const uint32_t at = static_cast<uint32_t>(m_laterAdds.size());
     uint32_t kind = kLaterNoPoint;
     if (point) {
-        const bool none = point->x == kNoPointValue && point->y == kNoPointValue && point->z == kNoPointValue;
         kind = none ? kLaterNonePoint : kLaterKeptPoint;
         if (!none)
             m_laterPoints[at] = *point;
@@ -707,6 +752,8 @@ void Collision3DSystem::ApplyLaterAdds(int32_t self)
         count = 0;
         if (add.PointKind() == kLaterNonePoint)
             run[count++] = add.other;
+        else if (add.PointKind() == kLaterNoneRun)
+            m_contactStore.AddRange(span, self, add.other, m_laterCounts[i], &kNoContactPoint);
         else
             m_contactStore.Add(span, self, add.other, LaterPoint(i, add));
     }
@@ -765,6 +812,9 @@ void Collision3DSystem::ApplyLaterAdds()
                 if (cursor.count == kLaterRun)
                     flush(cursor);
                 cursor.run[cursor.count++] = add.other;
+            } else if (add.PointKind() == kLaterNoneRun) {
+                flush(cursor);
+                m_contactStore.AddRange(cursor.span, cursor.self, add.other, m_laterCounts[at], &kNoContactPoint);
             } else {
                 flush(cursor);
                 m_contactStore.Add(cursor.span, cursor.self, add.other, LaterPoint(at, add));
