@@ -198,6 +198,38 @@ void BM_SpawnBurstAtOnePoint(benchmark::State& state)
 }
 BENCHMARK(BM_SpawnBurstAtOnePoint)->Arg(1024)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The frame after the burst above, the colliders still at their point: every contact goes on.
+void BM_BurstAtOnePointNextFrame(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    FrameEngine fe(false);
+    if (!fe.Ok()) {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    Engine& engine = fe.engine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < count; ++i) {
+            Collision3D* c = engine.Scene().CreateObject("debris")->AddEngineComponent<Collision3D>();
+            if (i % 2 == 0) {
+                c->SetType(kColliderSphere);
+                c->SetDimensions(0.5f, 0.0f, 0.0f);
+            }
+        }
+        engine.Transforms().Update();
+        engine.Collisions().Update(kFrameDt);
+        state.ResumeTiming();
+        engine.Transforms().Update();
+        engine.Collisions().Update(kFrameDt);
+        state.PauseTiming();
+        fe.NextLevel();
+        state.ResumeTiming();
+    }
+    state.counters["pair_tests"] = static_cast<double>(engine.Collisions().PairTestsLastFrame());
+}
+BENCHMARK(BM_BurstAtOnePointNextFrame)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // 8,192 debris colliders on layer 1, spawned at one point among 8 hulls on layer 0; only the pair
 // (0, 1) is enabled (debris does not meet debris), so each hull gets 8,192 contacts in one frame.
 void BM_SpawnDebrisOverHulls(benchmark::State& state)

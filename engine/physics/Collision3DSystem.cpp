@@ -231,6 +231,7 @@ void Collision3DSystem::Start()
     m_runOthers.reserve(kRunRoom);
     m_laterFirst.reserve(kPoolReserve);
     m_laterLast.reserve(kPoolReserve);
+    m_laterRunEnd.reserve(kPoolReserve);
     m_laterColliders.reserve(kPoolReserve);
     m_pickDistance = -1.0f;
     m_pickedObject = -1;
@@ -641,16 +642,18 @@ void Collision3DSystem::PairTest(int32_t a, int32_t b, bool laterForB)
     m_listsInUse[static_cast<std::size_t>(b) / 64] |= uint64_t{1} << (b % 64);
     const bool noPoint = given && point.x == kNoPointValue && point.y == kNoPointValue && point.z == kNoPointValue;
     if (a == m_runSelf && noPoint && a != b) {
-        if (m_runOthers.size() == kRunRoom)
-            FlushRun();
-        m_runOthers.push_back(b);
+        RunTake(b);
     } else {
         FlushRun();
         m_contactStore.Add(pa.contactSpan, a, b, given);
     }
-    if (laterForB && a != b)
-        AddLater(b, a, given);
-    else
+    if (laterForB && a != b) {
+        const std::size_t later = static_cast<std::size_t>(b);
+        if (noPoint && later < m_laterRunEnd.size() && m_laterRunEnd[later] == a)
+            ++m_laterRunEnd[later];  // the next of a run waiting for b's list
+        else
+            AddLater(b, a, given);
+    } else
         m_contactStore.Add(pb.contactSpan, b, a, given);
 }
 
@@ -661,6 +664,29 @@ void Collision3DSystem::StartRun(int32_t self)
 }
 
 void Collision3DSystem::FlushRun()
+{
+    SpillRunRange();
+    FlushRunOthers();
+}
+
+void Collision3DSystem::SpillRunRange()
+{
+    if (m_runCount == 0)
+        return;
+    if (m_runCount < kShortRunRange) {
+        if (m_runOthers.size() + m_runCount > kRunRoom)
+            FlushRunOthers();
+        for (uint32_t i = 0; i < m_runCount; ++i)
+            m_runOthers.push_back(m_runFirst + static_cast<int32_t>(i));
+    } else {
+        FlushRunOthers();
+        m_contactStore.AddRange(m_proxies[static_cast<std::size_t>(m_runSelf)].contactSpan, m_runSelf, m_runFirst,
+                                m_runCount, &kNoContactPoint);
+    }
+    m_runCount = 0;
+}
+
+void Collision3DSystem::FlushRunOthers()
 {
     if (m_runOthers.empty())
         return;
@@ -675,32 +701,38 @@ void Collision3DSystem::EndRun()
     m_runSelf = -1;
 }
 
+void Collision3DSystem::CloseLaterRun(std::size_t index)
+{
+    int32_t& end = m_laterRunEnd[index];
+    if (end < 0)
+        return;
+    const uint32_t at = m_laterLast[index];
+    LaterAdd& last = m_laterAdds[at];
+    const uint32_t count = static_cast<uint32_t>(end - last.other);
+    if (count > 1) {
+        last.link = (last.link & kLaterIndexMask) | (kLaterNoneRun << kLaterKindShift);
+        m_laterCounts[at] = count;
+    }
+    end = -1;
+}
+
 void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* point)
 {
-    // Within the room reserved at the level start: when it is full, every list is brought up to date.
-    if (m_laterAdds.size() == kLaterAddRoom || m_laterColliders.size() == m_laterColliders.capacity())
-        ApplyLaterAdds();
     const std::size_t index = static_cast<std::size_t>(self);
     if (m_laterFirst.size() <= index) {
         m_laterFirst.resize(m_proxies.size(), kNoLater);
         m_laterLast.resize(m_proxies.size(), kNoLater);
+        m_laterRunEnd.resize(m_proxies.size(), -1);
     }
     const bool none = point && point->x == kNoPointValue && point->y == kNoPointValue && point->z == kNoPointValue;
-    if (none && m_laterFirst[index] != kNoLater) {
-        // The next collider after the chain's last entry of the same kind: that entry grows into
-        // a run, or its run grows.
-        const uint32_t lastAt = m_laterLast[index];
-        LaterAdd& last = m_laterAdds[lastAt];
-        if (last.PointKind() == kLaterNonePoint && last.other + 1 == other) {
-            last.link = (last.link & kLaterIndexMask) | (kLaterNoneRun << kLaterKindShift);
-            m_laterCounts[lastAt] = 2;
-            return;
-        }
-        if (last.PointKind() == kLaterNoneRun && last.other + static_cast<int32_t>(m_laterCounts[lastAt]) == other) {
-            ++m_laterCounts[lastAt];
-            return;
-        }
+    if (none && m_laterRunEnd[index] == other) {
+        ++m_laterRunEnd[index];
+        return;
     }
+    // Within the room reserved at the level start: when it is full, every list is brought up to date.
+    if (m_laterAdds.size() == kLaterAddRoom || m_laterColliders.size() == m_laterColliders.capacity())
+        ApplyLaterAdds();
+    CloseLaterRun(index);
     const uint32_t at = static_cast<uint32_t>(m_laterAdds.size());
     uint32_t kind = kLaterNoPoint;
     if (point) {
@@ -717,6 +749,8 @@ void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* poi
         link = (link & ~kLaterIndexMask) | at;
     }
     m_laterLast[index] = at;
+    if (none)
+        m_laterRunEnd[index] = other + 1;
 }
 
 const Vector3* Collision3DSystem::LaterPoint(uint32_t at, const LaterAdd& add) const
@@ -738,6 +772,7 @@ void Collision3DSystem::ApplyLaterAdds(int32_t self)
         return;
     if (self == m_runSelf)
         FlushRun();
+    CloseLaterRun(index);
     const uint32_t span = m_proxies[index].contactSpan;
     // Entries without a point of their own go in runs.
     int32_t run[kLaterRun];
@@ -788,6 +823,7 @@ void Collision3DSystem::ApplyLaterAdds()
             uint32_t& first = m_laterFirst[static_cast<std::size_t>(self)];
             if (first == kNoLater)
                 continue;
+            CloseLaterRun(static_cast<std::size_t>(self));
             cursor.self = self;
             cursor.span = m_proxies[static_cast<std::size_t>(self)].contactSpan;
             cursor.at = first;

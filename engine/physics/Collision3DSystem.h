@@ -286,6 +286,20 @@ private:
     void StartRun(int32_t self);
     void FlushRun();
     void EndRun();
+    // The run's consecutive colliders wait as a range (m_runFirst, m_runCount) after m_runOthers:
+    // a short one joins m_runOthers when the range breaks, a long one is written as a range.
+    void RunTake(int32_t other)
+    {
+        if (m_runCount > 0 && other == m_runFirst + static_cast<int32_t>(m_runCount)) {
+            ++m_runCount;
+            return;
+        }
+        SpillRunRange();
+        m_runFirst = other;
+        m_runCount = 1;
+    }
+    void SpillRunRange();
+    void FlushRunOthers();
     void ApplyLaterAdds(int32_t self);
     void ApplyLaterAdds();
     void TestLayerPairs();
@@ -443,9 +457,17 @@ private:
     std::vector<uint32_t> m_laterCounts;  // by entry, for the runs
     std::vector<uint32_t> m_laterFirst;  // by collider: its chain's first and last (kNoLater: none)
     std::vector<uint32_t> m_laterLast;
+    // By collider: while its chain's last entry has the no-point value, the other collider after
+    // the last one it names (an entry for that one widens it into a run); else -1. The run's
+    // length is written to m_laterCounts when the entry stops being the last or is applied.
+    std::vector<int32_t> m_laterRunEnd;
+    void CloseLaterRun(std::size_t index);
     std::vector<int32_t> m_laterColliders;  // colliders whose chain was started
     int32_t m_runSelf = -1;
     std::vector<int32_t> m_runOthers;
+    int32_t m_runFirst = 0;
+    uint32_t m_runCount = 0;
+    static constexpr uint32_t kShortRunRange = 16;
     static constexpr std::size_t kRunRoom = 4096;
     static constexpr uint32_t kNoLater = UINT32_MAX;
     std::vector<uint32_t> m_partnerStarts;
