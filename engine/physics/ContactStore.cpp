@@ -578,6 +578,13 @@ void ContactStore::AddRun(uint32_t span, int32_t self, const int32_t* others, ui
         Head& h = m_heads[span];
         const int32_t other = others[i];
         if (kind == kPointStored || h.ext == kNone || h.freeCount != 0 || other <= h.MaxKey() || other == self) {
+            uint32_t stretch = 1;
+            while (i + stretch < n && others[i + stretch] == other + static_cast<int32_t>(stretch))
+                ++stretch;
+            if (const uint32_t held = other != self ? ContinueInTail(span, other, stretch, point) : 0) {
+                i += held;
+                continue;
+            }
             Add(span, self, other, point);
             ++i;
             continue;
@@ -633,6 +640,11 @@ void ContactStore::AddRange(uint32_t span, int32_t self, int32_t first, uint32_t
     while (left > 0) {
         const Head& h = m_heads[span];
         if (kind == kPointStored || h.ext == kNone || h.freeCount != 0 || other <= h.MaxKey() || other == self) {
+            if (const uint32_t held = other != self ? ContinueInTail(span, other, left, point) : 0) {
+                other += static_cast<int32_t>(held);
+                left -= held;
+                continue;
+            }
             Add(span, self, other, point);
             ++other;
             --left;
@@ -701,6 +713,58 @@ void ContactStore::AppendRising(uint32_t span, int32_t first, uint32_t count, ui
         x.tail[x.tailRuns++] = TailRun{first, h.count, count, meta};
     }
     h.count += count;
+}
+
+uint32_t ContactStore::ContinueInTail(uint32_t span, int32_t first, uint32_t n, const Vector3* point)
+{
+    const Head& h = m_heads[span];
+    if (h.ext == kNone || n == 0)
+        return 0;
+    Ext& x = m_exts[h.ext];
+    uint32_t r = 0;
+    while (r < x.tailRuns && !(first >= x.tail[r].first && static_cast<uint32_t>(first - x.tail[r].first) < x.tail[r].count))
+        ++r;
+    if (r == x.tailRuns)
+        return 0;
+    const uint8_t kind = point ? PointKind(*point) : static_cast<uint8_t>(x.tail[r].meta >> kPointShift);
+    if (kind == kPointStored)
+        return 0;
+    const uint8_t meta = static_cast<uint8_t>(kContactContinuing | (kind << kPointShift));
+    TailRun& run = x.tail[r];
+    const uint32_t at = static_cast<uint32_t>(first - run.first);
+    const uint32_t count = std::min(n, run.count - at);
+    m_additions += count;
+    if (run.meta == meta)
+        return count;
+    if (at == 0 && r > 0 && x.tail[r - 1].meta == meta &&
+        x.tail[r - 1].first + static_cast<int32_t>(x.tail[r - 1].count) == first) {
+        // The run before, already changed so, takes them over.
+        x.tail[r - 1].count += count;
+        run.first += static_cast<int32_t>(count);
+        run.start += count;
+        run.count -= count;
+        if (run.count == 0) {
+            std::copy(x.tail + r + 1, x.tail + x.tailRuns, x.tail + r);
+            --x.tailRuns;
+        }
+        return count;
+    }
+    // Split into the part before, the part changed and the part after.
+    const TailRun whole = run;
+    const bool before = at > 0, after = at + count < whole.count;
+    const uint32_t pieces = 1u + (before ? 1u : 0u) + (after ? 1u : 0u);
+    if (x.tailRuns + pieces - 1 > kTailRuns)
+        return 0;
+    std::copy_backward(x.tail + r + 1, x.tail + x.tailRuns, x.tail + x.tailRuns + pieces - 1);
+    x.tailRuns += pieces - 1;
+    uint32_t k = r;
+    if (before)
+        x.tail[k++] = TailRun{whole.first, whole.start, at, whole.meta};
+    x.tail[k++] = TailRun{first, whole.start + at, count, meta};
+    if (after)
+        x.tail[k] = TailRun{first + static_cast<int32_t>(count), whole.start + at + count, whole.count - at - count,
+                            whole.meta};
+    return count;
 }
 
 void ContactStore::Free(uint32_t span, uint32_t position)

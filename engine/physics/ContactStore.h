@@ -296,6 +296,10 @@ private:
     // none the list's own, with one state byte (no point kept aside); the list has blocks and no
     // freed entry.
     void AppendRising(uint32_t span, int32_t first, uint32_t count, uint8_t meta);
+    // Adds the n others first, first + 1, ... that the list's runs already name, as Add would
+    // (Continuing, the point given if any), from first on while they stay in one run: how many, 0
+    // when first is in no run, the point is one to keep aside, or the runs cannot be split.
+    uint32_t ContinueInTail(uint32_t span, int32_t first, uint32_t n, const Vector3* point);
     struct PointSlot {
         uint64_t key;
         Vector3 point;

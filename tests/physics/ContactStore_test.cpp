@@ -259,6 +259,10 @@ TEST(ContactStoreTest, ListsInRunsReadAndChangeAsPlainLists)
           PointOf(50), One(150, 3), RangeOf(151, 30, 1), PointOf(170)}},
         {"falling and repeated names after a run", {RangeOf(0, 60), One(59), One(3), RangeOf(50, 30), One(100)}},
         {"emptied and filled again", {RangeOf(0, 100), Ended(), EmptyList(), RangeOf(10, 50), One(5)}},
+        {"the frames after a burst: runs going on whole, in pieces and one by one",
+         {RangeOf(0, 120), Ended(), RangeOf(0, 50), RangeOf(50, 70), Ended(), RangeOf(10, 30), RangeOf(40, 20),
+          One(70), RangeOf(71, 10), Ended(), RangeOf(5, 3), RangeOf(20, 3), RangeOf(40, 3), RangeOf(60, 3),
+          RangeOf(80, 3), RangeOf(100, 3), RunOf(0, 120, 0)}},
     };
     for (const ListCase& c : cases) {
         ListPair lists;
