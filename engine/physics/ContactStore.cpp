@@ -602,16 +602,11 @@ void ContactStore::AddRun(uint32_t span, int32_t self, const int32_t* others, ui
         }
         // Appended as Add's first case does, up to the end of the block.
         const uint32_t p = h.count;
-        const int k = BlockOf(p);
-        if (BlockBase(span, k) == kNone) {
-            const uint32_t block = TakeWords(BlockSize(k) / 4 * 5);
-            BlockBase(span, k) = block;
-        }
-        uint32_t* words = Words(BlockBase(span, k));
-        const uint32_t at = InBlock(p, k);
-        const uint32_t room = std::min(BlockSize(k) - at, n - i);
+        uint32_t at = 0, size = 0;
+        uint32_t* words = TakeBlockOf(span, p, at, size);
+        const uint32_t room = std::min(size - at, n - i);
         int32_t* slots = reinterpret_cast<int32_t*>(words) + at;
-        uint8_t* meta = reinterpret_cast<uint8_t*>(words + BlockSize(k)) + at;
+        uint8_t* meta = reinterpret_cast<uint8_t*>(words + size) + at;
         int32_t maxKey = h.MaxKey();
         uint32_t m = 0;
         for (; m < room; ++m) {
@@ -660,21 +655,28 @@ void ContactStore::AddRange(uint32_t span, int32_t self, int32_t first, uint32_t
     }
 }
 
+uint32_t* ContactStore::TakeBlockOf(uint32_t span, uint32_t p, uint32_t& at, uint32_t& size)
+{
+    const int k = BlockOf(p);
+    if (BlockBase(span, k) == kNone) {
+        const uint32_t block = TakeWords(BlockSize(k) / 4 * 5);
+        BlockBase(span, k) = block;
+    }
+    at = InBlock(p, k);
+    size = BlockSize(k);
+    return Words(BlockBase(span, k));
+}
+
 void ContactStore::WritePlain(uint32_t span, uint32_t p, int32_t first, uint32_t count, uint8_t meta)
 {
     while (count > 0) {
-        const int k = BlockOf(p);
-        if (BlockBase(span, k) == kNone) {
-            const uint32_t block = TakeWords(BlockSize(k) / 4 * 5);
-            BlockBase(span, k) = block;
-        }
-        uint32_t* words = Words(BlockBase(span, k));
-        const uint32_t at = InBlock(p, k);
-        const uint32_t m = std::min(BlockSize(k) - at, count);
+        uint32_t at = 0, size = 0;
+        uint32_t* words = TakeBlockOf(span, p, at, size);
+        const uint32_t m = std::min(size - at, count);
         int32_t* slots = reinterpret_cast<int32_t*>(words) + at;
         for (uint32_t i = 0; i < m; ++i)
             slots[i] = first + static_cast<int32_t>(i);
-        std::memset(reinterpret_cast<uint8_t*>(words + BlockSize(k)) + at, meta, m);
+        std::memset(reinterpret_cast<uint8_t*>(words + size) + at, meta, m);
         p += m;
         first += static_cast<int32_t>(m);
         count -= m;

@@ -282,6 +282,9 @@ private:
             return r->meta;
         return *MetaSlot(span, p);
     }
+    // The block holding position p (taken when it is not there yet): its words, and p's place in it
+    // and the block's size through at and size.
+    uint32_t* TakeBlockOf(uint32_t span, uint32_t p, uint32_t& at, uint32_t& size);
     // Writes count plain entries from position p on, naming first, first + 1, ..., taking blocks as
     // they are reached (the list's count is left as it is).
     void WritePlain(uint32_t span, uint32_t p, int32_t first, uint32_t count, uint8_t meta);
