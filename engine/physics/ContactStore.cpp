@@ -724,7 +724,8 @@ uint32_t ContactStore::ContinueInTail(uint32_t span, int32_t first, uint32_t n, 
         return 0;
     Ext& x = m_exts[h.ext];
     uint32_t r = 0;
-    while (r < x.tailRuns && !(first >= x.tail[r].first && static_cast<uint32_t>(first - x.tail[r].first) < x.tail[r].count))
+    while (r < x.tailRuns &&
+           !(first >= x.tail[r].first && static_cast<uint32_t>(first - x.tail[r].first) < x.tail[r].count))
         ++r;
     if (r == x.tailRuns)
         return 0;

@@ -23,8 +23,10 @@
 // ...) with one state byte and no point kept aside, held as the run alone instead of its entries.
 // Such runs come from appending rising indices (a burst of colliders meeting at once gives each
 // list one or two); reading an entry, searching, marking every entry Ended and appending more
-// rising runs keep them as they are. Anything else that changes an entry in a run (making it
-// Continuing, freeing it, giving it a point) first writes the runs out as plain entries.
+// rising runs keep them as they are, and a run of additions that a run already names (the next
+// pass confirming them) splits it into the part made Continuing and the rest, while the list
+// keeps few enough runs. Anything else that changes an entry in a run (an addition naming
+// it through Add, freeing it, giving it a point) first writes the runs out as plain entries.
 #include <bit>
 #include <cfloat>
 #include <cstddef>
