@@ -180,23 +180,42 @@ void RunSpawnFrames(benchmark::State& state, Spawn&& spawn)
     state.counters["pair_tests"] = static_cast<double>(engine.Collisions().PairTestsLastFrame());
 }
 
+// count colliders at one point, half spheres, half boxes, on layer 0.
+void SpawnAtOnePoint(Engine& engine, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        Collision3D* c = engine.Scene().CreateObject("debris")->AddEngineComponent<Collision3D>();
+        if (i % 2 == 0) {
+            c->SetType(kColliderSphere);
+            c->SetDimensions(0.5f, 0.0f, 0.0f);
+        }
+    }
+}
+
 // 8,192 colliders spawned at one point in one frame (half spheres, half boxes), on layer 0, which
 // tests against itself: every collider touches every other, 33.5 million pairs and 67 million
 // contacts; the pass finds every contact and tells each object of each.
 void BM_SpawnBurstAtOnePoint(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    RunSpawnFrames(state, [count](Engine& engine) {
-        for (int i = 0; i < count; ++i) {
-            Collision3D* c = engine.Scene().CreateObject("debris")->AddEngineComponent<Collision3D>();
-            if (i % 2 == 0) {
-                c->SetType(kColliderSphere);
-                c->SetDimensions(0.5f, 0.0f, 0.0f);
-            }
-        }
-    });
+    RunSpawnFrames(state, [count](Engine& engine) { SpawnAtOnePoint(engine, count); });
 }
 BENCHMARK(BM_SpawnBurstAtOnePoint)->Arg(1024)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The frame after the burst above, the colliders still at their point: every contact goes on.
+// The burst's own frame is left out of the time.
+void BM_BurstAtOnePointNextFrame(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    RunSpawnFrames(state, [&state, count](Engine& engine) {
+        state.PauseTiming();
+        SpawnAtOnePoint(engine, count);
+        engine.Transforms().Update();
+        engine.Collisions().Update(kFrameDt);
+        state.ResumeTiming();
+    });
+}
+BENCHMARK(BM_BurstAtOnePointNextFrame)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // 8,192 debris colliders on layer 1, spawned at one point among 8 hulls on layer 0; only the pair
 // (0, 1) is enabled (debris does not meet debris), so each hull gets 8,192 contacts in one frame.

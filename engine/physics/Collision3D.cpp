@@ -327,19 +327,35 @@ void Collision3D::DispatchContacts()
         // is gone and those that ended.
         const uint32_t pool = static_cast<uint32_t>(sys->PoolSize());
         const uint32_t n = store.Size(m_contactSpan);
+        auto freeIfGone = [&](uint32_t e, int32_t other, uint8_t meta) {
+            const bool free = static_cast<uint32_t>(other) >= pool
+                                  ? other != -1
+                                  : !sys->ColliderHeldByOwnerOf(other, epoch) ||
+                                        ContactStore::StateOf(meta) == kContactEnded;
+            if (free)
+                FreeContact(e);
+        };
         for (uint32_t e = 0; e < n;) {
+            if (e >= store.PlainSize(m_contactSpan)) {
+                // A run of consecutive colliders: kept whole when every one of them is still held
+                // and it has not ended; else its entries are looked at one by one (the first freed
+                // one writes the runs out).
+                int32_t first = 0;
+                uint8_t meta = 0;
+                const uint32_t run = store.RangeFrom(m_contactSpan, e, first, meta);
+                if (ContactStore::StateOf(meta) == kContactEnded ||
+                    static_cast<uint64_t>(first) + run > pool || !sys->AllHeldByOwners(first, run, epoch)) {
+                    for (uint32_t i = 0; i < run; ++i)
+                        freeIfGone(e + i, first + static_cast<int32_t>(i), meta);
+                }
+                e += run;
+                continue;
+            }
             const int32_t* others = nullptr;
             const uint8_t* meta = nullptr;
             const uint32_t run = store.RunFrom(m_contactSpan, e, others, meta);
-            for (uint32_t i = 0; i < run; ++i) {
-                const int32_t other = others[i];
-                const bool free = static_cast<uint32_t>(other) >= pool
-                                      ? other != -1
-                                      : !sys->ColliderHeldByOwnerOf(other, epoch) ||
-                                            ContactStore::StateOf(meta[i]) == kContactEnded;
-                if (free)
-                    FreeContact(e + i);
-            }
+            for (uint32_t i = 0; i < run; ++i)
+                freeIfGone(e + i, others[i], meta[i]);
             e += run;
         }
         return;

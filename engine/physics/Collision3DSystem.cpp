@@ -247,15 +247,18 @@ void Collision3DSystem::Start()
     m_shapes.reserve(kPoolReserve);
     m_listsInUse.reserve(kPoolReserve / 64);
     m_held.reserve(kPoolReserve);
+    m_goneBefore.reserve(kPoolReserve + 1);
     for (std::vector<LayerPlace>& places : m_layerPlaces)
         places.reserve(kPoolReserve);
     m_contactStore.Reserve(kPoolReserve * kContactRoomPerCollider, kPoolReserve);
     ReserveBroadPhase();
     m_laterAdds.reserve(kLaterAddRoom);
     m_laterPoints.resize(kLaterAddRoom);
+    m_laterCounts.resize(kLaterAddRoom);
     m_runOthers.reserve(kRunRoom);
     m_laterFirst.reserve(kPoolReserve);
     m_laterLast.reserve(kPoolReserve);
+    m_laterRunEnd.reserve(kPoolReserve);
     m_laterColliders.reserve(kPoolReserve);
     m_pickDistance = -1.0f;
     m_pickedObject = -1;
@@ -287,6 +290,8 @@ void Collision3DSystem::Clear()
     m_storeClosing = false;
     m_contactStore.Reset();
     m_held.clear();
+    m_goneEpoch = UINT32_MAX;
+    m_goneAskedEpoch = UINT32_MAX;
     ++m_colliderChanges;
 }
 
@@ -532,6 +537,32 @@ Collision3D* Collision3DSystem::FindHeldCollider(int32_t index, uint32_t epoch)
     return memo.collider >= 0 ? &m_pool[static_cast<std::size_t>(memo.collider)] : nullptr;
 }
 
+bool Collision3DSystem::AllHeldByOwners(int32_t first, uint32_t count, uint32_t epoch)
+{
+    const std::size_t pool = m_pool.size();
+    if (m_goneEpoch != epoch || m_goneBefore.size() != pool + 1) {
+        if (m_goneAskedEpoch != epoch) {
+            m_goneAskedEpoch = epoch;
+            m_goneAsked = 0;
+        }
+        m_goneAsked += count;
+        if (m_goneAsked < pool) {
+            for (uint32_t i = 0; i < count; ++i)
+                if (!ColliderHeldByOwnerOf(first + static_cast<int32_t>(i), epoch))
+                    return false;
+            return true;
+        }
+        // Asked about as many as the pool holds: each is looked at once, for the rest of the epoch.
+        m_goneBefore.resize(pool + 1);
+        m_goneBefore[0] = 0;
+        for (std::size_t i = 0; i < pool; ++i)
+            m_goneBefore[i + 1] = m_goneBefore[i] + (ColliderHeldByOwnerOf(static_cast<int32_t>(i), epoch) ? 0u : 1u);
+        m_goneEpoch = epoch;
+    }
+    const std::size_t from = static_cast<std::size_t>(first);
+    return m_goneBefore[from + count] == m_goneBefore[from];
+}
+
 bool Collision3DSystem::IsLive(int32_t index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m_pool.size())
@@ -647,16 +678,18 @@ void Collision3DSystem::PairTest(int32_t a, int32_t b, bool laterForB)
     m_listsInUse[static_cast<std::size_t>(b) / 64] |= uint64_t{1} << (b % 64);
     const bool noPoint = given && point.x == kNoPointValue && point.y == kNoPointValue && point.z == kNoPointValue;
     if (a == m_runSelf && noPoint && a != b) {
-        if (m_runOthers.size() == kRunRoom)
-            FlushRun();
-        m_runOthers.push_back(b);
+        RunTake(b);
     } else {
         FlushRun();
         m_contactStore.Add(pa.contactSpan, a, b, given);
     }
-    if (laterForB && a != b)
-        AddLater(b, a, given);
-    else
+    if (laterForB && a != b) {
+        const std::size_t later = static_cast<std::size_t>(b);
+        if (noPoint && later < m_laterRunEnd.size() && m_laterRunEnd[later] == a)
+            ++m_laterRunEnd[later];  // the next of a run waiting for b's list
+        else
+            AddLater(b, a, given);
+    } else
         m_contactStore.Add(pb.contactSpan, b, a, given);
 }
 
@@ -667,6 +700,29 @@ void Collision3DSystem::StartRun(int32_t self)
 }
 
 void Collision3DSystem::FlushRun()
+{
+    SpillRunRange();
+    FlushRunOthers();
+}
+
+void Collision3DSystem::SpillRunRange()
+{
+    if (m_runCount == 0)
+        return;
+    if (m_runCount < kShortRunRange) {
+        if (m_runOthers.size() + m_runCount > kRunRoom)
+            FlushRunOthers();
+        for (uint32_t i = 0; i < m_runCount; ++i)
+            m_runOthers.push_back(m_runFirst + static_cast<int32_t>(i));
+    } else {
+        FlushRunOthers();
+        m_contactStore.AddRange(m_proxies[static_cast<std::size_t>(m_runSelf)].contactSpan, m_runSelf, m_runFirst,
+                                m_runCount, &kNoContactPoint);
+    }
+    m_runCount = 0;
+}
+
+void Collision3DSystem::FlushRunOthers()
 {
     if (m_runOthers.empty())
         return;
@@ -681,20 +737,41 @@ void Collision3DSystem::EndRun()
     m_runSelf = -1;
 }
 
+void Collision3DSystem::CloseLaterRun(std::size_t index)
+{
+    int32_t& end = m_laterRunEnd[index];
+    if (end < 0)
+        return;
+    const uint32_t at = m_laterLast[index];
+    LaterAdd& last = m_laterAdds[at];
+    const uint32_t count = static_cast<uint32_t>(end - last.other);
+    if (count > 1) {
+        last.link = (last.link & kLaterIndexMask) | (kLaterNoneRun << kLaterKindShift);
+        m_laterCounts[at] = count;
+    }
+    end = -1;
+}
+
 void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* point)
 {
-    // Within the room reserved at the level start: when it is full, every list is brought up to date.
-    if (m_laterAdds.size() == kLaterAddRoom || m_laterColliders.size() == m_laterColliders.capacity())
-        ApplyLaterAdds();
     const std::size_t index = static_cast<std::size_t>(self);
     if (m_laterFirst.size() <= index) {
         m_laterFirst.resize(m_proxies.size(), kNoLater);
         m_laterLast.resize(m_proxies.size(), kNoLater);
+        m_laterRunEnd.resize(m_proxies.size(), -1);
     }
+    const bool none = point && point->x == kNoPointValue && point->y == kNoPointValue && point->z == kNoPointValue;
+    if (none && m_laterRunEnd[index] == other) {
+        ++m_laterRunEnd[index];
+        return;
+    }
+    // Within the room reserved at the level start: when it is full, every list is brought up to date.
+    if (m_laterAdds.size() == kLaterAddRoom || m_laterColliders.size() == m_laterColliders.capacity())
+        ApplyLaterAdds();
+    CloseLaterRun(index);
     const uint32_t at = static_cast<uint32_t>(m_laterAdds.size());
     uint32_t kind = kLaterNoPoint;
     if (point) {
-        const bool none = point->x == kNoPointValue && point->y == kNoPointValue && point->z == kNoPointValue;
         kind = none ? kLaterNonePoint : kLaterKeptPoint;
         if (!none)
             m_laterPoints[at] = *point;
@@ -708,6 +785,8 @@ void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* poi
         link = (link & ~kLaterIndexMask) | at;
     }
     m_laterLast[index] = at;
+    if (none)
+        m_laterRunEnd[index] = other + 1;
 }
 
 const Vector3* Collision3DSystem::LaterPoint(uint32_t at, const LaterAdd& add) const
@@ -729,6 +808,7 @@ void Collision3DSystem::ApplyLaterAdds(int32_t self)
         return;
     if (self == m_runSelf)
         FlushRun();
+    CloseLaterRun(index);
     const uint32_t span = m_proxies[index].contactSpan;
     // Entries without a point of their own go in runs.
     int32_t run[kLaterRun];
@@ -743,6 +823,8 @@ void Collision3DSystem::ApplyLaterAdds(int32_t self)
         count = 0;
         if (add.PointKind() == kLaterNonePoint)
             run[count++] = add.other;
+        else if (add.PointKind() == kLaterNoneRun)
+            m_contactStore.AddRange(span, self, add.other, m_laterCounts[i], &kNoContactPoint);
         else
             m_contactStore.Add(span, self, add.other, LaterPoint(i, add));
     }
@@ -777,6 +859,7 @@ void Collision3DSystem::ApplyLaterAdds()
             uint32_t& first = m_laterFirst[static_cast<std::size_t>(self)];
             if (first == kNoLater)
                 continue;
+            CloseLaterRun(static_cast<std::size_t>(self));
             cursor.self = self;
             cursor.span = m_proxies[static_cast<std::size_t>(self)].contactSpan;
             cursor.at = first;
@@ -801,6 +884,9 @@ void Collision3DSystem::ApplyLaterAdds()
                 if (cursor.count == kLaterRun)
                     flush(cursor);
                 cursor.run[cursor.count++] = add.other;
+            } else if (add.PointKind() == kLaterNoneRun) {
+                flush(cursor);
+                m_contactStore.AddRange(cursor.span, cursor.self, add.other, m_laterCounts[at], &kNoContactPoint);
             } else {
                 flush(cursor);
                 m_contactStore.Add(cursor.span, cursor.self, add.other, LaterPoint(at, add));

@@ -245,6 +245,9 @@ private:
     }
     // The same, the memo brought up to date.
     Collision3D* FindHeldCollider(int32_t index, uint32_t epoch);
+    // True when the owner of every collider index from first to first + count - 1 (all in the
+    // pool) holds a collider.
+    bool AllHeldByOwners(int32_t first, uint32_t count, uint32_t epoch);
     // The collider in the slot of the object that owns record (null when none or not in use).
     Collision3D* HeldByOwnerOf(const Collision3D& record) const;
     // What objects hold (which collider, which rigid body) changes only when colliders or bodies
@@ -283,6 +286,20 @@ private:
     void StartRun(int32_t self);
     void FlushRun();
     void EndRun();
+    // The run's consecutive colliders wait as a range (m_runFirst, m_runCount) after m_runOthers:
+    // a short one joins m_runOthers when the range breaks, a long one is written as a range.
+    void RunTake(int32_t other)
+    {
+        if (m_runCount > 0 && other == m_runFirst + static_cast<int32_t>(m_runCount)) {
+            ++m_runCount;
+            return;
+        }
+        SpillRunRange();
+        m_runFirst = other;
+        m_runCount = 1;
+    }
+    void SpillRunRange();
+    void FlushRunOthers();
     void ApplyLaterAdds(int32_t self);
     void ApplyLaterAdds();
     void TestLayerPairs();
@@ -384,6 +401,12 @@ private:
     // Contact lists, and the dispatch's colliders held by the other objects.
     ContactStore m_contactStore;
     std::vector<HeldCollider> m_held;
+    // For m_goneEpoch, by collider index: how many colliders below it are not held by their
+    // owners. Counted once the colliders asked about one by one in that epoch reach the pool's size.
+    std::vector<uint32_t> m_goneBefore;
+    uint32_t m_goneEpoch = UINT32_MAX;
+    uint32_t m_goneAskedEpoch = UINT32_MAX;
+    std::size_t m_goneAsked = 0;
     uint32_t m_colliderChanges = 0;  // colliders added, removed, cleared
     mutable OwnersState m_ownersState;
     mutable uint32_t m_ownersEpoch = 0;
@@ -413,7 +436,9 @@ private:
     std::vector<uint32_t> m_partners;       // every first collider's partners, by first collider
     // Entries waiting to be written to their lists: each collider's in a chain, oldest first. An
     // entry is eight bytes: the other collider and the link to the chain's next entry, whose top
-    // bits tell the point (none given, the no-point value, or one kept in m_laterPoints).
+    // bits tell the point (none given, the no-point value, or one kept in m_laterPoints), or that
+    // it stands for a run of entries with the no-point value naming other, other + 1, ... (as many
+    // as m_laterCounts holds for it).
     struct LaterAdd {
         int32_t other;
         uint32_t link;
@@ -423,17 +448,26 @@ private:
     static constexpr uint32_t kLaterKindShift = 30;
     static constexpr uint32_t kLaterIndexMask = (1u << kLaterKindShift) - 1;
     static constexpr uint32_t kLaterEnd = kLaterIndexMask;  // no next entry
-    static constexpr uint32_t kLaterNoPoint = 0, kLaterNonePoint = 1, kLaterKeptPoint = 2;
+    static constexpr uint32_t kLaterNoPoint = 0, kLaterNonePoint = 1, kLaterKeptPoint = 2, kLaterNoneRun = 3;
     static constexpr std::size_t kLaterAddRoom = std::size_t{1} << 18;
     static constexpr uint32_t kLaterRun = 32;  // entries a list takes in one run while applying
     const Vector3* LaterPoint(uint32_t at, const LaterAdd& add) const;
     std::vector<LaterAdd> m_laterAdds;
     std::vector<Vector3> m_laterPoints;  // by entry, for the points kept
+    std::vector<uint32_t> m_laterCounts;  // by entry, for the runs
     std::vector<uint32_t> m_laterFirst;  // by collider: its chain's first and last (kNoLater: none)
     std::vector<uint32_t> m_laterLast;
+    // By collider: while its chain's last entry has the no-point value, the other collider after
+    // the last one it names (an entry for that one widens it into a run); else -1. The run's
+    // length is written to m_laterCounts when the entry stops being the last or is applied.
+    std::vector<int32_t> m_laterRunEnd;
+    void CloseLaterRun(std::size_t index);
     std::vector<int32_t> m_laterColliders;  // colliders whose chain was started
     int32_t m_runSelf = -1;
     std::vector<int32_t> m_runOthers;
+    int32_t m_runFirst = 0;
+    uint32_t m_runCount = 0;
+    static constexpr uint32_t kShortRunRange = 16;
     static constexpr std::size_t kRunRoom = 4096;
     static constexpr uint32_t kNoLater = UINT32_MAX;
     std::vector<uint32_t> m_partnerStarts;

@@ -219,6 +219,7 @@ void ContactStore::Empty(uint32_t span)
         h.MaxKey() = -1;
         x.indexedTo = 0;
         x.direct = 1;
+        x.tailRuns = 0;
     }
 }
 
@@ -249,7 +250,7 @@ ContactInfo ContactStore::EntryAt(uint32_t span, uint32_t position) const
 
 Vector3 ContactStore::PointAt(uint32_t span, uint32_t position) const
 {
-    switch (*MetaSlot(span, position) >> kPointShift) {
+    switch (MetaAt(span, position) >> kPointShift) {
     case kPointZero:
         return Vector3{};
     case kPointNone:
@@ -271,6 +272,8 @@ void ContactStore::StartExt(uint32_t span)
     x.tableSize = 0;
     x.indexed = 0;
     x.indexedTo = 0;
+    x.tailStart = 0;
+    x.tailRuns = 0;
     // The head's entries and free stack move to block 0; the head keeps the blocks' bases.
     Head& h = m_heads[span];
     int32_t others[kHeadEntries];
@@ -300,8 +303,8 @@ uint32_t ContactStore::Slot(const Ext& x, int32_t other)
 
 void ContactStore::BuildTable(Ext& x, uint32_t span, uint32_t size)
 {
-    // Every entry that names a collider goes in (those appended since the last build too).
-    const uint32_t n = m_heads[span].count;
+    // Every plain entry that names a collider goes in (those appended since the last build too).
+    const uint32_t n = PlainSize(span);
     uint32_t keys = 0;
     int32_t maxKey = -1;
     for (uint32_t p = 0; p < n; ++p) {
@@ -326,6 +329,10 @@ void ContactStore::BuildTable(Ext& x, uint32_t span, uint32_t size)
     x.direct = direct ? 1 : 0;
     x.indexed = keys;
     x.indexedTo = n;
+    if (x.tailRuns > 0) {
+        const TailRun& last = x.tail[x.tailRuns - 1];
+        maxKey = std::max(maxKey, last.first + static_cast<int32_t>(last.count) - 1);
+    }
     m_heads[span].MaxKey() = maxKey;
     int32_t* table = reinterpret_cast<int32_t*>(Words(base));
     std::fill(table, table + size, -1);
@@ -343,7 +350,7 @@ void ContactStore::BuildTable(Ext& x, uint32_t span, uint32_t size)
 
 void ContactStore::CatchUp(Ext& x, uint32_t span)
 {
-    const uint32_t n = m_heads[span].count;
+    const uint32_t n = PlainSize(span);
     for (uint32_t p = x.indexedTo; p < n; ++p) {
         x.indexedTo = p + 1;
         const int32_t other = OtherAt(span, p);
@@ -419,9 +426,10 @@ int32_t ContactStore::Find(uint32_t span, int32_t other) const
                 return static_cast<int32_t>(p);
         return -1;
     }
+    const uint32_t plain = PlainSize(span);
     if (other < 0) {
-        // Not indexed: the first entry naming it.
-        for (uint32_t p = 0; p < h.count; ++p)
+        // Not indexed: the first entry naming it (runs name none below 0).
+        for (uint32_t p = 0; p < plain; ++p)
             if (OtherAt(span, p) == other)
                 return static_cast<int32_t>(p);
         return -1;
@@ -429,13 +437,18 @@ int32_t ContactStore::Find(uint32_t span, int32_t other) const
     if (other > h.MaxKey())
         return -1;  // above every index the list holds
     const Ext& x = m_exts[h.ext];
-    if (x.indexedTo < h.count) {
+    for (uint32_t r = 0; r < x.tailRuns; ++r) {
+        const TailRun& run = x.tail[r];
+        if (other >= run.first && static_cast<uint32_t>(other - run.first) < run.count)
+            return static_cast<int32_t>(run.start + static_cast<uint32_t>(other - run.first));
+    }
+    if (x.indexedTo < plain) {
         // Bringing the table up to date changes no entry: a search on a const store may do it.
         const_cast<ContactStore*>(this)->CatchUp(const_cast<Ext&>(x), span);
     }
     const int32_t* table = reinterpret_cast<const int32_t*>(Words(x.table));
     if (x.direct)
-        return table[other];
+        return static_cast<uint32_t>(other) < x.tableSize ? table[other] : -1;
     const uint32_t mask = x.tableSize - 1;
     for (uint32_t i = Slot(x, other);; i = (i + 1) & mask) {
         const int32_t e = table[i];
@@ -448,6 +461,15 @@ int32_t ContactStore::Find(uint32_t span, int32_t other) const
 
 int32_t ContactStore::Append(uint32_t span, int32_t other, const Vector3* point)
 {
+    if (m_heads[span].ext != kNone && m_exts[m_heads[span].ext].tailRuns > 0) {
+        const uint8_t kind = point ? PointKind(*point) : kPointZero;
+        if (kind != kPointStored && other > m_heads[span].MaxKey() && m_heads[span].freeCount == 0) {
+            const uint32_t at = m_heads[span].count;
+            AppendRising(span, other, 1, static_cast<uint8_t>(kContactNew | (kind << kPointShift)));
+            return static_cast<int32_t>(at);
+        }
+        ExpandTail(span);
+    }
     const uint32_t p = m_heads[span].count;
     if (p >= kHeadEntries) {
         if (m_heads[span].ext == kNone)
@@ -495,7 +517,7 @@ int32_t ContactStore::Add(uint32_t span, int32_t self, int32_t other, const Vect
         return -1;
     ++m_additions;
     Head& head = m_heads[span];
-    if (head.ext != kNone && other > head.MaxKey() && head.freeCount == 0) {
+    if (head.ext != kNone && other > head.MaxKey() && head.freeCount == 0 && m_exts[head.ext].tailRuns == 0) {
         // Above every index the list holds, as a burst's contacts come: appended, and when its
         // block is already there, written straight into it.
         const uint32_t p = head.count;
@@ -520,6 +542,7 @@ int32_t ContactStore::Add(uint32_t span, int32_t self, int32_t other, const Vect
     int32_t position = Find(span, other);
     uint8_t* meta;
     if (position >= 0) {
+        ExpandTailAt(span, static_cast<uint32_t>(position));
         meta = MetaSlot(span, static_cast<uint32_t>(position));
         *meta = static_cast<uint8_t>((*meta & ~kStateMask) | kContactContinuing);
     } else {
@@ -555,22 +578,35 @@ void ContactStore::AddRun(uint32_t span, int32_t self, const int32_t* others, ui
         Head& h = m_heads[span];
         const int32_t other = others[i];
         if (kind == kPointStored || h.ext == kNone || h.freeCount != 0 || other <= h.MaxKey() || other == self) {
+            uint32_t stretch = 1;
+            while (i + stretch < n && others[i + stretch] == other + static_cast<int32_t>(stretch))
+                ++stretch;
+            if (const uint32_t held = other != self ? ContinueInTail(span, other, stretch, point) : 0) {
+                i += held;
+                continue;
+            }
             Add(span, self, other, point);
             ++i;
             continue;
         }
+        // Consecutive colliders are kept as a run once they are enough, or once the list ends in
+        // runs.
+        uint32_t stretch = 1;
+        while (i + stretch < n && others[i + stretch] == other + static_cast<int32_t>(stretch) &&
+               others[i + stretch] != self)
+            ++stretch;
+        if (stretch >= kMinTailRun || m_exts[h.ext].tailRuns > 0) {
+            AppendRising(span, other, stretch, newMeta);
+            i += stretch;
+            continue;
+        }
         // Appended as Add's first case does, up to the end of the block.
         const uint32_t p = h.count;
-        const int k = BlockOf(p);
-        if (BlockBase(span, k) == kNone) {
-            const uint32_t block = TakeWords(BlockSize(k) / 4 * 5);
-            BlockBase(span, k) = block;
-        }
-        uint32_t* words = Words(BlockBase(span, k));
-        const uint32_t at = InBlock(p, k);
-        const uint32_t room = std::min(BlockSize(k) - at, n - i);
+        uint32_t at = 0, size = 0;
+        uint32_t* words = TakeBlockOf(span, p, at, size);
+        const uint32_t room = std::min(size - at, n - i);
         int32_t* slots = reinterpret_cast<int32_t*>(words) + at;
-        uint8_t* meta = reinterpret_cast<uint8_t*>(words + BlockSize(k)) + at;
+        uint8_t* meta = reinterpret_cast<uint8_t*>(words + size) + at;
         int32_t maxKey = h.MaxKey();
         uint32_t m = 0;
         for (; m < room; ++m) {
@@ -587,8 +623,156 @@ void ContactStore::AddRun(uint32_t span, int32_t self, const int32_t* others, ui
     }
 }
 
+void ContactStore::AddRange(uint32_t span, int32_t self, int32_t first, uint32_t n, const Vector3* point)
+{
+    if (n == 0)
+        return;
+    const uint8_t kind = point ? PointKind(*point) : kPointZero;
+    const uint8_t newMeta = static_cast<uint8_t>(kContactNew | (kind << kPointShift));
+    ++m_additions;
+    int32_t other = first;
+    uint32_t left = n;
+    while (left > 0) {
+        const Head& h = m_heads[span];
+        if (kind == kPointStored || h.ext == kNone || h.freeCount != 0 || other <= h.MaxKey() || other == self) {
+            if (const uint32_t held = other != self ? ContinueInTail(span, other, left, point) : 0) {
+                other += static_cast<int32_t>(held);
+                left -= held;
+                continue;
+            }
+            Add(span, self, other, point);
+            ++other;
+            --left;
+            continue;
+        }
+        // Up to the list's own index, which the run leaves out.
+        uint32_t take = left;
+        if (self > other && static_cast<uint32_t>(self - other) < take)
+            take = static_cast<uint32_t>(self - other);
+        AppendRising(span, other, take, newMeta);
+        other += static_cast<int32_t>(take);
+        left -= take;
+    }
+}
+
+uint32_t* ContactStore::TakeBlockOf(uint32_t span, uint32_t p, uint32_t& at, uint32_t& size)
+{
+    const int k = BlockOf(p);
+    if (BlockBase(span, k) == kNone) {
+        const uint32_t block = TakeWords(BlockSize(k) / 4 * 5);
+        BlockBase(span, k) = block;
+    }
+    at = InBlock(p, k);
+    size = BlockSize(k);
+    return Words(BlockBase(span, k));
+}
+
+void ContactStore::WritePlain(uint32_t span, uint32_t p, int32_t first, uint32_t count, uint8_t meta)
+{
+    while (count > 0) {
+        uint32_t at = 0, size = 0;
+        uint32_t* words = TakeBlockOf(span, p, at, size);
+        const uint32_t m = std::min(size - at, count);
+        int32_t* slots = reinterpret_cast<int32_t*>(words) + at;
+        for (uint32_t i = 0; i < m; ++i)
+            slots[i] = first + static_cast<int32_t>(i);
+        std::memset(reinterpret_cast<uint8_t*>(words + size) + at, meta, m);
+        p += m;
+        first += static_cast<int32_t>(m);
+        count -= m;
+    }
+}
+
+void ContactStore::ExpandTail(uint32_t span)
+{
+    Ext& x = m_exts[m_heads[span].ext];
+    // The entries stay unindexed, as appended rising entries are until a search needs them.
+    for (uint32_t r = 0; r < x.tailRuns; ++r)
+        WritePlain(span, x.tail[r].start, x.tail[r].first, x.tail[r].count, x.tail[r].meta);
+    x.tailRuns = 0;
+}
+
+void ContactStore::AppendRising(uint32_t span, int32_t first, uint32_t count, uint8_t meta)
+{
+    Head& h = m_heads[span];
+    Ext& x = m_exts[h.ext];
+    h.MaxKey() = first + static_cast<int32_t>(count) - 1;
+    if (x.tailRuns > 0) {
+        TailRun& last = x.tail[x.tailRuns - 1];
+        if (last.meta == meta && last.first + static_cast<int32_t>(last.count) == first) {
+            last.count += count;
+            h.count += count;
+            return;
+        }
+        if (x.tailRuns == kTailRuns)
+            ExpandTail(span);
+    }
+    if (x.tailRuns == 0 && count < kMinTailRun) {
+        WritePlain(span, h.count, first, count, meta);
+    } else {
+        if (x.tailRuns == 0)
+            x.tailStart = h.count;
+        x.tail[x.tailRuns++] = TailRun{first, h.count, count, meta};
+    }
+    h.count += count;
+}
+
+uint32_t ContactStore::ContinueInTail(uint32_t span, int32_t first, uint32_t n, const Vector3* point)
+{
+    const Head& h = m_heads[span];
+    if (h.ext == kNone || n == 0)
+        return 0;
+    Ext& x = m_exts[h.ext];
+    uint32_t r = 0;
+    while (r < x.tailRuns &&
+           !(first >= x.tail[r].first && static_cast<uint32_t>(first - x.tail[r].first) < x.tail[r].count))
+        ++r;
+    if (r == x.tailRuns)
+        return 0;
+    const uint8_t kind = point ? PointKind(*point) : static_cast<uint8_t>(x.tail[r].meta >> kPointShift);
+    if (kind == kPointStored)
+        return 0;
+    const uint8_t meta = static_cast<uint8_t>(kContactContinuing | (kind << kPointShift));
+    TailRun& run = x.tail[r];
+    const uint32_t at = static_cast<uint32_t>(first - run.first);
+    const uint32_t count = std::min(n, run.count - at);
+    m_additions += count;
+    if (run.meta == meta)
+        return count;
+    if (at == 0 && r > 0 && x.tail[r - 1].meta == meta &&
+        x.tail[r - 1].first + static_cast<int32_t>(x.tail[r - 1].count) == first) {
+        // The run before, already changed so, takes them over.
+        x.tail[r - 1].count += count;
+        run.first += static_cast<int32_t>(count);
+        run.start += count;
+        run.count -= count;
+        if (run.count == 0) {
+            std::copy(x.tail + r + 1, x.tail + x.tailRuns, x.tail + r);
+            --x.tailRuns;
+        }
+        return count;
+    }
+    // Split into the part before, the part changed and the part after.
+    const TailRun whole = run;
+    const bool before = at > 0, after = at + count < whole.count;
+    const uint32_t pieces = 1u + (before ? 1u : 0u) + (after ? 1u : 0u);
+    if (x.tailRuns + pieces - 1 > kTailRuns)
+        return 0;
+    std::copy_backward(x.tail + r + 1, x.tail + x.tailRuns, x.tail + x.tailRuns + pieces - 1);
+    x.tailRuns += pieces - 1;
+    uint32_t k = r;
+    if (before)
+        x.tail[k++] = TailRun{whole.first, whole.start, at, whole.meta};
+    x.tail[k++] = TailRun{first, whole.start + at, count, meta};
+    if (after)
+        x.tail[k] = TailRun{first + static_cast<int32_t>(count), whole.start + at + count, whole.count - at - count,
+                            whole.meta};
+    return count;
+}
+
 void ContactStore::Free(uint32_t span, uint32_t position)
 {
+    ExpandTailAt(span, position);
     Head& h = m_heads[span];
     int32_t* other = OtherSlot(span, position);
     if (h.ext == kNone) {
@@ -608,7 +792,12 @@ void ContactStore::Free(uint32_t span, uint32_t position)
 void ContactStore::MarkEnded(uint32_t span)
 {
     const Head& h = m_heads[span];
-    const uint32_t n = h.count;
+    if (h.ext != kNone) {
+        Ext& x = m_exts[h.ext];
+        for (uint32_t r = 0; r < x.tailRuns; ++r)
+            x.tail[r].meta = static_cast<uint8_t>((x.tail[r].meta & ~kStateMask) | kContactEnded);
+    }
+    const uint32_t n = PlainSize(span);
     if (n == 0)
         return;
     uint8_t* meta = MetaSlot(span, 0);
@@ -632,11 +821,12 @@ uint32_t ContactStore::RunFrom(uint32_t span, uint32_t position, const int32_t*&
         return h.count - position;
     const int k = BlockOf(position);
     const uint32_t blockEnd = k == 0 ? BlockSize(0) : BlockStart(k) + BlockSize(k);
-    return std::min(blockEnd, h.count) - position;
+    return std::min(blockEnd, PlainSize(span)) - position;
 }
 
 void ContactStore::SetPoint(uint32_t span, uint32_t position, const Vector3& point)
 {
+    ExpandTailAt(span, position);
     ApplyPoint(*MetaSlot(span, position), span, position, point);
 }
 
@@ -657,7 +847,7 @@ void ContactStore::DropPoints(uint32_t span)
 {
     if (m_pointCount == 0)
         return;
-    const uint32_t n = m_heads[span].count;
+    const uint32_t n = PlainSize(span);
     for (uint32_t p = 0; p < n; ++p)
         if ((*MetaSlot(span, p) >> kPointShift) == kPointStored)
             ErasePoint(PointKey(span, p));

@@ -18,6 +18,15 @@
 //
 // Points: most entries hold no point or (0, 0, 0), which the state byte says; the few others are
 // kept aside by list and position.
+//
+// Runs: a grown list may end in a few runs, each naming consecutive colliders (first, first + 1,
+// ...) with one state byte and no point kept aside, held as the run alone instead of its entries.
+// Such runs come from appending rising indices (a burst of colliders meeting at once gives each
+// list one or two); reading an entry, searching, marking every entry Ended and appending more
+// rising runs keep them as they are, and a run of additions that a run already names (the next
+// pass confirming them) splits it into the part made Continuing and the rest, while the list
+// keeps few enough runs. Anything else that changes an entry in a run (an addition naming
+// it through Add, freeing it, giving it a point) first writes the runs out as plain entries.
 #include <bit>
 #include <cfloat>
 #include <cstddef>
@@ -129,10 +138,15 @@ public:
     uint32_t Size(uint32_t span) const { return m_heads[span].count; }
     uint32_t FreeCount(uint32_t span) const { return m_heads[span].freeCount; }
     ContactInfo EntryAt(uint32_t span, uint32_t position) const;
-    int32_t OtherAt(uint32_t span, uint32_t position) const { return *OtherSlot(span, position); }
+    int32_t OtherAt(uint32_t span, uint32_t position) const
+    {
+        if (const TailRun* r = TailRunOf(span, position))
+            return r->first + static_cast<int32_t>(position - r->start);
+        return *OtherSlot(span, position);
+    }
     ContactState StateAt(uint32_t span, uint32_t position) const
     {
-        return static_cast<ContactState>(*MetaSlot(span, position) & kStateMask);
+        return static_cast<ContactState>(MetaAt(span, position) & kStateMask);
     }
     Vector3 PointAt(uint32_t span, uint32_t position) const;
     // The freed positions, the last one freed last.
@@ -155,6 +169,8 @@ public:
     // Add(span, self, others[i], point) for each of the n others in turn; a run naming rising
     // indices above every index the list holds is written block by block.
     void AddRun(uint32_t span, int32_t self, const int32_t* others, uint32_t n, const Vector3* point);
+    // The same for the others first, first + 1, ..., first + n - 1.
+    void AddRange(uint32_t span, int32_t self, int32_t first, uint32_t n, const Vector3* point);
     void SetPoint(uint32_t span, uint32_t position, const Vector3& point);
     // Every entry's point that names other (the first one only for other 0 or more).
     void SetPointOf(uint32_t span, int32_t other, const Vector3& point);
@@ -165,10 +181,28 @@ public:
     // Moves on whenever an entry is added or made New or Continuing.
     uint64_t Additions() const { return m_additions; }
 
+    // The entries before this position are plain; from it on, the list's runs.
+    uint32_t PlainSize(uint32_t span) const
+    {
+        const Head& h = m_heads[span];
+        if (h.ext == kNone || m_exts[h.ext].tailRuns == 0)
+            return h.count;
+        return m_exts[h.ext].tailStart;
+    }
     // The entries from position on that lie side by side in memory: their others and state bytes
-    // (read with StateOf), and how many there are (at least one while position < Size). Valid until
-    // the list grows; freeing entries leaves them in place.
+    // (read with StateOf), and how many there are (at least one while position < PlainSize). Valid
+    // until the list grows; freeing entries leaves them in place.
     uint32_t RunFrom(uint32_t span, uint32_t position, const int32_t*& others, const uint8_t*& meta) const;
+    // For a position at or past PlainSize: the other its entry names, its state byte and how many
+    // entries from it on continue the run (naming other + 1, ... with the same state byte).
+    uint32_t RangeFrom(uint32_t span, uint32_t position, int32_t& other, uint8_t& meta) const
+    {
+        const TailRun* r = TailRunOf(span, position);
+        const uint32_t in = position - r->start;
+        other = r->first + static_cast<int32_t>(in);
+        meta = r->meta;
+        return r->count - in;
+    }
     static ContactState StateOf(uint8_t meta) { return static_cast<ContactState>(meta & kStateMask); }
 
 private:
@@ -205,8 +239,18 @@ private:
         uint32_t* Blocks() { return body + 1; }
         const uint32_t* Blocks() const { return body + 1; }
     };
+    // A run at the list's end: count entries from position start, naming first, first + 1, ...
+    struct TailRun {
+        int32_t first;
+        uint32_t start;
+        uint32_t count;
+        uint8_t meta;
+    };
+    static constexpr uint32_t kTailRuns = 8;
+    // Rising entries of a list without runs are written plain unless this many come in a run.
+    static constexpr uint32_t kMinTailRun = 16;
     struct Ext {
-        uint32_t indexedTo = 0;  // entries before this are in the table; the rest name rising indices
+        uint32_t indexedTo = 0;  // plain entries before this are in the table; the rest name rising indices
         uint32_t table = kNone;
         uint32_t tableSize = 0;
         uint32_t indexed = 0;  // entries in the table
@@ -214,7 +258,53 @@ private:
         uint8_t shift = 0;     // else the hash's shift (32 - log2 of the size)
         uint32_t entryBlocks[kMaxBlocks];  // from kHeadBlocks on (the head holds the first)
         uint32_t freeBlocks[kMaxBlocks];   // the free stack, by the same blocks (taken when reached)
+        // The runs the list ends in, from entry tailStart on (none when tailRuns is 0), naming
+        // rising indices from run to run; none of their entries is freed or in the table.
+        uint32_t tailStart = 0;
+        uint32_t tailRuns = 0;
+        TailRun tail[kTailRuns];
     };
+    // The run holding position, or null for a plain entry.
+    const TailRun* TailRunOf(uint32_t span, uint32_t p) const
+    {
+        const Head& h = m_heads[span];
+        if (h.ext == kNone)
+            return nullptr;
+        const Ext& x = m_exts[h.ext];
+        if (x.tailRuns == 0 || p < x.tailStart)
+            return nullptr;
+        for (uint32_t r = x.tailRuns - 1; r > 0; --r)
+            if (p >= x.tail[r].start)
+                return &x.tail[r];
+        return &x.tail[0];
+    }
+    uint8_t MetaAt(uint32_t span, uint32_t p) const
+    {
+        if (const TailRun* r = TailRunOf(span, p))
+            return r->meta;
+        return *MetaSlot(span, p);
+    }
+    // The block holding position p (taken when it is not there yet): its words, and p's place in it
+    // and the block's size through at and size.
+    uint32_t* TakeBlockOf(uint32_t span, uint32_t p, uint32_t& at, uint32_t& size);
+    // Writes count plain entries from position p on, naming first, first + 1, ..., taking blocks as
+    // they are reached (the list's count is left as it is).
+    void WritePlain(uint32_t span, uint32_t p, int32_t first, uint32_t count, uint8_t meta);
+    // Turns the list's runs into plain entries in the same places.
+    void ExpandTail(uint32_t span);
+    void ExpandTailAt(uint32_t span, uint32_t p)
+    {
+        if (TailRunOf(span, p))
+            ExpandTail(span);
+    }
+    // Appends count entries naming first, first + 1, ..., all above every index the list holds and
+    // none the list's own, with one state byte (no point kept aside); the list has blocks and no
+    // freed entry.
+    void AppendRising(uint32_t span, int32_t first, uint32_t count, uint8_t meta);
+    // Adds the n others first, first + 1, ... that the list's runs already name, as Add would
+    // (Continuing, the point given if any), from first on while they stay in one run: how many, 0
+    // when first is in no run, the point is one to keep aside, or the runs cannot be split.
+    uint32_t ContinueInTail(uint32_t span, int32_t first, uint32_t n, const Vector3* point);
     struct PointSlot {
         uint64_t key;
         Vector3 point;

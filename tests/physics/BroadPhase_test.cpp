@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -202,6 +203,77 @@ TEST_F(BroadPhaseTest, CrowdWithoutListenersKeepsThePlainLoopsLists)
     }
     // Every collider touches every other in the first frame.
     EXPECT_NE(plain[0][0].find("599:0"), std::string::npos);
+}
+
+// Runs its action from its object's nth Enter call.
+class ActOnEnter : public LogicComponent {
+public:
+    ActOnEnter(int nth, std::function<void()> act) : m_left(nth), m_act(std::move(act)) {}
+    void OnCollisionEnter(Collision3D*) override
+    {
+        if (--m_left == 0)
+            m_act();
+    }
+
+private:
+    int m_left;
+    std::function<void()> m_act;
+};
+
+// A crowd at one point whose handlers, in the middle of the dispatch, remove and switch off
+// colliders named in the other lists, add entries to them and bring in a new collider: the lists
+// the crowd's runs left and every call are those of the plain loops, frame after frame, while
+// some of the crowd leave it and come back.
+TEST_F(BroadPhaseTest, CrowdWhoseHandlersChangeCollidersMidDispatchMatchesThePlainLoops)
+{
+    auto run = [this](bool broadPhase) {
+        collisions.SetBroadPhaseEnabled(broadPhase);
+        const int n = 260;
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < n; ++i) {
+            GameObject* o = Make(("c" + std::to_string(i)).c_str());
+            if (i % 2)
+                AddSphere(o, 0.5f);
+            else
+                AddBox(o, {0.5f, 0.4f, 0.3f});
+            objects.push_back(o);
+        }
+        for (int i = 0; i < n; i += 37)
+            AddRecorder(objects[static_cast<std::size_t>(i)], "c" + std::to_string(i));
+        auto collider = [&objects](int i) { return objects[static_cast<std::size_t>(i)]->GetCollision3D(); };
+        auto act = [this, &objects](int on, int nth, std::function<void()> f) {
+            AttachLogic(logic, objects[static_cast<std::size_t>(on)], new ActOnEnter(nth, std::move(f)));
+        };
+        act(5, 30, [this, collider] { collisions.Remove(collider(120)->m_index); });
+        act(6, 3, [collider] { collider(121)->SetActive(false); });
+        act(7, 50, [collider] { collider(200)->AddContact(collider(3)->m_index); });
+        act(8, 60, [collider] { collider(201)->AddContact(collider(7)->m_index + 1000); });
+        act(9, 70, [this, collider] {
+            GameObject* late = scene.CreateObject("late");
+            collider(202)->AddContact(AddSphere(late, 0.5f)->m_index);
+        });
+        act(10, 80, [this, collider] { collisions.Remove(collider(250)->m_index); });
+        std::vector<FrameRecord> frames;
+        for (int f = 0; f < 4; ++f) {
+            RunFrame(0.016f);
+            frames.push_back(Snapshot());
+            for (int i = 20 + f; i < n; i += 23)
+                objects[static_cast<std::size_t>(i)]->GetTransform()->SetPosition(
+                    {f % 2 ? 0.0f : 40.0f, 0.0f, 0.0f});
+            transforms.Update();
+        }
+        RestartLevel();
+        return frames;
+    };
+    const std::vector<FrameRecord> plain = run(false);
+    const std::vector<FrameRecord> swept = run(true);
+    ASSERT_EQ(plain.size(), swept.size());
+    for (std::size_t f = 0; f < plain.size(); ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(plain[f].calls == swept[f].calls);
+        EXPECT_TRUE(plain[f].contacts == swept[f].contacts);
+    }
+    EXPECT_GT(plain[0].calls.size(), 1000u);
 }
 
 }  // namespace
