@@ -59,6 +59,26 @@ public:
         m_pos += w.size();
         return w;
     }
+    // The next word when it is a decimal number of 32 bits (digits alone), taken; else nothing is
+    // taken and the word is left to PeekWord. The common case of a property line's hash, read in
+    // one pass.
+    bool TakeUInt32Word(uint32_t& out)
+    {
+        if (!SkipSpace())
+            return false;
+        const std::size_t limit = std::min(m_text.size(), m_pos + 10);
+        std::size_t p = m_pos;
+        uint64_t v = 0;
+        while (p < limit && static_cast<unsigned char>(m_text[p] - '0') <= 9) {
+            v = v * 10 + static_cast<uint64_t>(m_text[p] - '0');
+            ++p;
+        }
+        if (p == m_pos || v > UINT32_MAX || (p < m_text.size() && !IsSpace(m_text[p])))
+            return false;
+        out = static_cast<uint32_t>(v);
+        m_pos = p;
+        return true;
+    }
     // One separator character; a line end is left, so a missing separator never takes a line.
     void SkipSeparator()
     {
@@ -299,20 +319,22 @@ private:
         // should be, or the end of the text, means the count is wrong: the lines found are kept.
         m_saved.clear();
         for (uint32_t i = 0; i < count; ++i) {
-            const std::string_view hashWord = m_cur.PeekWord();
-            if (hashWord.empty() || IsRecordWord(hashWord)) {
-                Report(line, "component " + DescribeType(typeHash) + " declares " + std::to_string(count) +
-                                   " property lines but " + std::to_string(i) + " follow");
-                break;
-            }
             uint32_t hash = 0;
-            if (!ParseUInt32Word(hashWord, hash)) {
-                Report(m_cur.Next(), "property line without a property hash (found " + QuoteWord(hashWord) +
-                                           "); it is passed over");
-                m_cur.RestOfLine();
-                continue;
+            if (!m_cur.TakeUInt32Word(hash)) {
+                const std::string_view hashWord = m_cur.PeekWord();
+                if (hashWord.empty() || IsRecordWord(hashWord)) {
+                    Report(line, "component " + DescribeType(typeHash) + " declares " + std::to_string(count) +
+                                       " property lines but " + std::to_string(i) + " follow");
+                    break;
+                }
+                if (!ParseUInt32Word(hashWord, hash)) {
+                    Report(m_cur.Next(), "property line without a property hash (found " + QuoteWord(hashWord) +
+                                               "); it is passed over");
+                    m_cur.RestOfLine();
+                    continue;
+                }
+                m_cur.NextWord();
             }
-            m_cur.NextWord();
             m_cur.SkipSeparator();
             m_saved.push_back(SavedProperty{hash, m_cur.RestOfLine()});
         }

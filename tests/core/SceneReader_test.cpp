@@ -205,6 +205,9 @@ TEST_F(SceneReaderTest, DamagedStreamsLoadWhatTheyCan)
         {"a negative property count", Go(0, "A") + "COM " + probe + " -1\n" + Go(0, "B"), {"A", "B"}, {}, 1},
         {"a type hash that is no number", Go(0, "A") + "COM Probe 1\n" + Go(0, "B"), {"A", "B"}, {}, 1},
         {"a property line without a hash", Go(0, "A") + "COM " + probe + " 2\nxyz 5\n" + speed + " 3\n", {"A"}, {}, 1},
+        {"property hashes past 32 bits, with letters or a sign",
+         Go(0, "A") + "COM " + probe + " 5\n4294967296 5\n12x 5\n-3 5\n4294967295 5\n" + speed + " 3\n", {"A"}, {}, 3},
+        {"property hashes with leading zeros", Go(0, "A") + "COM " + probe + " 1\n00000000000" + speed + " 3\n", {"A"}, {}, 0},
         {"a component before any object", Com("StreamProbe", {{"Label", "GO 0 Bogus"}}) + Go(0, "A"), {"A"}, {}, 1},
         {"a name of 300 characters", Go(0, std::string(300, 'n')) + Go(1, "B"), {std::string(255, 'n'), "B"}, {"B"}, 1},
     };
