@@ -64,7 +64,11 @@ void MultiplyByTranslation(const Matrix4x4& w, const Vector3& offset, Matrix4x4&
 
 void ColliderWorldMatrix(const Collision3D& collider, Matrix4x4& out)
 {
-    const Transform* transform = collider.OwnerTransform();
+    ColliderWorldMatrix(collider, collider.OwnerTransform(), out);
+}
+
+void ColliderWorldMatrix(const Collision3D& collider, const Transform* transform, Matrix4x4& out)
+{
     if (transform)
         MultiplyByTranslation(transform->m_world, collider.m_offset, out);
     else

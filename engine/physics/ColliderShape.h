@@ -7,6 +7,7 @@
 #include "engine/core/Maths.h"
 
 class Collision3D;
+class Transform;
 
 struct ColliderShape {
     // What the rejection and the quick tests read first.
@@ -39,6 +40,8 @@ struct ColliderShape {
 // M = W * Translation(Offset), W the owner Transform's world matrix (the identity when the owner
 // or its Transform cannot be found), the Transform reached through the collider's cached handle.
 void ColliderWorldMatrix(const Collision3D& collider, Matrix4x4& out);
+// The same with the owner's Transform already found (null when there is none).
+void ColliderWorldMatrix(const Collision3D& collider, const Transform* transform, Matrix4x4& out);
 // out := w * Translation(offset), to the bit as MultiplyMatrix4x4 gives it, four entries at a time.
 void MultiplyByTranslation(const Matrix4x4& w, const Vector3& offset, Matrix4x4& out);
 // The world matrix, the centre and the radius that the rejection test uses (the sphere's world

@@ -428,7 +428,6 @@ void Collision3DSystem::BuildFrameProxies()
     // Nothing that the owners epoch follows changes during the walk; each collider's owner
     // transform is found once and serves its motion and its world matrix.
     const uint32_t epoch = OwnersEpoch();
-    RigidBodySystem* bodies = RigidBodySystem::Instance();
     for (std::size_t i = 0; i < n; ++i) {
         Collision3D& c = m_pool[i];
         FrameProxy& proxy = m_proxies[i];
@@ -447,18 +446,10 @@ void Collision3DSystem::BuildFrameProxies()
             m_listsInUse[i / 64] |= uint64_t{1} << (i % 64);
         proxy.contactSpan = c.m_contactSpan;
         const Transform* t = c.OwnerTransform();
-        OwnerMotion& motion = proxy.motion;
-        motion = OwnerMotion{};
-        motion.position = t ? t->GetWorldPositionCached() : Vector3{};
-        const int32_t body = OwnerBodyFor(c, epoch);
-        if (body != -2 && bodies && BodyWorldVelocity(bodies->GetRecord(body), t, true, motion.velocity))
-            motion.hasBody = 1;
-        motion.live = 1;
-        Matrix4x4 world;  // as ColliderWorldMatrix gives it
-        if (t)
-            MultiplyByTranslation(t->m_world, c.m_offset, world);
-        else
-            world = Matrix4x4::Translation(c.m_offset);
+        proxy.motion = MotionOf(c, t, epoch);
+        proxy.motion.live = 1;
+        Matrix4x4 world;
+        ColliderWorldMatrix(c, t, world);
         ColliderShape& shape = m_shapes[i];
         BuildColliderShapeFromWorld(c, world, shape);
         proxy.centre = shape.centre;
@@ -485,12 +476,19 @@ const ColliderShape& Collision3DSystem::ShapeFor(const Collision3D& collider, Co
 
 Collision3DSystem::OwnerMotion Collision3DSystem::MotionOf(const Collision3D& collider) const
 {
+    return MotionOf(collider, collider.OwnerTransform(), OwnersEpoch());
+}
+
+Collision3DSystem::OwnerMotion Collision3DSystem::MotionOf(const Collision3D& collider, const Transform* t,
+                                                           uint32_t epoch) const
+{
     OwnerMotion m;
-    const Transform* t = collider.OwnerTransform();
     m.position = t ? t->GetWorldPositionCached() : Vector3{};
     // A body at rest moves nothing: its world velocity is zero (of whatever sign R would give it,
     // which neither the sweep nor the separation test can tell), without R.
-    m.hasBody = OwnerWorldVelocity(collider, m.velocity, true) ? 1 : 0;
+    RigidBodySystem* bodies = RigidBodySystem::Instance();
+    const int32_t body = OwnerBodyFor(collider, epoch);
+    m.hasBody = body != -2 && bodies && BodyWorldVelocity(bodies->GetRecord(body), t, true, m.velocity) ? 1 : 0;
     return m;
 }
 

@@ -193,6 +193,8 @@ private:
         uint8_t ball = 0;  // in a frame's proxy: the shape is a sphere of a finite radius, 0 or more
     };
     OwnerMotion MotionOf(const Collision3D& collider) const;
+    // The same with the owner's Transform already found and the owners epoch already taken.
+    OwnerMotion MotionOf(const Collision3D& collider, const Transform* t, uint32_t epoch) const;
     // v = vA - vB; moving when either side has a body; separating when both have one, A moves away
     // from B and B does not move toward A.
     static void RelativeMotion(const OwnerMotion& a, const OwnerMotion& b, Vector3& v, bool& moving,

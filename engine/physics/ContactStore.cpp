@@ -437,11 +437,9 @@ int32_t ContactStore::Find(uint32_t span, int32_t other) const
     if (other > h.MaxKey())
         return -1;  // above every index the list holds
     const Ext& x = m_exts[h.ext];
-    for (uint32_t r = 0; r < x.tailRuns; ++r) {
-        const TailRun& run = x.tail[r];
-        if (other >= run.first && static_cast<uint32_t>(other - run.first) < run.count)
-            return static_cast<int32_t>(run.start + static_cast<uint32_t>(other - run.first));
-    }
+    const uint32_t r = RunNaming(x, other);
+    if (r < x.tailRuns)
+        return static_cast<int32_t>(x.tail[r].start + static_cast<uint32_t>(other - x.tail[r].first));
     if (x.indexedTo < plain) {
         // Bringing the table up to date changes no entry: a search on a const store may do it.
         const_cast<ContactStore*>(this)->CatchUp(const_cast<Ext&>(x), span);
@@ -581,12 +579,7 @@ void ContactStore::AddRun(uint32_t span, int32_t self, const int32_t* others, ui
             uint32_t stretch = 1;
             while (i + stretch < n && others[i + stretch] == other + static_cast<int32_t>(stretch))
                 ++stretch;
-            if (const uint32_t held = other != self ? ContinueInTail(span, other, stretch, point) : 0) {
-                i += held;
-                continue;
-            }
-            Add(span, self, other, point);
-            ++i;
+            i += AddOneOrContinue(span, self, other, stretch, point);
             continue;
         }
         // Consecutive colliders are kept as a run once they are enough, or once the list ends in
@@ -635,14 +628,9 @@ void ContactStore::AddRange(uint32_t span, int32_t self, int32_t first, uint32_t
     while (left > 0) {
         const Head& h = m_heads[span];
         if (kind == kPointStored || h.ext == kNone || h.freeCount != 0 || other <= h.MaxKey() || other == self) {
-            if (const uint32_t held = other != self ? ContinueInTail(span, other, left, point) : 0) {
-                other += static_cast<int32_t>(held);
-                left -= held;
-                continue;
-            }
-            Add(span, self, other, point);
-            ++other;
-            --left;
+            const uint32_t taken = AddOneOrContinue(span, self, other, left, point);
+            other += static_cast<int32_t>(taken);
+            left -= taken;
             continue;
         }
         // Up to the list's own index, which the run leaves out.
@@ -653,6 +641,14 @@ void ContactStore::AddRange(uint32_t span, int32_t self, int32_t first, uint32_t
         other += static_cast<int32_t>(take);
         left -= take;
     }
+}
+
+uint32_t ContactStore::AddOneOrContinue(uint32_t span, int32_t self, int32_t first, uint32_t n, const Vector3* point)
+{
+    if (const uint32_t held = first != self ? ContinueInTail(span, first, n, point) : 0)
+        return held;
+    Add(span, self, first, point);
+    return 1;
 }
 
 uint32_t* ContactStore::TakeBlockOf(uint32_t span, uint32_t p, uint32_t& at, uint32_t& size)
@@ -723,10 +719,7 @@ uint32_t ContactStore::ContinueInTail(uint32_t span, int32_t first, uint32_t n, 
     if (h.ext == kNone || n == 0)
         return 0;
     Ext& x = m_exts[h.ext];
-    uint32_t r = 0;
-    while (r < x.tailRuns &&
-           !(first >= x.tail[r].first && static_cast<uint32_t>(first - x.tail[r].first) < x.tail[r].count))
-        ++r;
+    const uint32_t r = RunNaming(x, first);
     if (r == x.tailRuns)
         return 0;
     const uint8_t kind = point ? PointKind(*point) : static_cast<uint8_t>(x.tail[r].meta >> kPointShift);

@@ -305,6 +305,18 @@ private:
     // (Continuing, the point given if any), from first on while they stay in one run: how many, 0
     // when first is in no run, the point is one to keep aside, or the runs cannot be split.
     uint32_t ContinueInTail(uint32_t span, int32_t first, uint32_t n, const Vector3* point);
+    // Of the others first, first + 1, ... (n of them): those the runs go on with, else first alone
+    // added through Add; how many were taken (at least one).
+    uint32_t AddOneOrContinue(uint32_t span, int32_t self, int32_t first, uint32_t n, const Vector3* point);
+    // The run of x naming other, or x.tailRuns when none does.
+    static uint32_t RunNaming(const Ext& x, int32_t other)
+    {
+        uint32_t r = 0;
+        while (r < x.tailRuns &&
+               !(other >= x.tail[r].first && static_cast<uint32_t>(other - x.tail[r].first) < x.tail[r].count))
+            ++r;
+        return r;
+    }
     struct PointSlot {
         uint64_t key;
         Vector3 point;
