@@ -11,11 +11,6 @@ namespace {
 constexpr float kAxisLengthSquaredMin = 1.4210855e-14f;  // 2^-46
 constexpr float kSegmentEnd = 1.0000001f;
 
-bool IsNoPoint(const Vector3& p)
-{
-    return p.x == kNoPointValue && p.y == kNoPointValue && p.z == kNoPointValue;
-}
-
 // The parameter t at which start + edge t meets the face's plane; false when the segment is
 // parallel to the plane or t lies outside 0..1.
 bool SegmentPlaneParameter(const Vector3& start, const Vector3& edge, const BoxFace& face, float& t)
@@ -59,7 +54,7 @@ bool Collision3DSystem::ComputeContactPoint(Collision3D& a, Collision3D& b, Vect
 {
     const bool boxes = a.m_type == kColliderBox && b.m_type == kColliderBox;
     // Other pairs never get a point: with none given the answer is no, whatever the sweep finds.
-    if (!boxes && IsNoPoint(point))
+    if (!boxes && IsNoContactPoint(point))
         return false;
     Vector3 va, vb;
     OwnerWorldVelocity(a, va);
@@ -68,7 +63,7 @@ bool Collision3DSystem::ComputeContactPoint(Collision3D& a, Collision3D& b, Vect
         return false;
     if (boxes)
         point = BoxContactPoint(a, b, va, vb);
-    return !IsNoPoint(point);
+    return !IsNoContactPoint(point);
 }
 
 bool Collision3DSystem::OverlapSwept(Collision3D& a, Collision3D& b, const Vector3& s)

@@ -674,20 +674,16 @@ void Collision3DSystem::PairTest(int32_t a, int32_t b, bool laterForB)
     const Vector3* given = wantPoint ? &point : nullptr;
     m_listsInUse[static_cast<std::size_t>(a) / 64] |= uint64_t{1} << (a % 64);
     m_listsInUse[static_cast<std::size_t>(b) / 64] |= uint64_t{1} << (b % 64);
-    const bool noPoint = given && point.x == kNoPointValue && point.y == kNoPointValue && point.z == kNoPointValue;
+    const bool noPoint = given && IsNoContactPoint(point);
     if (a == m_runSelf && noPoint && a != b) {
         RunTake(b);
     } else {
         FlushRun();
         m_contactStore.Add(pa.contactSpan, a, b, given);
     }
-    if (laterForB && a != b) {
-        const std::size_t later = static_cast<std::size_t>(b);
-        if (noPoint && later < m_laterRunEnd.size() && m_laterRunEnd[later] == a)
-            ++m_laterRunEnd[later];  // the next of a run waiting for b's list
-        else
-            AddLater(b, a, given);
-    } else
+    if (laterForB && a != b)
+        AddLater(b, a, given);
+    else
         m_contactStore.Add(pb.contactSpan, b, a, given);
 }
 
@@ -758,7 +754,7 @@ void Collision3DSystem::AddLater(int32_t self, int32_t other, const Vector3* poi
         m_laterLast.resize(m_proxies.size(), kNoLater);
         m_laterRunEnd.resize(m_proxies.size(), -1);
     }
-    const bool none = point && point->x == kNoPointValue && point->y == kNoPointValue && point->z == kNoPointValue;
+    const bool none = point && IsNoContactPoint(*point);
     if (none && m_laterRunEnd[index] == other) {
         ++m_laterRunEnd[index];
         return;

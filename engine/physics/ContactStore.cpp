@@ -575,19 +575,18 @@ void ContactStore::AddRun(uint32_t span, int32_t self, const int32_t* others, ui
     while (i < n) {
         Head& h = m_heads[span];
         const int32_t other = others[i];
+        // The others from here on naming other, other + 1, ... (the list's own index, which no
+        // run names, ends them).
+        uint32_t stretch = 1;
+        while (i + stretch < n && others[i + stretch] == other + static_cast<int32_t>(stretch) &&
+               others[i + stretch] != self)
+            ++stretch;
         if (kind == kPointStored || h.ext == kNone || h.freeCount != 0 || other <= h.MaxKey() || other == self) {
-            uint32_t stretch = 1;
-            while (i + stretch < n && others[i + stretch] == other + static_cast<int32_t>(stretch))
-                ++stretch;
             i += AddOneOrContinue(span, self, other, stretch, point);
             continue;
         }
         // Consecutive colliders are kept as a run once they are enough, or once the list ends in
         // runs.
-        uint32_t stretch = 1;
-        while (i + stretch < n && others[i + stretch] == other + static_cast<int32_t>(stretch) &&
-               others[i + stretch] != self)
-            ++stretch;
         if (stretch >= kMinTailRun || m_exts[h.ext].tailRuns > 0) {
             AppendRising(span, other, stretch, newMeta);
             i += stretch;

@@ -45,6 +45,10 @@ enum ContactState : int32_t {
 
 inline constexpr float kNoPointValue = FLT_MAX;
 inline constexpr Vector3 kNoContactPoint{kNoPointValue, kNoPointValue, kNoPointValue};
+inline bool IsNoContactPoint(const Vector3& p)
+{
+    return p.x == kNoPointValue && p.y == kNoPointValue && p.z == kNoPointValue;
+}
 
 // One entry of a collider's contact list; other -1 marks a free entry.
 struct ContactInfo {

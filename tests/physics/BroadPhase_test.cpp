@@ -25,6 +25,17 @@ std::string Bits(float f)
     return std::to_string(u);
 }
 
+// The frames of the plain loops and of the grid hold the same calls and the same lists.
+void ExpectSameFrames(const std::vector<FrameRecord>& plain, const std::vector<FrameRecord>& swept)
+{
+    ASSERT_EQ(plain.size(), swept.size());
+    for (std::size_t f = 0; f < plain.size(); ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(plain[f].calls == swept[f].calls);
+        EXPECT_TRUE(plain[f].contacts == swept[f].contacts);
+    }
+}
+
 class BroadPhaseTest : public PhysicsFixture {
 protected:
     // sparse: every other collider in a second crowd far off along x, so that the grid's cells are
@@ -145,12 +156,7 @@ TEST_F(BroadPhaseTest, CrowdAtOnePointGetsTheContactsOfThePlainLoops)
     const int crowd = 640;
     const std::vector<FrameRecord> plain = Run(false, 5u, 3, false, crowd);
     const std::vector<FrameRecord> swept = Run(true, 5u, 3, false, crowd);
-    ASSERT_EQ(plain.size(), swept.size());
-    for (std::size_t f = 0; f < plain.size(); ++f) {
-        SCOPED_TRACE(f);
-        EXPECT_TRUE(plain[f].calls == swept[f].calls);
-        EXPECT_TRUE(plain[f].contacts == swept[f].contacts);
-    }
+    ExpectSameFrames(plain, swept);
     // Most of the crowd touches most of it.
     EXPECT_GT(plain[0].calls.size(), 300000u);
 }
@@ -267,12 +273,7 @@ TEST_F(BroadPhaseTest, CrowdWhoseHandlersChangeCollidersMidDispatchMatchesThePla
     };
     const std::vector<FrameRecord> plain = run(false);
     const std::vector<FrameRecord> swept = run(true);
-    ASSERT_EQ(plain.size(), swept.size());
-    for (std::size_t f = 0; f < plain.size(); ++f) {
-        SCOPED_TRACE(f);
-        EXPECT_TRUE(plain[f].calls == swept[f].calls);
-        EXPECT_TRUE(plain[f].contacts == swept[f].contacts);
-    }
+    ExpectSameFrames(plain, swept);
     EXPECT_GT(plain[0].calls.size(), 1000u);
 }
 
