@@ -83,15 +83,29 @@ TEST(SecondStartOnXChild, Body)
                          << xsession::ReadFile(dir.File("wm.log"));
     }
 
+    // The first start. Its connection to the server has been refused once on a loaded machine while
+    // the server went on answering everyone else: the game then says so and waits on its error
+    // message. A second try tells such a moment from a game that cannot start its window.
     xsession::Process first;
-    ASSERT_TRUE(first.Start({TW_GAME_EXE}, env, dir.Dir().string(), dir.File("first.log")));
     uint64_t game = 0;
-    ASSERT_TRUE(xsession::WaitFor(90, [&] {
-        const std::vector<XWindow> all = xsession::Windows();
-        const XWindow* w = xsession::Find(all, kGameClass, true);
-        game = w && w->name == kGameTitle && w->width == 640 && xsession::Viewable(w->id) ? w->id : 0;
-        return game != 0 || !first.Running();
-    }) && game != 0) << "the game's window did not show:\n" << xsession::ReadFile(dir.File("first.log"));
+    std::string firstLog;
+    for (int attempt = 0; attempt < 2 && game == 0; ++attempt) {
+        first.Stop();
+        firstLog = dir.File(attempt == 0 ? "first.log" : "first-again.log");
+        ASSERT_TRUE(first.Start({TW_GAME_EXE}, env, dir.Dir().string(), firstLog));
+        bool refused = false;
+        xsession::WaitFor(90, [&] {
+            const std::vector<XWindow> all = xsession::Windows();
+            const XWindow* w = xsession::Find(all, kGameClass, true);
+            game = w && w->name == kGameTitle && w->width == 640 && xsession::Viewable(w->id) ? w->id : 0;
+            refused = xsession::ReadFile(firstLog).find("cannot start the window system") != std::string::npos;
+            return game != 0 || refused || !first.Running();
+        });
+        if (game == 0 && !refused)
+            break;
+    }
+    ASSERT_NE(game, 0u) << "the game's window did not show:\n"
+                        << xsession::ReadFile(dir.File("first.log")) << xsession::ReadFile(dir.File("first-again.log"));
 
     // A window of another program over the game.
     Window cover;
@@ -114,7 +128,7 @@ TEST(SecondStartOnXChild, Body)
     })) << "the cover did not go over the game:\n"
          << xsession::Describe(xsession::Windows()) << "the game " << (first.Running() ? "runs" : "has exited")
          << "; its output:\n"
-         << xsession::ReadFile(dir.File("first.log"));
+         << xsession::ReadFile(firstLog);
 
     xsession::Process second;
     ASSERT_TRUE(second.Start({TW_GAME_EXE}, env, dir.Dir().string(), dir.File("second.log")));
