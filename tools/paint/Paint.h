@@ -255,4 +255,21 @@ inline int FittingSize(Font& font, const std::string& text, float width, int max
 // Signed distance to a circle of radius r centred at (cx, cy).
 inline float CircleDistance(float px, float py, float cx, float cy, float r) { return std::hypot(px - cx, py - cy) - r; }
 
+// A rounded plank over the box (x, y, w, h): a fill shading from top to bottom inside a rim.
+inline void PaintPanel(Canvas& c, float x, float y, float w, float h, float radius, Rgb top, Rgb bottom, Rgb rim, float rimWidth,
+                       float alpha = 1.0f)
+{
+    const float cx = x + w * 0.5f, cy = y + h * 0.5f;
+    for (int py = 0; py < c.height; ++py)
+        for (int px = 0; px < c.width; ++px) {
+            const float d = RoundedBoxDistance(px + 0.5f, py + 0.5f, cx, cy, w * 0.5f, h * 0.5f, radius);
+            const float outer = Coverage(d);
+            if (outer <= 0.0f)
+                continue;
+            const float inner = Coverage(d + rimWidth);
+            const Rgb fill = Mix(top, bottom, Clamp01((py + 0.5f - y) / h));
+            c.Over(px, py, Mix(rim, fill, inner), outer * alpha);
+        }
+}
+
 }  // namespace paint

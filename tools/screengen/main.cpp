@@ -252,23 +252,6 @@ constexpr Rgb kBrass{0.78f, 0.62f, 0.32f};
 constexpr Rgb kGold{1.0f, 0.86f, 0.45f};
 constexpr Rgb kFoam{0.93f, 0.96f, 1.0f};
 
-// A rounded plank over the box (x, y, w, h): a fill shading from top to bottom inside a rim.
-void PaintPanel(Canvas& c, float x, float y, float w, float h, float radius, Rgb top, Rgb bottom, Rgb rim, float rimWidth,
-                float alpha = 1.0f)
-{
-    const float cx = x + w * 0.5f, cy = y + h * 0.5f;
-    for (int py = 0; py < c.height; ++py)
-        for (int px = 0; px < c.width; ++px) {
-            const float d = RoundedBoxDistance(px + 0.5f, py + 0.5f, cx, cy, w * 0.5f, h * 0.5f, radius);
-            const float outer = Coverage(d);
-            if (outer <= 0.0f)
-                continue;
-            const float inner = Coverage(d + rimWidth);
-            const Rgb fill = Mix(top, bottom, Clamp01((py + 0.5f - y) / h));
-            c.Over(px, py, Mix(rim, fill, inner), outer * alpha);
-        }
-}
-
 // Words centred on (x, baseline) with a dark halo under them, so they read over any picture.
 void PaintWords(Canvas& c, Font& font, const std::string& text, int size, float x, float baseline, Rgb colour,
                 float spacing = 0.0f)
