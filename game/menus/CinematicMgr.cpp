@@ -1,0 +1,157 @@
+#include "game/menus/CinematicMgr.h"
+
+#include "game/scenarios/CinematicScenario.h"
+
+namespace {
+
+// The seconds a cinematic's begin or end event gives, or -1 (the default) when it gives none.
+float EventSeconds(const EventType& event)
+{
+    const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
+    const float* seconds = data && data->GetData() ? data->DataAs<float>() : nullptr;
+    return seconds ? *seconds : -1.0f;
+}
+
+void Raise(int32_t id, const std::string& name)
+{
+    GameplayComponent::QueueEvent(new LevelEventType(id, new LevelEventData(name)));
+}
+
+}  // namespace
+
+void CinematicMgr::RegisterProperties()
+{
+    AddProperty<&CinematicMgr::m_topBorderName>("TopBorderName");
+    AddProperty<&CinematicMgr::m_initialTop>("InitialTop");
+    AddProperty<&CinematicMgr::m_finalTop>("FinalTop");
+    AddProperty<&CinematicMgr::m_currentTop>("CurrentTop");
+    AddProperty<&CinematicMgr::m_bottomBorderName>("BottomBorderName");
+    AddProperty<&CinematicMgr::m_initialBottom>("InitialBottom");
+    AddProperty<&CinematicMgr::m_currentBottom>("CurrentBottom");
+    AddProperty<&CinematicMgr::m_finalBottom>("FinalBottom");
+    AddProperty<&CinematicMgr::m_idleEventId>("IdleEventId");
+    AddProperty<&CinematicMgr::m_playEventId>("PlayEventId");
+    AddProperty<&CinematicMgr::m_defaultEntryTime>("DefaultEntryTime");
+    AddProperty<&CinematicMgr::m_defaultExitTime>("DefaultExitTime");
+    AddProperty<&CinematicMgr::m_interpolationTime>("InterpolationTime");
+    AddProperty<&CinematicMgr::m_currentTime>("CurrentTime");
+}
+
+TW_REGISTER_COMPONENT(CinematicMgr);
+
+void CinematicMgr::Start()
+{
+    if (m_state != kNotStarted)
+        return;
+    m_state = kIdle;
+    m_top = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(m_topBorderName.c_str()));
+    m_bottom = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(m_bottomBorderName.c_str()));
+    PlaceY(m_top, m_initialTop);
+    PlaceY(m_bottom, m_initialBottom);
+    ObserveGlobalEvent(LevelEventType::MakeKey(CinematicScenario::kCinematicBegin), &CinematicMgr::OnCinematicBegin);
+    ObserveGlobalEvent(LevelEventType::MakeKey(CinematicScenario::kCinematicEnd), &CinematicMgr::OnCinematicEnd);
+}
+
+void CinematicMgr::OnDestroy()
+{
+    if (m_state == kNotStarted)
+        return;
+    StopObservingGlobalEvent(LevelEventType::MakeKey(CinematicScenario::kCinematicBegin), &CinematicMgr::OnCinematicBegin);
+    StopObservingGlobalEvent(LevelEventType::MakeKey(CinematicScenario::kCinematicEnd), &CinematicMgr::OnCinematicEnd);
+    m_state = kNotStarted;
+}
+
+void CinematicMgr::OnCinematicBegin(const EventType& event) { Enter(EventSeconds(event)); }
+
+void CinematicMgr::OnCinematicEnd(const EventType& event) { Exit(EventSeconds(event)); }
+
+float CinematicMgr::FractionDone() const
+{
+    return m_interpolationTime > kNoLength ? m_currentTime / m_interpolationTime : 1.0f;
+}
+
+void CinematicMgr::Restart(float d, float done)
+{
+    m_currentTime = done * d;
+    m_interpolationTime = d;
+}
+
+void CinematicMgr::Enter(float seconds)
+{
+    const float d = seconds < 0.0f ? m_defaultEntryTime : seconds;
+    switch (m_state) {
+    case kIdle:
+        Restart(d, 0.0f);
+        m_state = kEntering;
+        Raise(LEVEL_EVENT_START, m_playEventId);
+        break;
+    case kEntering:
+        Restart(d, FractionDone());
+        break;
+    case kExiting:
+        Restart(d, 1.0f - FractionDone());
+        m_state = kEntering;
+        Raise(LEVEL_EVENT_END, m_idleEventId);
+        Raise(LEVEL_EVENT_START, m_playEventId);
+        break;
+    default:
+        break;
+    }
+}
+
+void CinematicMgr::Exit(float seconds)
+{
+    const float d = seconds < 0.0f ? m_defaultExitTime : seconds;
+    switch (m_state) {
+    case kPlaying:
+        Restart(d, 0.0f);
+        m_state = kExiting;
+        Raise(LEVEL_EVENT_START, m_idleEventId);
+        break;
+    case kExiting:
+        Restart(d, FractionDone());
+        break;
+    case kEntering:
+        Restart(d, 1.0f - FractionDone());
+        m_state = kExiting;
+        Raise(LEVEL_EVENT_END, m_playEventId);
+        Raise(LEVEL_EVENT_START, m_idleEventId);
+        break;
+    default:
+        break;
+    }
+}
+
+void CinematicMgr::Update(float dt)
+{
+    if (m_state != kEntering && m_state != kExiting)
+        return;
+    const bool in = m_state == kEntering;
+    m_currentTime += dt;
+    if (m_currentTime >= m_interpolationTime) {
+        m_currentTime = m_interpolationTime;
+        m_state = in ? kPlaying : kIdle;
+        Raise(LEVEL_EVENT_END, in ? m_playEventId : m_idleEventId);
+    }
+    PlaceBorders(m_interpolationTime > kNoLength ? 1.0f - m_currentTime / m_interpolationTime : 0.0f, in);
+}
+
+void CinematicMgr::PlaceBorders(float t, bool in) const
+{
+    if (in) {
+        PlaceY(m_top, (m_initialTop - m_finalTop) * t + m_finalTop);
+        PlaceY(m_bottom, (m_initialBottom - m_finalBottom) * t + m_finalBottom);
+    } else {
+        PlaceY(m_top, (m_finalTop - m_initialTop) * t + m_initialTop);
+        PlaceY(m_bottom, (m_finalBottom - m_initialBottom) * t + m_initialBottom);
+    }
+}
+
+void CinematicMgr::PlaceY(const ComponentHandle<GUIImageComp>& border, float y)
+{
+    if (GUIImageComp* image = border.Get()) {
+        Vector2 p = image->GetPosition();
+        p.y = y;
+        image->SetPosition(p);
+    }
+}
