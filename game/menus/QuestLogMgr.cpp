@@ -66,6 +66,9 @@ void QuestLogMgr::Start()
             m_quests[QuestKey(object->GetName())] = Picture{ComponentHandle<GUIImageComp>(image), image->GetPosition()};
         }
     }
+    // The log stands where its slide position says: a log made to start aside starts aside.
+    if (m_interpolateOffset != 0.0f)
+        PlaceAll();
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &QuestLogMgr::OnLevelEvent);
     m_listening = true;
 }
@@ -230,6 +233,11 @@ void QuestLogMgr::UpdateSlide(float dt)
         m_interpolateOffset = std::max(0.0f, m_interpolateOffset - m_interpolateRate * dt);
     else
         return;
+    PlaceAll();
+}
+
+void QuestLogMgr::PlaceAll() const
+{
     const Vector2 d = m_positionOffset * m_interpolateOffset;
     auto place = [&](const Picture& p) {
         if (GUIImageComp* image = p.image.Get())

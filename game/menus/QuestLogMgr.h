@@ -17,7 +17,8 @@
 //
 // A LEVEL_EVENT_START named HideEventName slides the whole log aside by PositionOffset (screen
 // ratios, InterpolateRate of the way a second), one named ShowEventName slides it back; either
-// reverses a slide under way from where it is.
+// reverses a slide under way from where it is. At Start the log is put where its InterpolateOffset
+// says, so that a log made to start aside (1) starts out of view.
 //
 // LogState: 0 nothing in progress, 1 holding the mark, 2 fading the mark and the quest out,
 // 3 fading a quest in. Missing pictures are skipped.
@@ -73,6 +74,8 @@ private:
     void TakePendingQuest();
     void UpdateQuest(float dt);
     void UpdateSlide(float dt);
+    // Every picture at its base position plus the slide's displacement.
+    void PlaceAll() const;
     GUIImageComp* Mark() const;
     GUIImageComp* CurrentImage() const;
     Picture Keep(const std::string& name, bool hide) const;

@@ -18,7 +18,8 @@
 //   UI_ToolTipFrame.png      640 x 360 an empty tool-tip board (the picture before a tip's own)
 //   ToolTip_QuestMarker.png  640 x 360 the tool tip about the quest marker and its edge arrow
 //   UI_ToolTipPrompt.png     512 x 64 "Press Enter or A to go on"
-//   UI_QuestMarker.png       64 x 64 a gold pin over a quest target
+//   UI_QuestMarker.png       64 x 128 a gold pin whose point is the picture's middle, over a
+//                            quest target
 //   UI_QuestArrow.png        64 x 64 a gold arrow pointing down (the HUD turns it toward the target)
 // tools/make_story_assets.sh runs it over the game's font into content/Assets/Textures.
 #include <algorithm>
@@ -507,8 +508,9 @@ void PaintArrow(Canvas& c, float cx, float cy, float s)
 
 bool MarkerPictures(const std::string& dir)
 {
-    Canvas marker(64, 64);
-    PaintPin(marker, 32.0f, 22.0f, 16.0f);
+    // The pin stands on the picture's middle, so that the picture placed over a target points at it.
+    Canvas marker(64, 128);
+    PaintPin(marker, 32.0f, 28.0f, 18.0f);
     Canvas arrow(64, 64);
     PaintArrow(arrow, 32.0f, 32.0f, 26.0f);
     return marker.Write(dir + "/UI_QuestMarker.png") && arrow.Write(dir + "/UI_QuestArrow.png");
