@@ -45,6 +45,7 @@ void NarrativeMgr::Start()
     m_overlays[0] = ChildOf<GUIImageComp>(Transforms(), overlay, "Port_Overlay");
     m_overlays[1] = ChildOf<GUIImageComp>(Transforms(), overlay, "Text_Overlay");
     m_batchCount = 0;
+    m_endRaised = false;
     Audio* audio = GetComponent<Audio>();
     if (!audio)
         audio = AddComponent<Audio>();
@@ -66,9 +67,15 @@ void NarrativeMgr::QueueLines(const std::vector<NarrativeLine>& lines, bool high
         Begin();
 }
 
-void NarrativeMgr::RaiseEnd(const std::string& name) const
+void NarrativeMgr::RaiseEnd(const NarrativeLine& last)
 {
-    QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(name)));
+    // Once a batch: a batch whose end was raised as the queue ran out is not ended again when lines
+    // queued during the closing open the box again.
+    if (m_endRaised && m_endedBatch == last.batch)
+        return;
+    m_endRaised = true;
+    m_endedBatch = last.batch;
+    QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(last.endEventName)));
 }
 
 GUIImageComp* NarrativeMgr::CurrentPortrait() const
@@ -129,7 +136,7 @@ bool NarrativeMgr::ShowNextPage()
     if (m_queue.empty())
         return false;
     if (m_next >= m_queue.size()) {
-        RaiseEnd(m_queue.back().endEventName);
+        RaiseEnd(m_queue.back());
         return false;
     }
     for (const auto& row : m_rows)
@@ -154,7 +161,7 @@ bool NarrativeMgr::ShowNextPage()
                     audio->Stop();
                 audio->PlayClip(line.voiceClip);
             }
-            RaiseEnd(m_queue[m_next - 1].endEventName);
+            RaiseEnd(m_queue[m_next - 1]);
         }
     }
     ++m_next;

@@ -12,7 +12,8 @@
 // page holds one to three consecutive lines of one emote and one interval. A line that starts a
 // batch plays the batch's voice clip (the first line of an emptied queue, or a line whose batch
 // differs from the one before it); a batch's end event (LEVEL_EVENT_END named by its lines) is
-// raised when a later batch starts with a voice clip, and the last line's when the queue runs out.
+// raised when a later batch starts with a voice clip, and the last line's when the queue runs out,
+// once a batch (lines queued while the box closes do not end the batch before them again).
 // A high-priority batch cuts short the page on display and every line still waiting: they pass
 // without dwelling, then the new batch plays.
 //
@@ -76,7 +77,8 @@ public:
 private:
     void Begin();
     bool ShowNextPage();
-    void RaiseEnd(const std::string& name) const;
+    // The end event of the batch whose last line this is.
+    void RaiseEnd(const NarrativeLine& last);
     GUIImageComp* CurrentPortrait() const;
     Color FirstRowColour() const;
     Color FirstOverlayColour() const;
@@ -96,4 +98,6 @@ private:
     float m_waitTimer = 0.0f;
     float m_alpha = 0.0f;
     int32_t m_batchCount = 0;
+    bool m_endRaised = false;
+    int32_t m_endedBatch = 0;  // the batch whose end was raised last, while m_endRaised
 };
