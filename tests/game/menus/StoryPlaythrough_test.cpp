@@ -128,15 +128,20 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
     // Row and steer for the buoy; the arrow gives way to the marker as the bow comes round.
     bool markerSeen = false;
     float lastBearing = BearingToBuoy();
-    Key(kUp, true);
+    Vector3 lastAt = FindGameObject("PlayerShip")->GetTransform()->GetWorldPosition();
     ASSERT_TRUE(StepUntil(
         [&] {
             const float bearing = BearingToBuoy();
-            // Steer on where the bearing will be half a second on, the ship turning as it does.
+            // Steer on where the bearing will be half a second on, the ship turning as it does; row
+            // while the buoy is roughly ahead or the ship is slow (it turns only under way).
             const float ahead = bearing + (bearing - lastBearing) * (kSecond / 2);
             lastBearing = bearing;
+            const Vector3 at = FindGameObject("PlayerShip")->GetTransform()->GetWorldPosition();
+            const float speed = std::hypot(at.x - lastAt.x, at.z - lastAt.z) * kSecond;
+            lastAt = at;
             Key(kLeft, ahead > 0.08f);
             Key(kRight, ahead < -0.08f);
+            Key(kUp, std::fabs(bearing) < 0.8f || speed < 12.0f);
             if (Get<GUIImageComp>("OnScreenUI")->IsActive() && !markerSeen) {
                 markerSeen = true;
                 EXPECT_FALSE(Get<GUIImageComp>("OffScreenUI")->IsActive());
