@@ -76,49 +76,31 @@ void CinematicMgr::Restart(float d, float done)
     m_interpolationTime = d;
 }
 
-void CinematicMgr::Enter(float seconds)
-{
-    const float d = seconds < 0.0f ? m_defaultEntryTime : seconds;
-    switch (m_state) {
-    case kIdle:
-        Restart(d, 0.0f);
-        m_state = kEntering;
-        Raise(LEVEL_EVENT_START, m_playEventId);
-        break;
-    case kEntering:
-        Restart(d, FractionDone());
-        break;
-    case kExiting:
-        Restart(d, 1.0f - FractionDone());
-        m_state = kEntering;
-        Raise(LEVEL_EVENT_END, m_idleEventId);
-        Raise(LEVEL_EVENT_START, m_playEventId);
-        break;
-    default:
-        break;
-    }
-}
+void CinematicMgr::Enter(float seconds) { Slide(true, seconds < 0.0f ? m_defaultEntryTime : seconds); }
 
-void CinematicMgr::Exit(float seconds)
+void CinematicMgr::Exit(float seconds) { Slide(false, seconds < 0.0f ? m_defaultExitTime : seconds); }
+
+void CinematicMgr::Slide(bool in, float d)
 {
-    const float d = seconds < 0.0f ? m_defaultExitTime : seconds;
-    switch (m_state) {
-    case kPlaying:
+    // The slide in and the slide out mirror each other: from rest (out of view for the slide in,
+    // in view for the slide out), a new slide; during the same slide, the new length; during the
+    // other one, a reversal from where the borders are.
+    const State rest = in ? kIdle : kPlaying;
+    const State same = in ? kEntering : kExiting;
+    const State other = in ? kExiting : kEntering;
+    const std::string& begins = in ? m_playEventId : m_idleEventId;
+    const std::string& reversed = in ? m_idleEventId : m_playEventId;
+    if (m_state == rest) {
         Restart(d, 0.0f);
-        m_state = kExiting;
-        Raise(LEVEL_EVENT_START, m_idleEventId);
-        break;
-    case kExiting:
+        m_state = same;
+        Raise(LEVEL_EVENT_START, begins);
+    } else if (m_state == same) {
         Restart(d, FractionDone());
-        break;
-    case kEntering:
+    } else if (m_state == other) {
         Restart(d, 1.0f - FractionDone());
-        m_state = kExiting;
-        Raise(LEVEL_EVENT_END, m_playEventId);
-        Raise(LEVEL_EVENT_START, m_idleEventId);
-        break;
-    default:
-        break;
+        m_state = same;
+        Raise(LEVEL_EVENT_END, reversed);
+        Raise(LEVEL_EVENT_START, begins);
     }
 }
 

@@ -57,6 +57,8 @@ private:
     void OnCinematicEnd(const EventType& event);
     // The share of the slide under way that is done (1 for a slide of no length).
     float FractionDone() const;
+    // Enter (in) or Exit for d seconds.
+    void Slide(bool in, float d);
     // A new slide of d seconds that starts with the share done already.
     void Restart(float d, float done);
     void PlaceBorders(float t, bool in) const;
