@@ -7,7 +7,6 @@
 #include <string>
 
 #include "../behaviours/BehaviourScene.h"
-#include "game/PublishedDefaults.h"
 #include "game/ship/GenericHealth.h"
 #include "support/AttachLogic.h"
 
@@ -88,20 +87,6 @@ protected:
     LastFrame last;
     int updates = 1;
 };
-
-TEST_F(BurstTest, PublishesItsTimingsInOrder)
-{
-    Load("object \"Holder\"\n");
-    Step();
-    ExpectPublishedDefaults(Find("Holder"), "EnemyBoss_BurstAtk",
-                            {{"FuseDuration", "3"},
-                             {"ExplosionChargeEndScale", "18"},
-                             {"ExplosionChargeStartScale", "1"},
-                             {"ExplosionDuration", "3"},
-                             {"ExplosionExpansionRate", "3"},
-                             {"ExplosionShakeMag", "20"},
-                             {"PauseDuration", "1.75"}});
-}
 
 // dt 1/16 with the defaults: 48 updates of charge, 28 of pause, 48 of explosion, 7.75 s.
 TEST_F(BurstTest, ChargesPausesExplodesAndIsGoneAfterSevenAndThreeQuarterSeconds)

@@ -49,9 +49,7 @@ protected:
     // The object named name within a unit of (x, z) across the water, or null.
     static GameObject* Near(const char* name, float x, float z)
     {
-        std::vector<GameObject*> found;
-        GetSceneMgr()->FindObjects(name, found);
-        for (GameObject* object : found) {
+        for (GameObject* object : All(name)) {
             const Vector3 p = object->GetTransform()->GetWorldPosition();
             if (std::fabs(p.x - x) < 1.0f && std::fabs(p.z - z) < 1.0f)
                 return object;

@@ -185,7 +185,7 @@ TEST_F(ScenarioSceneTest, TheTourFliesSwingsSailsAndPlacesTheMarkerAhead)
     EXPECT_TRUE(near(transform("Marker")->GetWorldPosition(), Vector3{9.0f, 0.0f, 6.0f}));
     EXPECT_TRUE(renders("Deck Camera"));
     RunTo(kLastFrame + 30);
-    EXPECT_FALSE(Step<LookAtScenario>("Lookout turn")->IsActive()) << "stopped by the marker";
+    EXPECT_FALSE(Get<LookAtScenario>("Lookout turn")->IsActive()) << "stopped by the marker";
     testing::internal::GetCapturedStdout();
 }
 
@@ -210,7 +210,7 @@ TEST_F(ScenarioSceneTest, TheChainEndsByTakingThePlayerOnThroughTheTransitScreen
                   std::to_string(left + 1) + " LevelEventType LEVEL_EVENT_END \"Onward\"",
                   std::to_string(left + 2) + " LevelEventType LEVEL_EVENT_START \"Fallback wait\"",
               }));
-    auto* transit = Step<PelkoTransitScreen>("TransitScreen");
+    auto* transit = Get<PelkoTransitScreen>("TransitScreen");
     ASSERT_NE(transit, nullptr);
     EXPECT_TRUE(transit->Covering());
     int frames = 0;
@@ -221,7 +221,7 @@ TEST_F(ScenarioSceneTest, TheChainEndsByTakingThePlayerOnThroughTheTransitScreen
     EXPECT_NEAR(Frame() - (left + 1), 96, 2) << "the cover and the loading icon";
     EXPECT_EQ(GetSceneMgr()->PendingScenePath(), "Assets\\Scenes\\loadlevel.scn");
     for (int i = 0; i < 600 && !FindGameObject("Plim"); ++i)
-        harness.Step(1, kStepDt);
+        Step();
     EXPECT_NE(FindGameObject("Plim"), nullptr) << "the behaviours level";
     EXPECT_NE(FindGameObject("UI_PauseMenu"), nullptr);
 }

@@ -39,8 +39,8 @@ TEST_F(ProjectileTest, MagicMissileBendsFromItsStartingDirectionOntoTheTarget)
 {
     Begin(Missile("        StartingDirection = 0 1 0\n        TargetPosition = 100 0 0\n"));
     auto* missile = Get<ShipMagicMissile>("Missile");
-    // The start frame made one step of 25 / 16 with h = (1/16) / 2.5.
-    const float step = 25.0f / 16.0f, h = (1.0f / 16.0f) / 2.5f;
+    // The start frame made one step of 25 units a second with h = kStepDt / 2.5.
+    const float step = 25.0f * kStepDt, h = kStepDt / 2.5f;
     Vector3 at = missile->GetTransform()->GetPosition();
     EXPECT_NEAR(at.x, step * h, 1e-4f);
     EXPECT_NEAR(at.y, step * (1.0f - h), 1e-4f);

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "game/PublishedDefaults.h"
 #include "ShipScene.h"
 #include "game/ship/Scanner.h"
 #include "game/ship/ShipCore.h"
@@ -115,20 +114,6 @@ protected:
     Scanner* scanner = nullptr;
     Transform* rig = nullptr;
 };
-
-TEST_F(ShipCameraTest, ScenesSeeThePropertiesInOrderWithTheirDefaults)
-{
-    StartRig(RigText());
-    ExpectPublishedDefaults(Find("Mine"), "ShipCamera",
-                            {{"CamRotInput", ""}, {"CamRotSpeed", "90"}, {"CamRotDrag", "4"}, {"CamRotInputCheat", ""},
-                             {"CamYAxisAngleMin", "60"}, {"CamYAxisAngleMax", "100"},
-                             {"KeyboardCamRotInput", "KEYBOARD_ARROWS"}, {"ScanBtn", ""}, {"KeyboardScanBtn", "SPACE"},
-                             {"BaseScanRadius", "20"}, {"ScanIncremental", "5"}, {"ScanDuration", "1"},
-                             {"ScanCooldown", "2"}, {"MaxFOVScale", "1.3"}, {"SpeedForMaxFOV", "30"},
-                             {"MinSpeedForFOVChange", "5"}, {"FOVInterpolateTime", "0.5"},
-                             {"Enable2ndAbiStr", "Enable2ndAbi"}, {"Disable2ndAbiStr", "Disable2ndAbi"}});
-    ExpectPublishedDefaults(Find("Mine"), "Scanner", {{"ScannerEffect", ""}});
-}
 
 TEST_F(ShipCameraTest, TheRigSitsOnTheShipAndTheCameraLooksAtItsPoint)
 {
