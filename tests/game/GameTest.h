@@ -45,7 +45,7 @@ T* ComponentOf(const char* object)
     GameObject* o = FindGameObject(object);
     return o ? o->GetComponent<T>() : nullptr;
 }
-// Every object named name, oldest first.
+// Every object named name, from the highest pool index down (SceneMgr::FindObjects).
 inline std::vector<GameObject*> ObjectsNamed(const char* name)
 {
     std::vector<GameObject*> found;

@@ -139,8 +139,7 @@ TEST_F(BossPlaythroughTest, TheBowGunsTakeTheBossFromItsEntranceToItsDeath)
         bool cap = false;
         if (bossHandle.Resolve()) {
             if (boss->GetState() == EnemyBoss::kShield) {
-                std::vector<GameObject*> found;
-                GetSceneMgr()->FindObjects("ShieldGen", found);
+                std::vector<GameObject*> found = All("ShieldGen");
                 for (const GameObject* g : found)
                     generators.insert({g->GetIndex(), g->m_generation});
                 fire = GeneratorComingIntoLine() && fire;

@@ -352,8 +352,7 @@ TEST_F(EnrageTest, WavesComeByStageEachCopyInItsOwnSectorAndBand)
     MakeSpawner();
     // Stage 1: 4 a second, the first one interval after the start (frame 1 starts it).
     EXPECT_EQ(Waves("WanderPoint", 3 * kStepsPerSecond), (std::vector<std::pair<int, int>>{{16, 4}, {32, 4}}));
-    std::vector<GameObject*> copies;
-    GetSceneMgr()->FindObjects("WanderPoint", copies);
+    std::vector<GameObject*> copies = All("WanderPoint");
     std::vector<int> sectors;
     for (GameObject* c : copies) {
         const Vector3 p = c->GetTransform()->GetWorldPosition();

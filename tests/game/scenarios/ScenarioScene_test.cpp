@@ -248,8 +248,7 @@ TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
     RunTo(40);
     harness.input().keys[kSpace] = 0;
     RunTo(40 + 8);
-    std::vector<GameObject*> boats;
-    GetSceneMgr()->FindObjects("Drill boat", boats);
+    std::vector<GameObject*> boats = All("Drill boat");
     ASSERT_EQ(boats.size(), 2u);
     for (GameObject* boat : boats)
         EXPECT_GT(boat->GetTransform()->GetWorldPosition().x, 4.0f) << "through the gate into the wave area";
@@ -260,11 +259,9 @@ TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
     harness.input().keys[kSpace] = 0;
     RunTo(160);
     testing::internal::GetCapturedStdout();
-    boats.clear();
-    GetSceneMgr()->FindObjects("Drill boat", boats);
+    boats = All("Drill boat");
     EXPECT_TRUE(boats.empty()) << "cleared";
-    std::vector<GameObject*> wreckage;
-    GetSceneMgr()->FindObjects("Debris", wreckage);
+    std::vector<GameObject*> wreckage = All("Debris");
     EXPECT_EQ(wreckage.size(), 2u) << "one piece where each boat was";
     EXPECT_FLOAT_EQ(FindGameObject("Ship")->GetComponent<GenericHealth>()->GetHealth(), 70.0f);
     std::vector<std::string> drill;

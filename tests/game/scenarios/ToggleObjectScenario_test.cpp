@@ -99,8 +99,7 @@ object "Lone switch"
 TEST_F(ToggleObjectScenarioTest, TheHierarchyPositionPicksWhoseChildrenAreSearched)
 {
     Load(kTownScene);
-    std::vector<GameObject*> targets;
-    harness.engine().Scene().FindObjects("Target", targets);
+    std::vector<GameObject*> targets = All("Target");
     ASSERT_EQ(targets.size(), 4u);
     GameObject* own = targets[0];  // the newest: Switch's child
     GameObject* sibling = targets[1];

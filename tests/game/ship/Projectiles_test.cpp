@@ -153,8 +153,7 @@ TEST_F(ProjectileTest, GroundMarkerLaunchesItsShotAndGoesOnceTheShotIsGone)
     EXPECT_EQ(Find("Empty"), nullptr) << "no shot: gone after its first frame";
     Step(4);
     EXPECT_NE(Find("Marker"), nullptr) << "the shot still flies";
-    std::vector<GameObject*> balls;
-    GetSceneMgr()->FindObjects("Cannonball", balls);
+    std::vector<GameObject*> balls = All("Cannonball");
     for (GameObject* ball : balls)
         ball->Destroy();
     Step(2);
@@ -267,8 +266,7 @@ TEST_F(ProjectileTest, GenericWeaponFiresOnItsTimerAndReloadsAfterTheMagazine)
     for (int f = 1; f <= 80; ++f) {
         if (f > 1)
             Step();
-        std::vector<GameObject*> balls;
-        GetSceneMgr()->FindObjects("Cannonball", balls);
+        std::vector<GameObject*> balls = All("Cannonball");
         for (GameObject* ball : balls)
             if (seen.insert({ball->m_index, ball->m_generation}).second)
                 shots.push_back(f / 16.0f);
