@@ -232,12 +232,12 @@ TEST_F(BurstTest, TheShippedBlastHurtsTheShipOnceAsItBursts)
          hull("Near Ship", "25") + hull("Far Ship", "200") + "include \"BossBurst.pf\"\n");
     auto* nearHealth = Get<GenericHealth>("Near Ship");
     auto* farHealth = Get<GenericHealth>("Far Ship");
-    Step(4 * 16);  // charge and most of the pause, the ship inside the ball
+    Step(4 * kStepsPerSecond);  // charge and most of the pause, the ship inside the ball
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(nearHealth->GetHealth(), 100.0f) << "the charging ball does not hurt";
-    Step(2 * 16);
+    Step(2 * kStepsPerSecond);
     EXPECT_EQ(nearHealth->GetHealth(), 75.0f) << "the burst hurts once";
-    Step(3 * 16);
+    Step(3 * kStepsPerSecond);
     EXPECT_EQ(Find("BossBurst"), nullptr);
     EXPECT_EQ(nearHealth->GetHealth(), 75.0f) << "once only";
     EXPECT_EQ(farHealth->GetHealth(), 100.0f) << "beyond the blast's reach";

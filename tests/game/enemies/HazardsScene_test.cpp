@@ -119,7 +119,7 @@ TEST_F(HazardsSceneTest, TheRowedShipMeetsEveryHazardAndEachActsOnIt)
     bool wasKnocked = false, wasStunned = false, barrelStunned = false, haltedInZone = false;
     float lastHealth = health->m_health;
     harness.input().Key(kUp, true);
-    for (int i = 0; i < 16 * 12 && ship->GetTransform()->GetWorldPosition().z < 320; ++i) {
+    for (int i = 0; i < kStepsPerSecond * 12 && ship->GetTransform()->GetWorldPosition().z < 320; ++i) {
         Step();
         const Vector3 at = ship->GetTransform()->GetWorldPosition();
         const std::string where = Where(at.z);

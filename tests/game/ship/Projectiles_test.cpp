@@ -71,7 +71,7 @@ TEST_F(ProjectileTest, MagicMissileHomesOnAMovingTargetAndDamagesItOnce)
         if (!Find("Missile"))
             break;
         const Vector3 now = missile->GetTransform()->GetPosition();
-        EXPECT_NEAR((now - last).Length(), 25.0f / 16.0f, 1e-3f) << "constant speed";
+        EXPECT_NEAR((now - last).Length(), 25.0f * kStepDt, 1e-3f) << "constant speed";
         last = now;
     }
     EXPECT_EQ(Find("Missile"), nullptr);
@@ -269,7 +269,7 @@ TEST_F(ProjectileTest, GenericWeaponFiresOnItsTimerAndReloadsAfterTheMagazine)
         std::vector<GameObject*> balls = All("Cannonball");
         for (GameObject* ball : balls)
             if (seen.insert({ball->m_index, ball->m_generation}).second)
-                shots.push_back(f / 16.0f);
+                shots.push_back(f * kStepDt);
     }
     // The reload ends in the update at 3.5 s, which also counts toward the next shot.
     EXPECT_EQ(shots, (std::vector<float>{0.5f, 1.0f, 1.5f, 3.9375f, 4.4375f, 4.9375f}));

@@ -188,7 +188,7 @@ TEST_F(ShipCameraTest, ThePitchLimitStopsOnlyTheSpinThatWouldPassIt)
     StartRig(RigText());
     // Down (up arrow: positive pitch) until the limit: the spin stops just past 100 degrees.
     HoldKey(kUp, 48);
-    const float step = 90.0f / 16.0f;
+    const float step = 90.0f * kStepDt;
     EXPECT_GT(camera->ForwardAngleFromUp(), 100.0f);
     EXPECT_LT(camera->ForwardAngleFromUp(), 100.0f + 2 * step + 0.01f);
     EXPECT_FLOAT_EQ(Get<RigidBody>("ShipCameraRotX")->GetAngularVelocity().x, 0.0f);
