@@ -32,8 +32,7 @@
 inline constexpr float kFrameDt = 1.0f / 64.0f;
 // The coarser step of the behaviour, effect, enemy and ship tests (BehaviourScene), whose timings
 // are whole sixteenths of a second: one engine frame as long as four of kFrameDt.
-inline constexpr int kFramesPerStep = 4;
-inline constexpr float kStepDt = kFrameDt * kFramesPerStep;
+inline constexpr float kStepDt = 4 * kFrameDt;
 inline constexpr int kStepsPerSecond = 16;
 static_assert(kStepDt * kStepsPerSecond == 1.0f);
 
