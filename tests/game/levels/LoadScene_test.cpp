@@ -16,7 +16,11 @@ constexpr const char* kLevel = "Assets\\Scenes\\Seascape.scn";
 
 class LoadSceneTest : public GameFixture {
 protected:
-    void TearDown() override { store.Erase("NextLevelName"); }
+    void TearDown() override
+    {
+        store.Erase("NextLevelName");
+        GameFixture::TearDown();
+    }
 
     // The number of updates after which a scene was asked for (0 when none within limit).
     int UpdatesUntilRequest(int limit)

@@ -91,6 +91,7 @@ protected:
         for (SoundChannelGroup* group : {audio->GetBGMGroup(), audio->GetEffectsGroup(), audio->GetUnpausableGroup()})
             if (group)
                 group->SetMute(false);
+        GameFixture::TearDown();
     }
 
     MainMenuMgr* MakeMenu()

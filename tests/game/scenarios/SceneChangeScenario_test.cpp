@@ -30,6 +30,7 @@ class SceneChangeTest : public ScenarioFixture {
 protected:
     void TearDown() override
     {
+        ScenarioFixture::TearDown();
         ResetAppShellForTests();
         game_pause::ReleaseAll();
     }
