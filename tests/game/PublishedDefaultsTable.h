@@ -3,7 +3,6 @@
 // name, then its own published properties in their order with the text a fresh component writes
 // for each (the base's "Active" and "Pausable" come first in every class and are not listed).
 // A new class or property gets its row here; PublishedDefaults_test checks every row.
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +13,6 @@ struct PublishedClass {
     const char* type;
     PublishedDefaults defaults;
 };
-// A row in a test's name is its class.
-inline void PrintTo(const PublishedClass& row, std::ostream* out) { *out << row.type; }
 
 // Grouped by the game/ folder the class lives in.
 const std::vector<PublishedClass>& PublishedDefaultsTable();

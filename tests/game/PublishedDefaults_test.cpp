@@ -20,36 +20,42 @@
 
 namespace {
 
-class PublishedDefaultsTest : public GameFixture, public ::testing::WithParamInterface<PublishedClass> {};
+class PublishedDefaultsTest : public GameFixture {};
 
-TEST_P(PublishedDefaultsTest, PublishesItsPropertiesInOrderWithTheirDefaults)
+// Each row on an object of its own in one running level, as the rows of a scene would be.
+TEST_F(PublishedDefaultsTest, EveryClassPublishesItsPropertiesInOrderWithTheirDefaults)
 {
-    const PublishedClass& row = GetParam();
-    // A default that names a prefab is written once the prefab is registered, as it is in a
-    // level that uses the class.
-    for (const auto& [name, text] : row.defaults)
-        if (text.ends_with(".pf"))
-            EXPECT_TRUE(PrefabMgr::Instance().Preload(text)) << name << " = " << text;
+    for (const PublishedClass& row : PublishedDefaultsTable()) {
+        SCOPED_TRACE(row.type);
+        // A default that names a prefab is written once the prefab is registered, as it is in a
+        // level that uses the class.
+        for (const auto& [name, text] : row.defaults)
+            if (text.ends_with(".pf"))
+                EXPECT_TRUE(PrefabMgr::Instance().Preload(text)) << name << " = " << text;
 
-    GameObject* object = GetSceneMgr()->CreateObject(row.type);
-    ASSERT_NE(object, nullptr);
-    Component* c = object->AddComponent(HashName(row.type));
-    ASSERT_NE(c, nullptr) << "no class registered as " << row.type;
-    EXPECT_STREQ(c->TypeName(), row.type);
-    ASSERT_GE(c->PropertyCount(), 2);
-    EXPECT_EQ(std::string(c->PropertyName(0)) + " " + c->PropertyName(1), "Active Pausable");
-    std::stringstream scratch;
-    PublishedDefaults published;
-    for (int i = 2; i < c->PropertyCount(); ++i) {
-        std::string text;
-        c->WriteProperty(i, text, scratch);
-        published.emplace_back(c->PropertyName(i), text);
+        GameObject* object = GetSceneMgr()->CreateObject(row.type);
+        ASSERT_NE(object, nullptr);
+        Component* c = object->AddComponent(HashName(row.type));
+        if (!c) {
+            ADD_FAILURE() << "no class registered as " << row.type;
+            continue;
+        }
+        EXPECT_STREQ(c->TypeName(), row.type);
+        if (c->PropertyCount() < 2) {
+            ADD_FAILURE() << row.type << " publishes " << c->PropertyCount() << " properties";
+            continue;
+        }
+        EXPECT_EQ(std::string(c->PropertyName(0)) + " " + c->PropertyName(1), "Active Pausable");
+        std::stringstream scratch;
+        PublishedDefaults published;
+        for (int i = 2; i < c->PropertyCount(); ++i) {
+            std::string text;
+            c->WriteProperty(i, text, scratch);
+            published.emplace_back(c->PropertyName(i), text);
+        }
+        EXPECT_EQ(published, row.defaults);
     }
-    EXPECT_EQ(published, row.defaults);
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryClass, PublishedDefaultsTest, ::testing::ValuesIn(PublishedDefaultsTable()),
-                         [](const ::testing::TestParamInfo<PublishedClass>& info) { return std::string(info.param.type); });
 
 // The classes game/'s sources register (a TW_REGISTER_COMPONENT line of their own), by name, with
 // the file that registers each.
