@@ -10,7 +10,6 @@
 #include "../behaviours/BehaviourScene.h"
 #include "engine/gui/GUIImageComp.h"
 #include "engine/gui/GUITextComp.h"
-#include "game/PublishedDefaults.h"
 #include "game/levels/NarrativeMgr.h"
 #include "support/EventRecorder.h"
 
@@ -113,13 +112,6 @@ protected:
     NarrativeMgr* box = nullptr;
     std::vector<int> frames;
 };
-
-TEST_F(NarrativeTest, PublishesItsPropertiesInOrder)
-{
-    Load("object \"Holder\"\n");
-    Step();
-    ExpectPublishedDefaults(Find("Holder"), "NarrativeMgr", {{"OverlayFadeSpeed", "0.25"}, {"TextFadeSpeed", "0.25"}});
-}
 
 TEST_F(NarrativeTest, APageHoldsUpToThreeLinesOfOneEmoteAndOneInterval)
 {

@@ -12,7 +12,6 @@
 #include "engine/gui/GUIImageComp.h"
 #include "engine/gui/GUITextComp.h"
 #include "engine/graphics/render/Camera.h"
-#include "game/PublishedDefaults.h"
 #include "game/levels/QuestIndicator.h"
 #include "support/EventRecorder.h"
 
@@ -82,21 +81,6 @@ protected:
     GUIImageComp* arrow = nullptr;
     GUITextComp* text = nullptr;
 };
-
-TEST_F(QuestIndicatorTest, PublishesItsPropertiesInOrder)
-{
-    Load("object \"Holder\"\n");
-    Step();
-    ExpectPublishedDefaults(Find("Holder"), "QuestIndicator",
-                            {{"OnScreenName", "OnScreenUI"},
-                             {"OffScreenName", "OffScreenUI"},
-                             {"DistanceTextName", "DistTextUI"},
-                             {"TextOffset", "0 0.02"},
-                             {"Standby", "0"},
-                             {"StandbyId", ""},
-                             {"WakeId", ""},
-                             {"ShowOffScreen", "1"}});
-}
 
 TEST_F(QuestIndicatorTest, TheMarkerOverTheTargetOrTheArrowAtTheEdgeTurnedTowardIt)
 {

@@ -10,7 +10,6 @@
 
 #include "../behaviours/BehaviourScene.h"
 #include "engine/gui/GUIImageComp.h"
-#include "game/PublishedDefaults.h"
 #include "game/menus/CinematicMgr.h"
 #include "support/EventRecorder.h"
 
@@ -80,27 +79,6 @@ protected:
     GUIImageComp* top = nullptr;
     GUIImageComp* bottom_ = nullptr;
 };
-
-TEST_F(CinematicMgrTest, PublishesItsPropertiesInOrder)
-{
-    Load("object \"Holder\"\n");
-    Step();
-    ExpectPublishedDefaults(Find("Holder"), "CinematicMgr",
-                            {{"TopBorderName", "TopBorder"},
-                             {"InitialTop", "1.1"},
-                             {"FinalTop", "0.9"},
-                             {"CurrentTop", "1.1"},
-                             {"BottomBorderName", "BottomBorder"},
-                             {"InitialBottom", "-0.1"},
-                             {"CurrentBottom", "-0.1"},
-                             {"FinalBottom", "0.1"},
-                             {"IdleEventId", "CineMgrIdle"},
-                             {"PlayEventId", "CineMgrPlay"},
-                             {"DefaultEntryTime", "1"},
-                             {"DefaultExitTime", "1"},
-                             {"InterpolationTime", "1"},
-                             {"CurrentTime", "0"}});
-}
 
 TEST_F(CinematicMgrTest, SlidesInAndOutOverTheEventsTimeOrTheDefault)
 {

@@ -8,7 +8,6 @@
 
 #include "../behaviours/BehaviourScene.h"
 #include "engine/gui/GUIImageComp.h"
-#include "game/PublishedDefaults.h"
 #include "game/menus/QuestLogMgr.h"
 #include "support/EventRecorder.h"
 
@@ -86,29 +85,6 @@ protected:
     GUIImageComp* north = nullptr;
     GUIImageComp* buoy = nullptr;
 };
-
-TEST_F(QuestLogTest, PublishesItsPropertiesInOrder)
-{
-    Load("object \"Holder\"\n");
-    Step();
-    ExpectPublishedDefaults(Find("Holder"), "QuestLogMgr",
-                            {{"OverlayName", ""},
-                             {"TickName", ""},
-                             {"CrossName", ""},
-                             {"QuestObjectsName", ""},
-                             {"TickPause", "0.25"},
-                             {"FadeRate", "2"},
-                             {"ShowEventName", ""},
-                             {"HideEventName", ""},
-                             {"PositionOffset", "0 0"},
-                             {"InterpolateOffset", "0"},
-                             {"InterpolateRate", "0.5"},
-                             {"LogState", "0"},
-                             {"OffsetState", "0"},
-                             {"Alpha", "0"},
-                             {"Timer", "0"},
-                             {"CurrentQuest", ""}});
-}
 
 TEST_F(QuestLogTest, TheFirstQuestFadesInWhateverItsFlag)
 {

@@ -31,13 +31,12 @@
 #include "game/menus/PauseMenuMgr.h"
 #include "game/menus/QuestLogMgr.h"
 #include "game/menus/ToolTipUI.h"
+#include "game/GameTest.h"
 #include "support/EngineHarness.h"
 #include "support/SceneSource.h"
 #include "tests/support/FakeGraphicsBackend.h"
 
 namespace {
-
-constexpr float kDt = 1.0f / 16.0f;
 
 struct Size {
     int width;
@@ -91,13 +90,12 @@ protected:
         game_pause::ReleaseAll();
         harness.reset();
     }
-    void Step(int n = 1) { harness->Step(n, kDt); }
+    void Step(int n = 1) { harness->Step(n, kStepDt); }
 
     template <class T>
     static T* Get(const char* name)
     {
-        GameObject* object = FindGameObject(name);
-        return object ? object->GetComponent<T>() : nullptr;
+        return ComponentOf<T>(name);
     }
     // The pixels an image covers, from the matrix it is drawn with.
     static Rect RectOf(const GUIImageComp* image)

@@ -25,12 +25,15 @@ namespace {
 
 using namespace shipkeys;
 
-constexpr int kSecond = 16;  // frames at kStepDt
 constexpr int kEnter = 0x1C;
 
 class StoryPlaythroughTest : public BehaviourScene {
 protected:
-    void TearDown() override { game_pause::ReleaseAll(); }
+    void TearDown() override
+    {
+        game_pause::ReleaseAll();
+        BehaviourScene::TearDown();
+    }
 
     // Steps until done() holds, within the budget of frames; false when it ran out.
     template <class F>
@@ -74,9 +77,8 @@ protected:
 
 TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
 {
-    ASSERT_TRUE(harness.Ok());
-    testing::internal::CaptureStderr();
-    harness.LoadScene("Assets\\Scenes\\Story.scn");
+    ExpectQuietStderr();
+    LoadFile("Assets\\Scenes\\Story.scn");
     ASSERT_TRUE(trace.ListenLevel());
     NarrativeMgr* box = Get<NarrativeMgr>("NarrativeContainer");
     QuestLogMgr* log = Get<QuestLogMgr>("QuestLog");
@@ -86,19 +88,19 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
     ASSERT_TRUE(box && log && tip && letterbox && marker);
 
     // The briefing: four lines of Toven's, a page of three and then a page of one.
-    ASSERT_TRUE(StepUntil([&] { return box->CurrentState() == NarrativeMgr::kPageShown; }, 5 * kSecond));
+    ASSERT_TRUE(StepUntil([&] { return box->CurrentState() == NarrativeMgr::kPageShown; }, 5 * kStepsPerSecond));
     EXPECT_EQ(box->CurrentEmote(), 10);
     EXPECT_EQ(Get<GUITextComp>("Row_3")->GetText(), "The red one drifted past the rocks.");
-    ASSERT_TRUE(StepUntil([&] { return box->NextLine() == 4; }, 8 * kSecond));
+    ASSERT_TRUE(StepUntil([&] { return box->NextLine() == 4; }, 8 * kStepsPerSecond));
     EXPECT_EQ(Get<GUITextComp>("Row_1")->GetText(), "Bring it home before the tide turns.");
     EXPECT_EQ(Get<GUITextComp>("Row_2")->GetText(), "");
 
     // The cinematic: the quest set, the letterbox in, the marker over the buoy seen from the
     // buoy camera, with the distance from the ship.
-    ASSERT_TRUE(StepUntil([&] { return Heard("Buoy view in"); }, 20 * kSecond));
-    ASSERT_TRUE(StepUntil([&] { return letterbox->CurrentState() == CinematicMgr::kPlaying; }, 2 * kSecond));
+    ASSERT_TRUE(StepUntil([&] { return Heard("Buoy view in"); }, 20 * kStepsPerSecond));
+    ASSERT_TRUE(StepUntil([&] { return letterbox->CurrentState() == CinematicMgr::kPlaying; }, 2 * kStepsPerSecond));
     EXPECT_EQ(log->ShownQuest(), "FIND THE BUOY");
-    ASSERT_TRUE(StepUntil([&] { return Get<GUIImageComp>("OnScreenUI")->IsActive(); }, 4 * kSecond));
+    ASSERT_TRUE(StepUntil([&] { return Get<GUIImageComp>("OnScreenUI")->IsActive(); }, 4 * kStepsPerSecond));
     EXPECT_FALSE(marker->Behind());
     EXPECT_FALSE(Get<GUIImageComp>("OffScreenUI")->IsActive());
     EXPECT_EQ(Get<GUITextComp>("DistTextUI")->GetText(), std::to_string(marker->Distance()) + "m");
@@ -106,7 +108,7 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
 
     // Back at the ship's camera the buoy is off the screen to the left: the edge arrow. The tool
     // tip opens once the letterbox is out of view, and holds the game paused.
-    ASSERT_TRUE(StepUntil([&] { return tip->CurrentState() == ToolTipUI::kPrompting; }, 20 * kSecond));
+    ASSERT_TRUE(StepUntil([&] { return tip->CurrentState() == ToolTipUI::kPrompting; }, 20 * kStepsPerSecond));
     EXPECT_EQ(letterbox->CurrentState(), CinematicMgr::kIdle);
     EXPECT_TRUE(game_pause::EnginePaused());
     EXPECT_TRUE(marker->OffScreen() || marker->Behind());
@@ -117,12 +119,12 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
 
     // Enter held does not close it; its release does, and the game runs again.
     Key(kEnter, true);
-    Step(kSecond);
+    Step(kStepsPerSecond);
     EXPECT_EQ(tip->CurrentState(), ToolTipUI::kPrompting);
     Key(kEnter, false);
     Step();
     EXPECT_EQ(tip->CurrentState(), ToolTipUI::kShrinking);
-    ASSERT_TRUE(StepUntil([&] { return tip->CurrentState() == ToolTipUI::kIdle; }, kSecond));
+    ASSERT_TRUE(StepUntil([&] { return tip->CurrentState() == ToolTipUI::kIdle; }, kStepsPerSecond));
     EXPECT_FALSE(game_pause::EnginePaused());
 
     // Row and steer for the buoy; the arrow gives way to the marker as the bow comes round.
@@ -134,10 +136,10 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
             const float bearing = BearingToBuoy();
             // Steer on where the bearing will be half a second on, the ship turning as it does; row
             // while the buoy is roughly ahead or the ship is slow (it turns only under way).
-            const float ahead = bearing + (bearing - lastBearing) * (kSecond / 2);
+            const float ahead = bearing + (bearing - lastBearing) * (kStepsPerSecond / 2);
             lastBearing = bearing;
             const Vector3 at = FindGameObject("PlayerShip")->GetTransform()->GetWorldPosition();
-            const float speed = std::hypot(at.x - lastAt.x, at.z - lastAt.z) * kSecond;
+            const float speed = std::hypot(at.x - lastAt.x, at.z - lastAt.z) * kStepsPerSecond;
             lastAt = at;
             Key(kLeft, ahead > 0.08f);
             Key(kRight, ahead < -0.08f);
@@ -149,19 +151,19 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
             }
             return Heard("Buoy reached");
         },
-        40 * kSecond));
+        40 * kStepsPerSecond));
     Key(kUp, false);
     Key(kLeft, false);
     Key(kRight, false);
     EXPECT_TRUE(markerSeen);
 
     // The quest ticked and replaced; the marker gone; the cheer and Toven's answer end the story.
-    ASSERT_TRUE(StepUntil([&] { return log->ShownQuest() == "TOW IT HOME" && log->m_logState == 0; }, 8 * kSecond));
+    ASSERT_TRUE(StepUntil([&] { return log->ShownQuest() == "TOW IT HOME" && log->m_logState == 0; }, 8 * kStepsPerSecond));
     EXPECT_TRUE(log->MarkIsTick());
     EXPECT_FALSE(Get<GUIImageComp>("OnScreenUI")->IsActive());
     EXPECT_FALSE(Get<GUIImageComp>("OffScreenUI")->IsActive());
-    ASSERT_TRUE(StepUntil([&] { return Heard("Story done"); }, 20 * kSecond));
-    ASSERT_TRUE(StepUntil([&] { return box->CurrentState() == NarrativeMgr::kIdle; }, 4 * kSecond));
+    ASSERT_TRUE(StepUntil([&] { return Heard("Story done"); }, 20 * kStepsPerSecond));
+    ASSERT_TRUE(StepUntil([&] { return box->CurrentState() == NarrativeMgr::kIdle; }, 4 * kStepsPerSecond));
 
     // The orders are still on show when the buoy is reached: the cheer's voice ends them.
     EXPECT_EQ(Story(), (std::vector<std::string>{
@@ -179,8 +181,7 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
                            "END Cheer",
                            "END Story done",
                        }));
-    EXPECT_LT(harness.frame(), 120 * kSecond) << "within two minutes of play";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_LT(harness.frame(), 120 * kStepsPerSecond) << "within two minutes of play";
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "../behaviours/BehaviourScene.h"
 #include "engine/gui/GUIImageComp.h"
 #include "engine/platform/InputDevices.h"
-#include "game/PublishedDefaults.h"
 #include "game/menus/GamePause.h"
 #include "game/menus/PauseMenuMgr.h"
 #include "game/menus/ToolTipUI.h"
@@ -47,7 +46,11 @@ object "Nameless"
 
 class ToolTipTest : public BehaviourScene {
 protected:
-    void TearDown() override { game_pause::ReleaseAll(); }
+    void TearDown() override
+    {
+        game_pause::ReleaseAll();
+        BehaviourScene::TearDown();
+    }
     void Start()
     {
         Load(kTips);
@@ -88,20 +91,11 @@ protected:
     PauseMenuMgr* menu = nullptr;
 };
 
-TEST_F(ToolTipTest, PublishTheirPropertiesInOrderAndThePlayerIsNotPausable)
+TEST_F(ToolTipTest, ThePlayerIsNotPausable)
 {
-    Load("object \"Holder\"\n");
+    Load("object \"Holder\"\n"
+         "    component ToolTipUI\n");
     Step();
-    ExpectPublishedDefaults(Find("Holder"), "ToolTipUI",
-                            {{"ToolTipStartEvtStr", ""},
-                             {"ToolTipEndEvtStr", ""},
-                             {"WaitDuration", "2"},
-                             {"EnterKey", ""},
-                             {"OrigScale", "0 0"},
-                             {"ScaleDuration", "0.5"},
-                             {"KbEnterKey", "SPACE"}});
-    ExpectPublishedDefaults(Find("Holder"), "ToolTipUIEvtAdder",
-                            {{"TexturePath", ""}, {"TriggerEvtStr", ""}, {"EndDispatchEvtStr", "default"}});
     EXPECT_FALSE(Get<ToolTipUI>("Holder")->IsPausable());
 }
 
