@@ -112,6 +112,6 @@ for t in "${targets[@]}"; do
 done
 for t in "${failed[@]}"; do
   echo "=== $t found a fault; the input is under $build/crashes/$t/" >&2
-  grep -A24 -m1 -E '^==[0-9]+== ?ERROR|ALARM|out-of-memory|deadly signal' "$logs/$t.log" >&2 || tail -30 "$logs/$t.log" >&2
+  grep -A24 -m1 -E '^==[0-9]+== ?ERROR|^gameplay-property:|ALARM|out-of-memory|deadly signal' "$logs/$t.log" >&2 || tail -30 "$logs/$t.log" >&2
 done
 [ ${#failed[@]} -eq 0 ]

@@ -15,7 +15,7 @@
 
 class EnemySpawnEffect : public GameComponent<EnemySpawnEffect, "EnemySpawnEffect"> {
 public:
-    static constexpr float kMaxSpawnPerSecond = 240.0f;
+    static constexpr float kMaxSpawnPerSecond = 120.0f;
     static constexpr int kMaxLaunchesPerUpdate = 16;
 
     static void RegisterProperties();

@@ -131,11 +131,11 @@ object "Fountain"
         SpawnObjectPrefab = FountainSpark.pf
         SpawnPerSecond = 1e38
 )",
-         "EnemySpawnEffect on \"Fountain\": SpawnPerSecond 1e+38 is more than 240; 240 is used",
+         "EnemySpawnEffect on \"Fountain\": SpawnPerSecond 1e+38 is more than 120; 120 is used",
          [] {
-             // 240 a second over frames of 1/16 s: 15 launches an update, but the first keeps
-             // the accumulator's last 1 for the next (it waits until it is above 1).
-             EXPECT_EQ(Count("FountainSpark"), kFrames * 15 - 1);
+             // 120 a second over frames of 1/16 s, 7.5 an update: 7, 7 and 8 launches (an
+             // accumulator of exactly 1 waits for the next update).
+             EXPECT_EQ(Count("FountainSpark"), 22);
          }},
         {"NumSpawns",
          // A generator whose health is gone in its first update: the ring of death spawns.
