@@ -115,33 +115,34 @@ const std::string& Scene(int which)
 
 const char* const kNames[] = {"NoOfSpheres=2147483647", "SpreadAngle=1e38", "SpawnPerSecond=1e38"};
 
-void BM_BadNumberLoad(benchmark::State& state)
+// Each iteration loads the scene afresh (load), or runs one frame of the scene loaded once and
+// played for two seconds (running frame).
+void RunBadNumber(benchmark::State& state, bool load)
 {
     BadNumberEngine engine;
     if (!engine.Ok()) {
         state.SkipWithError("no engine");
         return;
     }
+    const std::string& scene = Scene(static_cast<int>(state.range(0)));
     state.SetLabel(kNames[state.range(0)]);
-    for (auto _ : state)
-        BadNumberEngine::Load(Scene(static_cast<int>(state.range(0))));
+    if (!load) {
+        BadNumberEngine::Load(scene);
+        for (int i = 0; i < kPlayFrames; ++i)
+            BadNumberEngine::Step();
+    }
+    for (auto _ : state) {
+        if (load)
+            BadNumberEngine::Load(scene);
+        else
+            BadNumberEngine::Step();
+    }
 }
+
+void BM_BadNumberLoad(benchmark::State& state) { RunBadNumber(state, true); }
 BENCHMARK(BM_BadNumberLoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-void BM_BadNumberRunningFrame(benchmark::State& state)
-{
-    BadNumberEngine engine;
-    if (!engine.Ok()) {
-        state.SkipWithError("no engine");
-        return;
-    }
-    state.SetLabel(kNames[state.range(0)]);
-    BadNumberEngine::Load(Scene(static_cast<int>(state.range(0))));
-    for (int i = 0; i < kPlayFrames; ++i)
-        BadNumberEngine::Step();
-    for (auto _ : state)
-        BadNumberEngine::Step();
-}
+void BM_BadNumberRunningFrame(benchmark::State& state) { RunBadNumber(state, false); }
 BENCHMARK(BM_BadNumberRunningFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

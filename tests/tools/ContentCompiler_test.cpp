@@ -102,6 +102,18 @@ protected:
         return Run("--root '" + dir.path.string() + "' '" + src.string() + "' '" + out.string() + "'", err);
     }
 
+    // The scene source, compiled as Assets/Scenes/bad.scn.txt, is refused with the message on its
+    // line and nothing is written.
+    void ExpectRefused(const std::string& source, int line, const std::string& message)
+    {
+        std::string err;
+        const fs::path src = dir.path / "Assets" / "Scenes" / "bad.scn.txt";
+        EXPECT_EQ(Compile("Scenes", "bad.scn.txt", source, err), 1);
+        EXPECT_NE(err.find(src.string() + ":" + std::to_string(line) + ": "), std::string::npos) << err;
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+
     int Run(const std::string& args, std::string& err)
     {
         const fs::path errFile = dir.path / "err.txt";
@@ -362,12 +374,7 @@ TEST_F(ContentCompilerTest, FileNamesThatLeaveTheirAssetFolderAreRefused)
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.source);
-        std::string err;
-        const fs::path src = dir.path / "Assets" / "Scenes" / "bad.scn.txt";
-        EXPECT_EQ(Compile("Scenes", "bad.scn.txt", r.source, err), 1);
-        EXPECT_NE(err.find(src.string() + ":" + std::to_string(r.line) + ": "), std::string::npos) << err;
-        EXPECT_NE(err.find(r.message), std::string::npos) << err;
-        EXPECT_FALSE(fs::exists(out));
+        ExpectRefused(r.source, r.line, r.message);
     }
     std::string err;
     EXPECT_EQ(Compile("Scenes", "good.scn.txt",
@@ -439,12 +446,7 @@ TEST_F(ContentCompilerTest, RefusesBadNamesAndValuesWithTheirLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string err;
-        const fs::path src = dir.path / "Assets" / "Scenes" / "bad.scn.txt";
-        EXPECT_EQ(Compile("Scenes", "bad.scn.txt", c.source, err), 1);
-        EXPECT_NE(err.find(src.string() + ":" + std::to_string(c.line) + ": "), std::string::npos) << err;
-        EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        EXPECT_FALSE(fs::exists(out));
+        ExpectRefused(c.source, c.line, c.message);
     }
 
     // Settings belong to scenes only, and several errors are all reported.
