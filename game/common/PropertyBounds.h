@@ -6,7 +6,8 @@
 //   component, naming the component, its object, the property and the value (the form of
 //   GameplayComponent's reports), and the maximum is used:
 //       ShipColSphereSpawner on "Ship": NoOfSpheres 2147483647 is more than 256; 256 is used
-//   Classes call these from Start, so the line comes when the level (or the prefab copy) starts;
+//   Classes call these from Start (or from the property's setter, which runs as the file is read),
+//   so the line comes when the level or the prefab copy starts;
 // - angles are wrapped with fmod, which takes any float in one step; NaN and the infinities give
 //   0, so an angle is always a number in its range;
 // - an angle property whose value is no number or beyond kMaxAngleDegrees either way (where a

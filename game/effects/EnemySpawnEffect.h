@@ -6,8 +6,8 @@
 // launches walk round that many equal sectors about the axis; with 0 or 1 each heading is random.
 // Without a prefab or with a zero Direction it switches itself off at start.
 //
-// A rate above kMaxSpawnPerSecond is read as that maximum, and an update launches at most
-// kMaxLaunchesPerUpdate instances, with one line on stderr for the rate (game/common/PropertyBounds.h);
+// A rate above kMaxSpawnPerSecond is read as that maximum, with one line on stderr
+// (game/common/PropertyBounds.h), and an update launches kMaxLaunchesPerUpdate instances at most;
 // a SpreadAngle that is no usable angle reads as 0, with one line.
 #include <cstdint>
 
