@@ -77,11 +77,7 @@ void PrintTo(const BadNumberCase& c, std::ostream* os) { *os << c.name; }
 
 class BadNumberScene : public BehaviourScene, public testing::WithParamInterface<BadNumberCase> {};
 
-int Count(const char* name)
-{
-    std::vector<GameObject*> found;
-    return GetSceneMgr()->FindObjects(name, found);
-}
+int Count(const char* name) { return static_cast<int>(ObjectsNamed(name).size()); }
 
 constexpr int kFrames = 3;
 
@@ -120,7 +116,7 @@ object "Fountain"
          "EnemySpawnEffect on \"Fountain\": SpreadAngle 1e+38 is no usable angle (beyond 1e+06 degrees either "
          "way); 0 is used",
          [] {
-             const auto* f = FindGameObject("Fountain")->GetComponent<EnemySpawnEffect>();
+             const auto* f = ComponentOf<EnemySpawnEffect>("Fountain");
              EXPECT_EQ(f->GetSpreadAngle(), 0.0f);
              EXPECT_EQ(Count("FountainSpark"), kFrames - 1) << "one launch a frame from the second";
          }},
@@ -173,7 +169,7 @@ object "Turret"
          "ShipTurret on \"Turret\": ToFire 4294967295 is more than 64; 64 is used",
          [] {
              EXPECT_EQ(Count("ShipTurretShell"), static_cast<int>(kFrames * ShipTurret::kMaxShotsPerUpdate));
-             EXPECT_EQ(FindGameObject("Turret")->GetComponent<ShipTurret>()->m_toFire,
+             EXPECT_EQ(ComponentOf<ShipTurret>("Turret")->m_toFire,
                        ShipTurret::kMaxPendingShots - kFrames * ShipTurret::kMaxShotsPerUpdate);
          }},
         {"MaximumChain",
@@ -184,7 +180,7 @@ object "Cannons"
         MaximumChain = 4294967295
 )",
          "ShipTurrets on \"Cannons\": MaximumChain 4294967295 is more than 64; 64 is used",
-         [] { EXPECT_EQ(FindGameObject("Cannons")->GetComponent<ShipTurrets>()->m_maximumChain, ShipTurrets::kMaxChain); }},
+         [] { EXPECT_EQ(ComponentOf<ShipTurrets>("Cannons")->m_maximumChain, ShipTurrets::kMaxChain); }},
     };
 }
 
