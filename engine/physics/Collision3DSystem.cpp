@@ -280,7 +280,6 @@ void Collision3DSystem::Clear()
     m_elements.clear();
     m_partners.clear();
     m_gridEntries.clear();
-    m_gridCells.clear();
     m_gridEntryCount = 0;
     m_pickedObject = -1;
     m_pickDistance = -1.0f;

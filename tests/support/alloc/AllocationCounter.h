@@ -1,0 +1,7 @@
+#pragma once
+// A count of heap allocations for the programs that link AllocationCounter.cpp (the benchmarks and
+// the allocation tests): every operator new is counted, so a run can say how many its work made.
+#include <cstdint>
+
+// Allocations made through operator new since the program started.
+uint64_t AllocationCount();
