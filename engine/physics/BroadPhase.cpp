@@ -27,6 +27,9 @@ constexpr float kMaxCellCoordinate = 1e9f;
 constexpr std::size_t kCandidateReserve = 65536;
 // Partners up to this many are put in order by insertion.
 constexpr std::size_t kSortInPlace = 32;
+// A layer pair with no more pairs of colliders than this is tested without a grid: the boxes of
+// every pair are compared directly.
+constexpr uint64_t kDirectPairTests = 1024;
 constexpr std::size_t kEntryReserve = 4 * static_cast<std::size_t>(Collision3DSystem::kPoolReserve);
 
 inline uint32_t CellHash(int32_t x, int32_t z)
@@ -101,7 +104,6 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
 {
     m_elements.clear();
     m_elementColliders.clear();
-    m_extents.clear();
     const float inf = INFINITY;
     for (int32_t layer = 0; layer < m_layerCount; ++layer) {
         LayerGrid& grid = m_grids[layer];
@@ -125,7 +127,6 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
                 e.maxY = centre.y + h;
                 e.minZ = centre.z - h;
                 e.maxZ = centre.z + h;
-                m_extents.push_back(2.0f * h);
             } else {
                 // Not finite: the rejection cannot rule it out against anything.
                 e.minX = e.minY = e.minZ = -inf;
@@ -138,24 +139,6 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
             m_elementColliders.push_back(index);
         }
         grid.end = static_cast<uint32_t>(m_elements.size());
-    }
-
-    // Cells twice the typical (median) collider size: most colliders cover one to four cells.
-    float cell = 1.0f;
-    if (!m_extents.empty()) {
-        auto middle = m_extents.begin() + static_cast<std::ptrdiff_t>(m_extents.size() / 2);
-        std::nth_element(m_extents.begin(), middle, m_extents.end());
-        const float size = 2.0f * *middle;
-        if (size > 0.0f && std::isfinite(size))
-            cell = size;
-    }
-    m_cellInverse = 1.0f / cell;
-    for (BoundsElement& e : m_elements) {
-        if (e.big)
-            continue;
-        if (!CellRange(e.minX, e.maxX, m_cellInverse, e.cellX0, e.cellX1) ||
-            !CellRange(e.minZ, e.maxZ, m_cellInverse, e.cellZ0, e.cellZ1))
-            e.big = 1;
     }
 }
 
@@ -184,10 +167,36 @@ void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
     m_cellTable.clear();
     m_bigElements.clear();
 
+    // Cells twice the typical (median) collider size of these layers: most colliders cover one to
+    // four cells.
+    m_extents.clear();
+    for (int32_t layer = 0; layer < m_layerCount; ++layer) {
+        if (!((neededLayers >> layer) & 1u))
+            continue;
+        for (uint32_t i = m_grids[layer].begin; i < m_grids[layer].end; ++i)
+            if (!m_elements[i].big)
+                m_extents.push_back(m_elements[i].maxX - m_elements[i].minX);
+    }
+    float cell = 1.0f;
+    if (!m_extents.empty()) {
+        auto middle = m_extents.begin() + static_cast<std::ptrdiff_t>(m_extents.size() / 2);
+        std::nth_element(m_extents.begin(), middle, m_extents.end());
+        const float size = 2.0f * *middle;
+        if (size > 0.0f && std::isfinite(size))
+            cell = size;
+    }
+    m_cellInverse = 1.0f / cell;
+
     for (int32_t layer = 0; layer < m_layerCount; ++layer) {
         LayerGrid& grid = m_grids[layer];
         if (!((neededLayers >> layer) & 1u) || grid.begin == grid.end)
             continue;
+        for (uint32_t i = grid.begin; i < grid.end; ++i) {
+            BoundsElement& e = m_elements[i];
+            if (!e.big && (!CellRange(e.minX, e.maxX, m_cellInverse, e.cellX0, e.cellX1) ||
+                           !CellRange(e.minZ, e.maxZ, m_cellInverse, e.cellZ0, e.cellZ1)))
+                e.big = 1;
+        }
         // The cells each collider covers: a cell is numbered where it is first met; the entries'
         // cells and groups are kept in the order they are met, and counted per cell and group.
         uint64_t entries = 0;
@@ -459,6 +468,36 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
     ApplyLaterAdds();
 }
 
+void Collision3DSystem::DirectPairs(int32_t a, int32_t b)
+{
+    // Every element of a against every one of b (later ones within a layer), both in slot order:
+    // the loops' own order, so the pairs whose boxes meet are tested as they are met.
+    const LayerGrid& ga = m_grids[a];
+    const LayerGrid& gb = m_grids[b];
+    const bool across = a != b;
+    const BoundsElement* elements = m_elements.data();
+    for (uint32_t p = ga.begin; p < ga.end; ++p) {
+        const BoundsElement& ep = elements[p];
+        const int32_t pa = ep.collider;
+        bool started = false;
+        for (uint32_t q = across ? gb.begin : p + 1; q < gb.end; ++q) {
+            const BoundsElement& eq = elements[q];
+            if (!Overlap3(ep, eq) || (across && eq.collider == pa))
+                continue;
+            if (!started) {
+                // The first collider's list is read and written here: its waiting entries come first.
+                ApplyLaterAdds(pa);
+                StartRun(pa);
+                started = true;
+            }
+            PairTest(pa, eq.collider, true);
+        }
+        if (started)
+            EndRun();
+    }
+    ApplyLaterAdds();
+}
+
 void Collision3DSystem::TestLayerPairsGrid()
 {
     uint32_t needed = 0;
@@ -466,18 +505,39 @@ void Collision3DSystem::TestLayerPairsGrid()
         if (m_masks[a] != 0)
             needed |= 1u << a;
     BuildLayerElements(needed);
-    // Layers without a live collider this frame take part in nothing.
+    // Layers without a live collider this frame take part in nothing. A pair of layers with few
+    // enough colliders between them is tested directly; only the layers of the others get a grid.
     uint32_t present = 0;
     for (int32_t a = 0; a < m_layerCount; ++a)
         if (m_grids[a].begin != m_grids[a].end)
             present |= 1u << a;
-    BuildLayerGrids(present);
+    auto direct = [this](int32_t a, int32_t b) {
+        const uint64_t na = m_grids[a].end - m_grids[a].begin;
+        const uint64_t nb = m_grids[b].end - m_grids[b].begin;
+        return (a == b ? na * (na - 1) / 2 : na * nb) <= kDirectPairTests;
+    };
+    uint32_t gridded = 0;
+    for (int32_t a = 0; a < m_layerCount; ++a) {
+        if (!((present >> a) & 1u))
+            continue;
+        for (uint32_t rest = (m_masks[a] & present) >> a << a; rest != 0; rest &= rest - 1) {
+            const int32_t b = std::countr_zero(rest);
+            if (!direct(a, b))
+                gridded |= (1u << a) | (1u << b);
+        }
+    }
+    if (gridded != 0)
+        BuildLayerGrids(gridded);
 
     for (int32_t a = 0; a < m_layerCount; ++a) {
-        const uint32_t partners = (m_masks[a] & present) >> a << a;  // layers b >= a
-        if (!((present >> a) & 1u) || partners == 0)
+        if (!((present >> a) & 1u))
             continue;
-        for (uint32_t rest = partners; rest != 0; rest &= rest - 1)
-            GridPairs(a, std::countr_zero(rest));
+        for (uint32_t rest = (m_masks[a] & present) >> a << a; rest != 0; rest &= rest - 1) {
+            const int32_t b = std::countr_zero(rest);
+            if (direct(a, b))
+                DirectPairs(a, b);
+            else
+                GridPairs(a, b);
+        }
     }
 }

@@ -327,6 +327,8 @@ private:
     void ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb, F&& f);
     // The pair tests of layers a and b (a <= b), in the order of the plain loops.
     void GridPairs(int32_t a, int32_t b);
+    // The pair tests of layers a and b (a <= b) without a grid, for layers with few colliders.
+    void DirectPairs(int32_t a, int32_t b);
     // The walk over the layer's grid gives its pairs in the loops' order (a crowd in one cell).
     bool PairsComeInOrder(const LayerGrid& g) const;
 
