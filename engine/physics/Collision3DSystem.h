@@ -404,6 +404,21 @@ private:
     // Per-frame data of every collider (by pool index), used while the pairs are tested.
     std::vector<FrameProxy> m_proxies;
     std::vector<ColliderShape> m_shapes;
+    // By pool index: what the collider's shape in m_shapes was built from (its owner's world
+    // matrix, its offset, dimensions, type and corners).
+    struct ShapeInputs {
+        Matrix4x4 ownerWorld;
+        Vector3 offset;
+        Vector3 dimensions;
+        Vector3 corners[8];
+        int32_t type = 0;
+        uint32_t cornerCount = 0;
+        bool hasTransform = false;
+        bool built = false;
+        bool Same(const Collision3D& c, const Transform* t) const;
+        void Take(const Collision3D& c, const Transform* t);
+    };
+    std::vector<ShapeInputs> m_shapeInputs;
     // By pool index: the collider's list held entries as the frame's records were taken, or took
     // one in the pass (the dispatch visits these alone while no other list can have gained any).
     std::vector<uint64_t> m_listsInUse;
