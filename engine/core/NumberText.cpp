@@ -17,6 +17,10 @@ template <class T>
 bool ParseWhole(std::string_view w, T& out)
 {
     w = StripPlus(w);
+    if constexpr (std::is_same_v<T, float>) {
+        if (ParseShortDecimal(w.data(), w.data() + w.size(), out))
+            return true;
+    }
     T v{};
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size())
@@ -30,6 +34,46 @@ bool ParseWhole(std::string_view w, T& out)
 }
 
 }  // namespace
+
+bool ParseShortDecimal(const char* first, const char* last, float& out)
+{
+    // m and 10^k are both floats exactly (m < 2^24, k <= 10), so their quotient, rounded once, is
+    // the nearest float to the decimal: the conversion's own answer.
+    static constexpr float kPowers[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (negative)
+        ++p;
+    uint32_t m = 0;
+    int digits = 0;       // significant digits so far
+    int fraction = -1;    // digits after the point (-1: no point yet)
+    bool any = false;
+    for (; p < last; ++p) {
+        const char c = *p;
+        if (c == '.') {
+            if (fraction >= 0)
+                return false;
+            fraction = 0;
+            continue;
+        }
+        const unsigned d = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+        if (d > 9)
+            return false;
+        any = true;
+        if (m != 0 || d != 0) {
+            if (++digits > 7)
+                return false;
+            m = m * 10 + d;
+        }
+        if (fraction >= 0 && ++fraction > 10)
+            return false;
+    }
+    if (!any)
+        return false;
+    const float v = static_cast<float>(m) / kPowers[fraction > 0 ? fraction : 0];
+    out = negative ? -v : v;
+    return true;
+}
 
 bool ParseInt32Word(std::string_view word, int32_t& out) { return ParseWhole(word, out); }
 

@@ -247,7 +247,10 @@ void LevelManager::AssignAggroSlots(int32_t player, int32_t maxCount)
     Player* p = FindPlayer(player);
     if (!p)
         return;
-    std::vector<std::size_t> order(m_enemies.size());
+    // The order is kept in a member, so a frame that assigns slots allocates nothing once it has
+    // room for every enemy.
+    std::vector<std::size_t>& order = m_aggroOrder;
+    order.resize(m_enemies.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     GameRand::Shuffle(order.begin(), order.end());
     for (const std::size_t i : order) {

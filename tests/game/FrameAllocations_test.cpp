@@ -1,0 +1,84 @@
+// Every scene the game ships runs its frames without a heap allocation, except in frames that
+// create objects (a spawn, a shot, a wave): run headless for a few hundred frames after a short
+// settling, the frames that create nothing allocate nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneMgr.h"
+#include "support/EngineHarness.h"
+#include "tests/support/alloc/AllocationCounter.h"
+
+extern volatile int g_allocWatch;
+volatile int g_frameNo = 0;
+namespace {
+
+namespace fs = std::filesystem;
+
+// Frames a scene runs before it is watched (its first spawns and the lists that grow to their
+// working size), and the frames watched.
+constexpr int kSettleFrames = 60;
+constexpr int kWatchedFrames = 300;
+
+std::vector<std::string> ShippedScenes()
+{
+    std::vector<std::string> out;
+    std::error_code ec;
+    const fs::path root = fs::path(TW_RUN_DIR) / "Assets" / "Scenes";
+    for (const auto& entry : fs::recursive_directory_iterator(root, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".scn")
+            out.push_back(fs::relative(entry.path(), root).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ShippedSceneFrames : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedSceneFrames, AllocateNothingBetweenSpawns)
+{
+    if (!AllocationsCounted())
+        GTEST_SKIP() << "allocations are counted in the plain build";
+    std::string path = "Assets\\Scenes\\" + GetParam();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    testing::internal::CaptureStderr();
+    EngineHarness harness;
+    ASSERT_TRUE(harness.Ok());
+    harness.LoadScene(path);
+    harness.Step(kSettleFrames);
+    std::string allocating;
+    int quiet = 0;
+    for (int f = 0; f < kWatchedFrames && harness.engine().IsRunning(); ++f) {
+        const SceneMgr& scene = harness.engine().Scene();
+        const uint64_t created = scene.ObjectsCreated();
+        const uint64_t before = AllocationCount();
+        g_frameNo = kSettleFrames + f + 1;
+        g_allocWatch = 1;
+        harness.Step();
+        g_allocWatch = 0;
+        const uint64_t made = AllocationCount() - before;
+        if (scene.ObjectsCreated() != created || harness.engine().CurrentState() != Engine::FrameState::Running)
+            continue;  // a spawn, or the scene changed
+        ++quiet;
+        if (made != 0)
+            allocating += " frame " + std::to_string(kSettleFrames + f + 1) + ": " + std::to_string(made) + ";";
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(allocating, "") << GetParam();
+    EXPECT_GT(quiet, 0) << GetParam() << " created objects in every frame";
+}
+
+std::string SceneTestName(const testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ShippedSceneFrames, testing::ValuesIn(ShippedScenes()), SceneTestName);
+
+}  // namespace
