@@ -134,6 +134,7 @@ GameObject* LevelManager::MakePlayer(int32_t number, GameObject* startTile)
     if (startTile)
         t->SetParentObject(startTile);
     m_players.push_back({HandleOf(t), number, {}});
+    m_players.back().aggro.reserve(m_enemies.capacity());
     if (PlayerEngageController* engage = player->GetComponent<PlayerEngageController>())
         engage->m_playerNumber = number;
     return player;
@@ -283,12 +284,19 @@ int32_t LevelManager::JoinPlayer(const Transform* player)
         highest = std::max(highest, p.number);
     }
     m_players.push_back({handle, highest + 1, {}});
+    m_players.back().aggro.reserve(m_enemies.capacity());
     return highest + 1;
 }
 
 void LevelManager::JoinEnemy(const Transform* enemy)
 {
     const CompHandle<Transform> handle = HandleOf(enemy);
-    if (enemy && std::find(m_enemies.begin(), m_enemies.end(), handle) == m_enemies.end())
+    if (enemy && std::find(m_enemies.begin(), m_enemies.end(), handle) == m_enemies.end()) {
         m_enemies.push_back(handle);
+        // Room for the frames that assign slots: each player's slots and the shuffled order can
+        // hold every enemy.
+        m_aggroOrder.reserve(m_enemies.capacity());
+        for (Player& p : m_players)
+            p.aggro.reserve(m_enemies.capacity());
+    }
 }

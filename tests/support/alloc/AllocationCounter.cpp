@@ -29,7 +29,6 @@ bool AllocationsCounted()
     return true;
 }
 
-volatile int g_allocWatch = 0;
 namespace {
 
 void* Allocate(std::size_t size)
