@@ -44,33 +44,25 @@ bool ParseShortDecimal(const char* first, const char* last, float& out)
     const bool negative = p < last && *p == '-';
     if (negative)
         ++p;
-    uint32_t m = 0;
-    int digits = 0;       // significant digits so far
-    int fraction = -1;    // digits after the point (-1: no point yet)
-    bool any = false;
-    for (; p < last; ++p) {
-        const char c = *p;
-        if (c == '.') {
-            if (fraction >= 0)
-                return false;
-            fraction = 0;
-            continue;
-        }
-        const unsigned d = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
-        if (d > 9)
-            return false;
-        any = true;
-        if (m != 0 || d != 0) {
-            if (++digits > 7)
-                return false;
-            m = m * 10 + d;
-        }
-        if (fraction >= 0 && ++fraction > 10)
-            return false;
-    }
-    if (!any)
+    if (last - p > 18)
         return false;
-    const float v = static_cast<float>(m) / kPowers[fraction > 0 ? fraction : 0];
+    uint64_t m = 0;  // every digit, leading zeros included (at most 18 of them: no overflow)
+    const char* digits = p;
+    while (p < last && static_cast<unsigned char>(*p - '0') <= 9)
+        m = m * 10 + static_cast<unsigned>(*p++ - '0');
+    const std::ptrdiff_t whole = p - digits;
+    std::ptrdiff_t fraction = 0;
+    if (p < last && *p == '.') {
+        const char* point = ++p;
+        while (p < last && static_cast<unsigned char>(*p - '0') <= 9)
+            m = m * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction = p - point;
+    }
+    // Every character taken, a digit on one side of the point at least, at most ten after it, and
+    // m < 10^7 (seven significant digits).
+    if (p != last || whole + fraction == 0 || fraction > 10 || m >= 10000000u)
+        return false;
+    const float v = static_cast<float>(m) / kPowers[fraction];
     out = negative ? -v : v;
     return true;
 }

@@ -269,15 +269,21 @@ public:
         // values the constructor gave them. Lines that match no property are ignored.
         if (count == 0)
             return;
-        if (match && match->known) {
-            for (const Match& m : match->pairs)
-                c->ReadProperty(m.property, values[m.saved], m_scratch);
+        if (!match)
+            match = RecentMatch(typeHash, saved, count);
+        if (match->known) {
+            for (const Match& m : match->pairs) {
+                if (values) {
+                    c->ReadProperty(m.property, values[m.saved], m_scratch);
+                } else {
+                    m_value.assign(saved[m.saved].value);
+                    c->ReadProperty(m.property, m_value, m_scratch);
+                }
+            }
             return;
         }
-        if (match) {
-            match->known = true;
-            match->pairs.clear();
-        }
+        match->known = true;
+        match->pairs.clear();
         const int n = c->PropertyCount();
         // Files list a component's lines in the order of its properties: with no hash twice among
         // the lines, the search for each property starts after the last line taken, and any line
@@ -300,8 +306,7 @@ public:
             if (k == count)
                 continue;
             next = at + 1 < count ? at + 1 : 0;
-            if (match)
-                match->pairs.push_back({i, static_cast<uint32_t>(at)});
+            match->pairs.push_back({i, static_cast<uint32_t>(at)});
             if (values) {
                 c->ReadProperty(i, values[at], m_scratch);
             } else {
@@ -309,6 +314,29 @@ public:
                 c->ReadProperty(i, m_value, m_scratch);
             }
         }
+    }
+
+    // The match of a recent component of the same type whose lines had the same hashes in the same
+    // order (a scene's objects mostly repeat a few such sets), else a fresh one to fill.
+    MatchList* RecentMatch(uint32_t typeHash, const SavedProperty* saved, std::size_t count)
+    {
+        for (RecentComponent& r : m_recent) {
+            if (r.typeHash != typeHash || r.hashes.size() != count)
+                continue;
+            std::size_t i = 0;
+            while (i < count && r.hashes[i] == saved[i].hash)
+                ++i;
+            if (i == count)
+                return &r.match;
+        }
+        RecentComponent& r = m_recent[m_nextRecent];
+        m_nextRecent = (m_nextRecent + 1) % kRecentComponents;
+        r.typeHash = typeHash;
+        r.hashes.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            r.hashes[i] = saved[i].hash;
+        r.match.known = false;
+        return &r.match;
     }
 
     GameObject* First() { return m_first.Resolve(); }
@@ -329,6 +357,14 @@ private:
     std::stringstream m_scratch;
     std::string m_value;
     std::string m_name;
+    struct RecentComponent {
+        uint32_t typeHash = 0;
+        std::vector<uint32_t> hashes;
+        MatchList match;
+    };
+    static constexpr std::size_t kRecentComponents = 8;
+    RecentComponent m_recent[kRecentComponents];
+    std::size_t m_nextRecent = 0;
     int32_t m_objectCount = 0;
     std::string m_lastName;
 };
