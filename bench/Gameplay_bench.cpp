@@ -197,16 +197,25 @@ void RunBesideBullet(benchmark::State& state, Collision3DSystem& collisions)
 
 constexpr const char* kShipScene = "Assets\\Scenes\\Ship.scn";
 
+// Ship.scn loaded and run for the warm-up frames; false (and the benchmark skipped) when it does
+// not load.
+bool StartShipScene(GameEngine& ge, benchmark::State& state)
+{
+    if (!ge.Ok() || !ge.Load(kShipScene)) {
+        state.SkipWithError("Ship.scn did not load");
+        return false;
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        ge.Step();
+    return true;
+}
+
 // The whole running frame of Ship.scn.
 void BM_ShipSceneFrame(benchmark::State& state)
 {
     GameEngine ge;
-    if (!ge.Ok() || !ge.Load(kShipScene)) {
-        state.SkipWithError("Ship.scn did not load");
+    if (!StartShipScene(ge, state))
         return;
-    }
-    for (int i = 0; i < kWarmUpFrames; ++i)
-        ge.Step();
     for (auto _ : state)
         ge.Step();
     state.counters["pair_tests"] = ge.engine().Collisions().PairTestsLastFrame();
@@ -217,12 +226,8 @@ BENCHMARK(BM_ShipSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 void BM_ShipSceneCollisionPassVsBullet(benchmark::State& state)
 {
     GameEngine ge;
-    if (!ge.Ok() || !ge.Load(kShipScene)) {
-        state.SkipWithError("Ship.scn did not load");
+    if (!StartShipScene(ge, state))
         return;
-    }
-    for (int i = 0; i < kWarmUpFrames; ++i)
-        ge.Step();
     RunBesideBullet(state, ge.engine().Collisions());
 }
 BENCHMARK(BM_ShipSceneCollisionPassVsBullet)->Unit(benchmark::kMicrosecond)->MinTime(0.5);

@@ -7,18 +7,14 @@
 // frame after frame.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/core/SceneMgr.h"
 #include "support/EngineHarness.h"
+#include "support/ShippedScenes.h"
 #include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Frames a scene runs before it is watched (its first spawns and the lists that grow to their
 // working size), and the frames watched.
@@ -26,30 +22,16 @@ constexpr int kSettleFrames = 60;
 constexpr int kWatchedFrames = 300;
 constexpr int kOneOffFrames = 2;
 
-std::vector<std::string> ShippedScenes()
-{
-    std::vector<std::string> out;
-    std::error_code ec;
-    const fs::path root = fs::path(TW_RUN_DIR) / "Assets" / "Scenes";
-    for (const auto& entry : fs::recursive_directory_iterator(root, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".scn")
-            out.push_back(fs::relative(entry.path(), root).string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 class ShippedSceneFrames : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedSceneFrames, AllocateNothingBetweenSpawns)
 {
     if (!AllocationsCounted())
         GTEST_SKIP() << "allocations are counted in the plain build";
-    std::string path = "Assets\\Scenes\\" + GetParam();
-    std::replace(path.begin(), path.end(), '/', '\\');
     testing::internal::CaptureStderr();
     EngineHarness harness;
     ASSERT_TRUE(harness.Ok());
-    harness.LoadScene(path);
+    harness.LoadScene(testsupport::ShippedScenePath(GetParam()));
     harness.Step(kSettleFrames);
     std::string allocating;
     int allocatingFrames = 0;
@@ -73,15 +55,7 @@ TEST_P(ShippedSceneFrames, AllocateNothingBetweenSpawns)
     EXPECT_GT(quiet, 0) << GetParam() << " created objects in every frame";
 }
 
-std::string SceneTestName(const testing::TestParamInfo<std::string>& info)
-{
-    std::string name = info.param;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Content, ShippedSceneFrames, testing::ValuesIn(ShippedScenes()), SceneTestName);
+INSTANTIATE_TEST_SUITE_P(Content, ShippedSceneFrames, testing::ValuesIn(testsupport::ShippedScenes()),
+                         testsupport::SceneTestName);
 
 }  // namespace
