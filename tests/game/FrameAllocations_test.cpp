@@ -1,10 +1,10 @@
 // Every scene the game ships runs its frames without a heap allocation, except in frames that
 // create objects (a spawn, a shot, a wave): run headless for a few hundred frames after a short
-// settling, the frames that create nothing allocate nothing. Three one-off state changes still
+// settling, the frames that create nothing allocate nothing. A few one-off state changes still
 // allocate, each in a single frame (a transit screen's completion action is copied to run, an
 // observer subscribing at run time to an event it did not observe before, a cinematic's timing
-// payload): a scene may have at most kOneOffFrames such frames, never an allocation that repeats
-// frame after frame.
+// payload, an object toggle gathering the objects to look through): a scene may have at most
+// kOneOffFrames such frames, never an allocation that repeats frame after frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +20,7 @@ namespace {
 // working size), and the frames watched.
 constexpr int kSettleFrames = 60;
 constexpr int kWatchedFrames = 300;
-constexpr int kOneOffFrames = 2;
+constexpr int kOneOffFrames = 3;
 
 class ShippedSceneFrames : public ::testing::TestWithParam<std::string> {};
 
