@@ -1,5 +1,7 @@
 #include "game/levels/NarrativeMgr.h"
 
+#include "engine/gui/GUIText.h"
+
 namespace {
 
 constexpr Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -46,6 +48,12 @@ void NarrativeMgr::Start()
     m_overlays[1] = ChildOf<GUIImageComp>(Transforms(), overlay, "Text_Overlay");
     m_batchCount = 0;
     m_endRaised = false;
+    // Room for the lines of a few batches and for a row's longest text, so that showing the
+    // pages of a story does not allocate frame by frame.
+    m_queue.reserve(kReservedLines);
+    for (size_t row = 0; row < m_rows.size(); ++row)
+        if (GUIText* text = RowElement(row))
+            text->text.reserve(kReservedRowText);
     Audio* audio = GetComponent<Audio>();
     if (!audio)
         audio = AddComponent<Audio>();
@@ -62,7 +70,13 @@ void NarrativeMgr::QueueLines(const std::vector<NarrativeLine>& lines, bool high
             line.interval = 0.0f;
     }
     ++m_batchCount;
+    const size_t first = m_queue.size();
     m_queue.insert(m_queue.end(), lines.begin(), lines.end());
+    // The batch's voice is loaded now, not in the frame its first page starts.
+    if (Audio* audio = m_audio.Get())
+        for (size_t i = first; i < m_queue.size(); ++i)
+            if (!m_queue[i].voiceClip.GetName().empty() && !m_queue[i].voiceClip.HasSound())
+                audio->LoadClip(m_queue[i].voiceClip);
     if (m_state == kIdle)
         Begin();
 }
@@ -81,6 +95,19 @@ void NarrativeMgr::RaiseEnd(const NarrativeLine& last)
 GUIImageComp* NarrativeMgr::CurrentPortrait() const
 {
     return m_emote >= 0 && m_emote < kPortraitCount ? m_portraits[static_cast<size_t>(m_emote)].Get() : nullptr;
+}
+
+GUIText* NarrativeMgr::RowElement(size_t row) const
+{
+    const GUITextComp* text = row < m_rows.size() ? m_rows[row].Get() : nullptr;
+    return text ? text->Text() : nullptr;
+}
+
+void NarrativeMgr::SetRowText(size_t row, const std::string& text) const
+{
+    // Assigned in place, reusing the row's storage (GUITextComp::SetText takes a copy).
+    if (GUIText* element = RowElement(row))
+        element->text.assign(text);
 }
 
 Color NarrativeMgr::FirstRowColour() const
@@ -139,17 +166,15 @@ bool NarrativeMgr::ShowNextPage()
         RaiseEnd(m_queue.back());
         return false;
     }
-    for (const auto& row : m_rows)
-        if (GUITextComp* text = row.Get())
-            text->SetText("");
+    for (size_t row = 0; row < m_rows.size(); ++row)
+        SetRowText(row, "");
     if (GUIImageComp* portrait = CurrentPortrait())
         SetAlpha(portrait, portrait->GetColor(), 0.0f);
 
     const NarrativeLine& line = m_queue[m_next];
     m_emote = line.emote;
     m_interval = line.interval;
-    if (GUITextComp* text = m_rows[0].Get())
-        text->SetText(line.text);
+    SetRowText(0, line.text);
     if (!line.voiceClip.GetName().empty()) {
         Audio* audio = m_audio.Get();
         if (m_next == 0) {
@@ -169,8 +194,7 @@ bool NarrativeMgr::ShowNextPage()
         const NarrativeLine& more = m_queue[m_next];
         if (more.emote != m_emote || more.interval != m_interval)
             break;
-        if (GUITextComp* text = m_rows[static_cast<size_t>(row)].Get())
-            text->SetText(more.text);
+        SetRowText(static_cast<size_t>(row), more.text);
         ++m_next;
     }
     return true;

@@ -29,6 +29,8 @@
 
 #include "game/Gameplay.h"
 
+class GUIText;
+
 // One queued line of dialogue.
 struct NarrativeLine {
     int32_t emote = 0;        // portrait to show, 0 to 11
@@ -52,6 +54,8 @@ public:
     static constexpr int kPortraitCount = 12;
     static constexpr int kRowCount = 3;
     static constexpr int32_t kNoEmote = 12;
+    static constexpr size_t kReservedLines = 32;
+    static constexpr size_t kReservedRowText = 64;
     static constexpr const char* kPortraitNames[kPortraitCount] = {
         "Angry_1", "Happy_1", "Sad_1", "Sad_2", "Speak_1", "Speak_2",
         "Speak_3", "Surprised_1", "Think_1", "Unamused_1", "Toven_Speak_1", "Pigeon_Speak_1"};
@@ -80,6 +84,8 @@ private:
     // The end event of the batch whose last line this is.
     void RaiseEnd(const NarrativeLine& last);
     GUIImageComp* CurrentPortrait() const;
+    GUIText* RowElement(size_t row) const;
+    void SetRowText(size_t row, const std::string& text) const;
     Color FirstRowColour() const;
     Color FirstOverlayColour() const;
     void SetRowsColour(Color c) const;
