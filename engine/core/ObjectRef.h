@@ -71,10 +71,6 @@ private:
     mutable bool m_found = false;
 };
 
-// The former name of CompHandle, while gameplay code moves to it.
-template <class T>
-using ComponentHandle = CompHandle<T>;
-
 // The component of class T (engine or gameplay) on the named object: the object's own one for an
 // engine class, its last-attached one for a gameplay class. Found once and kept like the object
 // (null once the object is gone); while the object is found but has no such component, every use

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/behaviours/TargetHandle.h"
 
 void FollowTarget::RegisterProperties()
 {
@@ -15,7 +14,7 @@ TW_REGISTER_COMPONENT(FollowTarget);
 
 void FollowTarget::Update(float dt)
 {
-    Transform* target = LiveTransform(m_target);
+    Transform* target = m_target.Get();
     Transform* own = GetTransform();
     if (!target || !own)
         return;

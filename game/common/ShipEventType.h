@@ -1,8 +1,15 @@
 #pragma once
-// The player ship's global event (ids 1 to 10) and its payload.
+// The player ship's global event, its ids and its payload. The ship core announces its crew and
+// compartments with it; scenarios switch the ship and its compartments off and on and slow it.
+//
+//     QueueShipEvent(kShipPartOffEvent, ShipEventData(part, 0));
+//     ObserveGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &ShipFire::OnOccupancy);
 #include <cstdint>
 
+#include "engine/core/EngineComponent.h"
 #include "engine/core/EventType.h"
+#include "engine/core/GameplayComponent.h"
+#include "game/common/EventIds.h"
 
 inline constexpr const char* kShipEventTypeName = "ShipEventType";
 inline constexpr uint32_t kShipEventTypeId = HashName(kShipEventTypeName);
@@ -25,7 +32,19 @@ public:
     int32_t m_playerSlot = 0;
 };
 
-// Global event of the player ship; ids 1 to 10 are in use; payload ShipEventData.
+#define TW_SHIP_EVENT_IDS(X)                                                                       \
+    X(kShipOccupancyEvent, 3)     /* who stands in one compartment (index, mask) */                 \
+    X(kShipPartOffEvent, 4)       /* switch a compartment off (index) */                            \
+    X(kShipPartOnEvent, 5)        /* switch a compartment on (index) */                             \
+    X(kShipOffEvent, 6)           /* switch the ship off */                                         \
+    X(kShipOnEvent, 7)            /* switch the ship on */                                          \
+    X(kShipSlowEvent, 8)          /* slow the ship by the factor in value */                        \
+    X(kShipSlotEmptiedEvent, 9)   /* a crew slot emptied (player slot) */                           \
+    X(kShipSlotFilledEvent, 10)   /* a crew slot filled (player slot) */
+
+TW_EVENT_IDS(ShipEventId, TW_SHIP_EVENT_IDS);
+
+// Global event of the player ship; ids 1 to 10 have keys; payload ShipEventData.
 class ShipEventType : public GlobalEvent<ShipEventType, "ShipEventType"> {
 public:
     explicit ShipEventType(int32_t id = 0, ShipEventData* data = nullptr) : GlobalEvent(id, data) {}
@@ -42,4 +61,12 @@ inline bool ReadOccupancy(const EventType& event, int32_t compartment, uint32_t&
         return false;
     mask = data->m_occupantMask;
     return true;
+}
+
+// Queues a ship event with its payload for a later frame (GameplayComponent::QueueEvent); true
+// when queued.
+inline bool QueueShipEvent(ShipEventId id, const ShipEventData& data)
+{
+    return GameplayComponent::QueueEvent(
+        new ShipEventType(id, new ShipEventData(data.m_index, data.m_occupantMask, data.m_value, data.m_playerSlot)));
 }

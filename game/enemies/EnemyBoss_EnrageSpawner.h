@@ -16,7 +16,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
     void OnLevelEvent(const EventType& event);
 
     float GetStageTime() const { return m_stageTime; }
@@ -44,5 +43,4 @@ private:
 
     float m_stageTime = 0.0f;
     float m_waveTimer = 0.0f;
-    bool m_listening = false;
 };

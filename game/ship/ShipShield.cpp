@@ -24,7 +24,6 @@ TW_REGISTER_COMPONENT(ShipShield);
 
 namespace {
 
-constexpr int32_t kEnemyProjectileLayer = 4;
 
 }  // namespace
 
@@ -35,7 +34,7 @@ const ShipShield::Tick ShipShield::kTicks[6] = {&ShipShield::TickRegen, nullptr,
 
 void ShipShield::Start()
 {
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
     if (!m_audio.Get())
         ReportMissing("no Audio");
     m_meshTransform.Clear();
@@ -48,9 +47,9 @@ void ShipShield::Start()
         ReportMissing(shield ? "no \"ShieldMesh\" below \"Shield\"" : "no \"Shield\" below it");
     } else {
         GameObject* meshObject = mesh->GetGameObject();
-        m_meshTransform = ComponentHandle<Transform>(mesh);
-        m_meshCollider = ComponentHandle<Collision3D>(meshObject ? meshObject->GetComponent<Collision3D>() : nullptr);
-        m_meshRenderer = ComponentHandle<Renderer>(meshObject ? meshObject->GetComponent<Renderer>() : nullptr);
+        m_meshTransform = CompHandle<Transform>(mesh);
+        m_meshCollider = CompHandle<Collision3D>(meshObject ? meshObject->GetComponent<Collision3D>() : nullptr);
+        m_meshRenderer = CompHandle<Renderer>(meshObject ? meshObject->GetComponent<Renderer>() : nullptr);
         if (!m_meshCollider.Get())
             ReportMissing("\"ShieldMesh\" has no Collision3D");
         if (!m_meshRenderer.Get())
@@ -100,9 +99,9 @@ void ShipShield::Link()
             return;
         }
         if (name == compartment)
-            m_compartment = ComponentHandle<Transform>(at);
+            m_compartment = CompHandle<Transform>(at);
     }
-    m_dish = ComponentHandle<Transform>(at);
+    m_dish = CompHandle<Transform>(at);
 }
 
 void ShipShield::SetState(int32_t state)
@@ -186,7 +185,7 @@ void ShipShield::TickBroken(float dt)
 
 void ShipShield::OnCollisionEnter(Collision3D* other)
 {
-    if (!other || other->GetMaskLayer() != kEnemyProjectileLayer)
+    if (!other || other->GetMaskLayer() != kLayerEnemyShot)
         return;
     m_flickerTimer = m_flickerDuration;
     SetMeshColour(m_colorOnHit);
