@@ -23,14 +23,14 @@
 // - Require, for the named objects and components it cannot work without: a name that finds
 //   nothing writes one line on stderr naming the component, its object and the name (below);
 // - the engine's services, each by one name: Scene(), Events(), Input(), Prefabs(), Timer(),
-//   Directories(), Transforms(), Logic(), AudioSys(), Renderers(), Cameras(), Lights(), Particles(),
-//   Animations(), AnimationData(), Collisions(), RigidBodies(), GUI(), Fonts(), Water(),
-//   WaterProjectors(), Sky(), Overlay(), Graphics(). The ones that live with the engine (or with the
-//   systems a test builds) are pointers, null when there is none; Input, Prefabs, Timer,
-//   Directories and Graphics exist for the whole run and are references. They are static, so
-//   code of the game that is no component reaches them the same way (GameplayComponent::Prefabs()). The services above the engine core are
-//   templates only so that this header includes nothing above the core: the caller includes the
-//   service it uses (game/Gameplay.h brings them all).
+//   Directories(), Transforms(), Logic(), AudioSys(), Renderers(), Cameras(), Lights(),
+//   Particles(), Animations(), AnimationData(), Collisions(), RigidBodies(), GUI(), Fonts(),
+//   Water(), WaterProjectors(), Sky(), Overlay(), Graphics(). The ones that live with the engine
+//   (or with the systems a test builds) are pointers, null when there is none; Input, Prefabs,
+//   Timer, Directories and Graphics exist for the whole run and are references. They are static,
+//   so game code that is no component reaches them the same way (GameplayComponent::Prefabs()).
+//   The services above the engine core are templates only so that this header includes nothing
+//   above the core: the caller includes the service it uses (game/Gameplay.h brings them all).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -117,7 +117,6 @@ private:
     FrameSystems m_frameSystems;  // the systems above, for the frame's update steps
 };
 
-
 // The readers and loaders that engine parts reach through installed functions: the scene reader
 // as the scene manager's loader with its settings sections (render, water), the prefab registry as the resolver of prefab-reference
 // properties, the FBX import as the model cache's FBX importer and the built-in shaders as the

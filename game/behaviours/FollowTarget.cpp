@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 void FollowTarget::RegisterProperties()
 {
     AddProperty<&FollowTarget::m_speed>("Speed");

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 void GateOpenTrigger::RegisterProperties()
 {
     AddProperty<&GateOpenTrigger::m_endAngle>("EndAngle");

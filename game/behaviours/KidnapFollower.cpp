@@ -1,6 +1,5 @@
 #include "game/behaviours/KidnapFollower.h"
 
-
 void KidnapFollower::RegisterProperties()
 {
     AddProperty<&KidnapFollower::m_invulDuration>("InvulDuration");

@@ -1,6 +1,5 @@
 #include "game/behaviours/LookAtTarget.h"
 
-
 void LookAtTarget::RegisterProperties()
 {
     AddProperty<&LookAtTarget::m_up>("UpVector");

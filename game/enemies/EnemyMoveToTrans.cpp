@@ -1,6 +1,5 @@
 #include "game/enemies/EnemyMoveToTrans.h"
 
-
 void EnemyMoveToTrans::RegisterProperties()
 {
     AddProperty<&EnemyMoveToTrans::m_speed>("Speed");

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 void EnemyOrbit::RegisterProperties()
 {
     AddProperty<&EnemyOrbit::m_radius>("Radius");

@@ -16,7 +16,6 @@ constexpr float kColumnX = 0.2f;
 // The acceleration, along the ship's own forward axis, that launches it.
 const Vector3 kLaunchAcceleration{0.0f, 0.0f, 10.0f};
 
-
 }  // namespace
 
 void MainMenuMgr_QX::RegisterProperties()

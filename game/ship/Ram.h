@@ -10,7 +10,6 @@
 
 class CameraShake;
 
-
 class Ram : public GameComponent<Ram, "Ram"> {
 public:
     static void RegisterProperties();

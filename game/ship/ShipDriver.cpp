@@ -85,7 +85,6 @@ void ShipDriver::Start()
     m_rammingEnabled = 1;
 }
 
-
 void ShipDriver::OnOccupancy(const EventType& event)
 {
     const ShipEventData* data = static_cast<const ShipEventType&>(event).GetShipData();

@@ -22,11 +22,6 @@ void ShipShield::RegisterProperties()
 
 TW_REGISTER_COMPONENT(ShipShield);
 
-namespace {
-
-
-}  // namespace
-
 // Per-frame work of each state: off and idle regenerate, raised counts the hit flash down, broken
 // counts down to idle; the transient states have none.
 const ShipShield::Tick ShipShield::kTicks[6] = {&ShipShield::TickRegen, nullptr, &ShipShield::TickRegen,

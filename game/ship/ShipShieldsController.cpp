@@ -70,7 +70,6 @@ void ShipShieldsController::Start()
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &ShipShieldsController::OnLevelEvent);
 }
 
-
 void ShipShieldsController::Update(float)
 {
     FollowCameraHeading();
