@@ -29,7 +29,7 @@ void GameplayComponent::Forget(const CompHandle<Event>& table, const EventKey& k
         }
 }
 
-bool GameplayComponent::ReportMissing(std::string_view what) const
+bool GameplayComponent::ReportOnce(std::string_view what) const
 {
     const uint32_t key = HashName(what);
     if (std::find(m_reportedMissing.begin(), m_reportedMissing.end(), key) != m_reportedMissing.end())
