@@ -31,24 +31,14 @@ void StoryCue::RegisterProperties()
 
 TW_REGISTER_COMPONENT(StoryCue);
 
-void StoryCue::Start()
-{
-    m_listening = ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &StoryCue::OnLevelEvent);
-}
-
-void StoryCue::OnDestroy()
-{
-    if (m_listening)
-        StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &StoryCue::OnLevelEvent);
-    m_listening = false;
-}
+void StoryCue::Start() { ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &StoryCue::OnLevelEvent); }
 
 void StoryCue::OnLevelEvent(const EventType& event)
 {
-    const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
-    if (!m_listening || !IsActive() || !data || data->GetName() != m_triggerId)
+    const LevelEventData* data = static_cast<const LevelEventType&>(event).GetLevelData();
+    if (!IsActive() || !data || data->GetName() != m_triggerId)
         return;
-    OnDestroy();
+    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &StoryCue::OnLevelEvent);
     SetActive(false);
     Fire();
 }

@@ -18,7 +18,6 @@ class StoryCue : public GameComponent<StoryCue, "StoryCue"> {
 public:
     static void RegisterProperties();
     void Start() override;
-    void OnDestroy() override;
 
     std::string m_triggerId;
     ComponentRef<NarrativeMgr> m_narrative{"NarrativeContainer"};
@@ -44,6 +43,4 @@ public:
 private:
     void OnLevelEvent(const EventType& event);
     void Fire();
-
-    bool m_listening = false;
 };

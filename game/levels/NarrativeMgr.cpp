@@ -1,6 +1,7 @@
 #include "game/levels/NarrativeMgr.h"
 
 #include "engine/gui/GUIText.h"
+#include "game/common/LevelEvents.h"
 
 namespace {
 
@@ -14,12 +15,12 @@ Color WithAlpha(Color c, float alpha)
 
 // The component of class T on the first object named name below the container, depth first.
 template <class T>
-ComponentHandle<T> ChildOf(TransformSystem* transforms, const GameObject* container, const char* name)
+CompHandle<T> ChildOf(TransformSystem* transforms, const GameObject* container, const char* name)
 {
     Transform* start = container ? container->GetTransform() : nullptr;
     Transform* found = start && transforms ? transforms->FindByName(start, name) : nullptr;
     GameObject* object = found ? found->GetGameObject() : nullptr;
-    return ComponentHandle<T>(object ? object->GetComponent<T>() : nullptr);
+    return CompHandle<T>(object ? object->GetComponent<T>() : nullptr);
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ void NarrativeMgr::Start()
     Audio* audio = GetComponent<Audio>();
     if (!audio)
         audio = AddComponent<Audio>();
-    m_audio = ComponentHandle<Audio>(audio);
+    m_audio = CompHandle<Audio>(audio);
 }
 
 void NarrativeMgr::QueueLines(const std::vector<NarrativeLine>& lines, bool highPriority)
@@ -89,7 +90,7 @@ void NarrativeMgr::RaiseEnd(const NarrativeLine& last)
         return;
     m_endRaised = true;
     m_endedBatch = last.batch;
-    QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(last.endEventName)));
+    QueueLevelEvent(LEVEL_EVENT_END, last.endEventName);
 }
 
 GUIImageComp* NarrativeMgr::CurrentPortrait() const

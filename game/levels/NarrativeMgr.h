@@ -92,10 +92,10 @@ private:
     void SetOverlaysColour(Color c) const;
     static void SetAlpha(GUIComp* comp, Color c, float alpha);
 
-    std::array<ComponentHandle<GUITextComp>, kRowCount> m_rows;
-    std::array<ComponentHandle<GUIImageComp>, kPortraitCount> m_portraits;
-    std::array<ComponentHandle<GUIImageComp>, 2> m_overlays;
-    ComponentHandle<Audio> m_audio;
+    std::array<CompHandle<GUITextComp>, kRowCount> m_rows;
+    std::array<CompHandle<GUIImageComp>, kPortraitCount> m_portraits;
+    std::array<CompHandle<GUIImageComp>, 2> m_overlays;
+    CompHandle<Audio> m_audio;
     std::vector<NarrativeLine> m_queue;
     size_t m_next = 0;
     int32_t m_emote = kNoEmote;

@@ -19,29 +19,20 @@ TW_REGISTER_COMPONENT(QuestIndicator);
 
 void QuestIndicator::Start()
 {
-    m_marker = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(m_onScreenName.c_str()));
-    m_arrow = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(m_offScreenName.c_str()));
-    m_text = ComponentHandle<GUITextComp>(FindBelow<GUITextComp>(m_distanceTextName.c_str()));
+    m_marker = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>(m_onScreenName.c_str()));
+    m_arrow = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>(m_offScreenName.c_str()));
+    m_text = CompHandle<GUITextComp>(FindBelow<GUITextComp>(m_distanceTextName.c_str()));
     m_ship.Get();
     if (GUIImageComp* arrow = m_arrow.Get())
         arrow->SetActive(false);
-    // The observer is remembered, so that it goes with the component even when an id has been
-    // cleared since.
+    // The observer goes with the component (its base ends it), whatever the ids are by then.
     if (!m_standbyId.empty() && !m_wakeId.empty())
-        m_listening = ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &QuestIndicator::OnLevelEvent);
-}
-
-void QuestIndicator::OnDestroy()
-{
-    if (!m_listening)
-        return;
-    m_listening = false;
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &QuestIndicator::OnLevelEvent);
+        ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &QuestIndicator::OnLevelEvent);
 }
 
 void QuestIndicator::OnLevelEvent(const EventType& event)
 {
-    const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
+    const LevelEventData* data = static_cast<const LevelEventType&>(event).GetLevelData();
     if (!IsActive() || !data)
         return;
     if (m_standby && data->GetName() == m_wakeId) {

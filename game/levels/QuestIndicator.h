@@ -26,7 +26,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     bool Behind() const { return m_behind; }
     bool OffScreen() const { return m_offScreen; }
@@ -49,14 +48,13 @@ private:
     void PlaceArrow() const;
     void ShowMarker(bool marker, bool arrow) const;
 
-    ComponentHandle<GUIImageComp> m_marker;
-    ComponentHandle<GUIImageComp> m_arrow;
-    ComponentHandle<GUITextComp> m_text;
+    CompHandle<GUIImageComp> m_marker;
+    CompHandle<GUIImageComp> m_arrow;
+    CompHandle<GUITextComp> m_text;
     ObjectRef m_ship{"PlayerShip"};
     Vector2 m_screen{};
     uint32_t m_distance = 0;
     bool m_behind = false;
     bool m_offScreen = false;
     bool m_right = false;
-    bool m_listening = false;
 };

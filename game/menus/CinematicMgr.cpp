@@ -1,20 +1,15 @@
 #include "game/menus/CinematicMgr.h"
 
-#include "game/scenarios/CinematicScenario.h"
+#include "game/common/LevelEvents.h"
 
 namespace {
 
 // The seconds a cinematic's begin or end event gives, or -1 (the default) when it gives none.
 float EventSeconds(const EventType& event)
 {
-    const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
-    const float* seconds = data && data->GetData() ? data->DataAs<float>() : nullptr;
+    const LevelEventData* data = static_cast<const LevelEventType&>(event).GetLevelData();
+    const float* seconds = data ? data->DataAs<float>() : nullptr;
     return seconds ? *seconds : -1.0f;
-}
-
-void Raise(int32_t id, const std::string& name)
-{
-    GameplayComponent::QueueEvent(new LevelEventType(id, new LevelEventData(name)));
 }
 
 }  // namespace
@@ -44,21 +39,12 @@ void CinematicMgr::Start()
     if (m_state != kNotStarted)
         return;
     m_state = kIdle;
-    m_top = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(m_topBorderName.c_str()));
-    m_bottom = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(m_bottomBorderName.c_str()));
+    m_top = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>(m_topBorderName.c_str()));
+    m_bottom = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>(m_bottomBorderName.c_str()));
     PlaceY(m_top, m_initialTop);
     PlaceY(m_bottom, m_initialBottom);
-    ObserveGlobalEvent(LevelEventType::MakeKey(CinematicScenario::kCinematicBegin), &CinematicMgr::OnCinematicBegin);
-    ObserveGlobalEvent(LevelEventType::MakeKey(CinematicScenario::kCinematicEnd), &CinematicMgr::OnCinematicEnd);
-}
-
-void CinematicMgr::OnDestroy()
-{
-    if (m_state == kNotStarted)
-        return;
-    StopObservingGlobalEvent(LevelEventType::MakeKey(CinematicScenario::kCinematicBegin), &CinematicMgr::OnCinematicBegin);
-    StopObservingGlobalEvent(LevelEventType::MakeKey(CinematicScenario::kCinematicEnd), &CinematicMgr::OnCinematicEnd);
-    m_state = kNotStarted;
+    ObserveGlobalEvent(LevelEventType::MakeKey(kCinematicBeginEvent), &CinematicMgr::OnCinematicBegin);
+    ObserveGlobalEvent(LevelEventType::MakeKey(kCinematicEndEvent), &CinematicMgr::OnCinematicEnd);
 }
 
 void CinematicMgr::OnCinematicBegin(const EventType& event) { Enter(EventSeconds(event)); }
@@ -93,14 +79,14 @@ void CinematicMgr::Slide(bool in, float d)
     if (m_state == rest) {
         Restart(d, 0.0f);
         m_state = same;
-        Raise(LEVEL_EVENT_START, begins);
+        QueueLevelEvent(LEVEL_EVENT_START, begins);
     } else if (m_state == same) {
         Restart(d, FractionDone());
     } else if (m_state == other) {
         Restart(d, 1.0f - FractionDone());
         m_state = same;
-        Raise(LEVEL_EVENT_END, reversed);
-        Raise(LEVEL_EVENT_START, begins);
+        QueueLevelEvent(LEVEL_EVENT_END, reversed);
+        QueueLevelEvent(LEVEL_EVENT_START, begins);
     }
 }
 
@@ -113,7 +99,7 @@ void CinematicMgr::Update(float dt)
     if (m_currentTime >= m_interpolationTime) {
         m_currentTime = m_interpolationTime;
         m_state = in ? kPlaying : kIdle;
-        Raise(LEVEL_EVENT_END, in ? m_playEventId : m_idleEventId);
+        QueueLevelEvent(LEVEL_EVENT_END, in ? m_playEventId : m_idleEventId);
     }
     PlaceBorders(m_interpolationTime > kNoLength ? 1.0f - m_currentTime / m_interpolationTime : 0.0f, in);
 }
@@ -129,7 +115,7 @@ void CinematicMgr::PlaceBorders(float t, bool in) const
     }
 }
 
-void CinematicMgr::PlaceY(const ComponentHandle<GUIImageComp>& border, float y)
+void CinematicMgr::PlaceY(const CompHandle<GUIImageComp>& border, float y)
 {
     if (GUIImageComp* image = border.Get()) {
         Vector2 p = image->GetPosition();

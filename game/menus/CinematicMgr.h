@@ -30,7 +30,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     // The slide in (Enter) and the slide out (Exit) for that many seconds (negative: the default).
     void Enter(float seconds);
@@ -62,9 +61,9 @@ private:
     // A new slide of d seconds that starts with the share done already.
     void Restart(float d, float done);
     void PlaceBorders(float t, bool in) const;
-    static void PlaceY(const ComponentHandle<GUIImageComp>& border, float y);
+    static void PlaceY(const CompHandle<GUIImageComp>& border, float y);
 
-    ComponentHandle<GUIImageComp> m_top;
-    ComponentHandle<GUIImageComp> m_bottom;
+    CompHandle<GUIImageComp> m_top;
+    CompHandle<GUIImageComp> m_bottom;
     State m_state = kNotStarted;
 };

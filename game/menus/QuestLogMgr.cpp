@@ -38,7 +38,7 @@ QuestLogMgr::Picture QuestLogMgr::Keep(const std::string& name, bool hide) const
     Picture picture;
     GUIImageComp* image = name.empty() ? nullptr : FindBelow<GUIImageComp>(name.c_str());
     if (image) {
-        picture.image = ComponentHandle<GUIImageComp>(image);
+        picture.image = CompHandle<GUIImageComp>(image);
         picture.base = image->GetPosition();
         if (hide)
             image->SetActive(false);
@@ -63,27 +63,18 @@ void QuestLogMgr::Start()
             if (!image)
                 continue;
             image->SetActive(false);
-            m_quests[QuestKey(object->GetName())] = Picture{ComponentHandle<GUIImageComp>(image), image->GetPosition()};
+            m_quests[QuestKey(object->GetName())] = Picture{CompHandle<GUIImageComp>(image), image->GetPosition()};
         }
     }
     // The log stands where its slide position says: a log made to start aside starts aside.
     if (m_interpolateOffset != 0.0f)
         PlaceAll();
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &QuestLogMgr::OnLevelEvent);
-    m_listening = true;
-}
-
-void QuestLogMgr::OnDestroy()
-{
-    if (!m_listening)
-        return;
-    m_listening = false;
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &QuestLogMgr::OnLevelEvent);
 }
 
 void QuestLogMgr::OnLevelEvent(const EventType& event)
 {
-    const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
+    const LevelEventData* data = static_cast<const LevelEventType&>(event).GetLevelData();
     if (!IsActive() || !data)
         return;
     if (!m_showEventName.empty() && data->GetName() == m_showEventName)

@@ -34,7 +34,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     void SetQuest(const std::string& quest, bool succeeded);
 
@@ -65,7 +64,7 @@ public:
 private:
     // A picture of the log and where it stands when the log is in place.
     struct Picture {
-        ComponentHandle<GUIImageComp> image;
+        CompHandle<GUIImageComp> image;
         Vector2 base{};
     };
 
@@ -88,5 +87,4 @@ private:
     std::string m_current;  // key of the quest shown, while m_hasCurrent
     bool m_hasCurrent = false;
     bool m_markIsTick = true;
-    bool m_listening = false;
 };

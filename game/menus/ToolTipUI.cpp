@@ -1,6 +1,7 @@
 #include "game/menus/ToolTipUI.h"
 
 #include "engine/gui/GUIScreen.h"
+#include "game/common/LevelEvents.h"
 #include "game/menus/GamePause.h"
 #include "game/menus/PauseMenuMgr.h"
 
@@ -27,8 +28,8 @@ void ToolTipUI::Start()
 {
     m_enterFallback = InputBinding("ENTER");
     m_spaceFallback = InputBinding("SPACE");
-    m_picture = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_ToolTipImg"));
-    m_prompt = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_ToolTipCont"));
+    m_picture = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_ToolTipImg"));
+    m_prompt = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_ToolTipCont"));
     if (GUIImageComp* picture = m_picture.Get())
         picture->SetActive(false);
     if (GUIImageComp* prompt = m_prompt.Get())
@@ -42,10 +43,6 @@ void ToolTipUI::Start()
 
 void ToolTipUI::OnDestroy()
 {
-    if (m_listening) {
-        m_listening = false;
-        StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &ToolTipUI::OnLevelEvent);
-    }
     if (m_state != kIdle)
         Close();
 }
@@ -66,7 +63,7 @@ void ToolTipUI::AddToolTip(const std::string& texturePath, const std::string& tr
 
 void ToolTipUI::OnLevelEvent(const EventType& event)
 {
-    const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
+    const LevelEventData* data = static_cast<const LevelEventType&>(event).GetLevelData();
     if (!data)
         return;
     for (size_t i = 0; i < m_tips.size(); ++i) {
@@ -160,7 +157,7 @@ void ToolTipUI::Update(float dt)
             m_size = Vector2{};
             SetSize(m_size);
             const ToolTipEntry& tip = m_tips[static_cast<size_t>(m_showing)];
-            QueueEvent(new LevelEventType(tip.end.eventId, new LevelEventData(tip.endName)));
+            QueueLevelEvent(tip.end.eventId, tip.endName);
             Close();
             break;
         }

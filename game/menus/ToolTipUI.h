@@ -72,8 +72,8 @@ private:
     void SetSize(Vector2 size) const;
     void ShowPauseMenu(bool on) const;
 
-    ComponentHandle<GUIImageComp> m_picture;
-    ComponentHandle<GUIImageComp> m_prompt;
+    CompHandle<GUIImageComp> m_picture;
+    CompHandle<GUIImageComp> m_prompt;
     ComponentRef<PauseMenuMgr> m_pauseMenu{"UI_PauseMenu"};
     InputBinding m_enterFallback;
     InputBinding m_spaceFallback;
@@ -84,5 +84,5 @@ private:
     Vector2 m_growthRate{};
     Vector2 m_size{};
     bool m_instant = false;  // the tip on display grows and shrinks at once
-    bool m_listening = false;
+    bool m_listening = false;  // the observer is registered (once, however many tips)
 };
