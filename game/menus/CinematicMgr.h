@@ -1,9 +1,10 @@
 #pragma once
 // The cinematic letterbox: two border images (the objects TopBorderName and BottomBorderName
-// below this object) that slide into the screen when a cinematic begins (level event id 4) and out
-// again when it ends (id 5), each in a straight line over the event's time (its float payload, in
-// seconds; none, or a negative one, takes DefaultEntryTime or DefaultExitTime). A border keeps its
-// x; its y goes from Initial (out of view) to Final (in view) and back.
+// below this object) that slide into the screen when a cinematic begins (the level event
+// kCinematicBeginEvent, game/common/LevelEvents.h) and out again when it ends (kCinematicEndEvent),
+// each in a straight line over the event's time (its float payload, in seconds; none, or a
+// negative one, takes DefaultEntryTime or DefaultExitTime). A border keeps its x; its y goes from
+// Initial (out of view) to Final (in view) and back.
 //
 // The level hears each slide begin and end, as LEVEL_EVENT_START and LEVEL_EVENT_END named
 // PlayEventId (sliding in) or IdleEventId (sliding out), queued for the next frame; the ship HUD

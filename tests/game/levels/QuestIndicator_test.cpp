@@ -13,6 +13,7 @@
 #include "engine/gui/GUITextComp.h"
 #include "engine/graphics/render/Camera.h"
 #include "game/levels/QuestIndicator.h"
+#include "game/common/LevelEvents.h"
 #include "support/EventRecorder.h"
 
 namespace {
@@ -73,7 +74,7 @@ protected:
     }
     static void Event(const char* name)
     {
-        GameplayComponent::QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(name)));
+        QueueLevelEvent(LEVEL_EVENT_END, name);
     }
 
     QuestIndicator* indicator = nullptr;

@@ -1,5 +1,5 @@
-// The cinematic letterbox: the borders slide in on a cinematic's begin (level event id 4) and out
-// on its end (id 5) over the time the event carries, or the defaults; each slide's begin and end
+// The cinematic letterbox: the borders slide in on a cinematic's begin (kCinematicBeginEvent) and
+// out on its end (kCinematicEndEvent) over the time the event carries, or the defaults; each slide's begin and end
 // are told to the level; an event in the middle of a slide reverses it from where the borders
 // are; a slide of no length ends on the next update, also when a second event meets it first.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "../behaviours/BehaviourScene.h"
 #include "engine/gui/GUIImageComp.h"
 #include "game/menus/CinematicMgr.h"
+#include "game/common/LevelEvents.h"
 #include "support/EventRecorder.h"
 
 namespace {
@@ -41,11 +42,13 @@ protected:
         ASSERT_TRUE(letterbox && top);
         ASSERT_TRUE(trace.ListenLevel());
     }
-    // A cinematic's begin (4) or end (5), with its time as the payload's float (none when negative).
+    // A cinematic's begin or end, with its time as the payload's float (none when negative).
     static void Cinematic(int32_t id, float seconds)
     {
-        auto* data = seconds < 0.0f ? new LevelEventData("") : new LevelEventData("", new float(seconds), true);
-        GameplayComponent::QueueEvent(new LevelEventType(id, data));
+        if (seconds < 0.0f)
+            QueueLevelEvent(id, "");
+        else
+            QueueLevelEvent(id, "", seconds);
     }
     // The slide events heard since the last call: "START CineMgrPlay", "END CineMgrIdle", ...
     std::vector<std::string> Heard()
@@ -87,7 +90,7 @@ TEST_F(CinematicMgrTest, SlidesInAndOutOverTheEventsTimeOrTheDefault)
     EXPECT_EQ(letterbox->CurrentState(), CinematicMgr::kIdle);
 
     // In over the event's 1 s (16 frames), from the update of the frame that hears it.
-    Cinematic(4, 1.0f);
+    Cinematic(kCinematicBeginEvent, 1.0f);
     ASSERT_TRUE(StepUntil(CinematicMgr::kEntering));
     Step(7);
     ExpectBorders(1.0f, 0.0f, "half way in");
@@ -100,7 +103,7 @@ TEST_F(CinematicMgrTest, SlidesInAndOutOverTheEventsTimeOrTheDefault)
     EXPECT_EQ(Heard(), (std::vector<std::string>{"START CineMgrPlay", "END CineMgrPlay"}));
 
     // Out with no time given: the default exit of 0.25 s.
-    Cinematic(5, -1.0f);
+    Cinematic(kCinematicEndEvent, -1.0f);
     ASSERT_TRUE(StepUntil(CinematicMgr::kExiting));
     Step(2);
     ExpectBorders(1.05f, -0.05f, "three quarters of the way out");
@@ -191,7 +194,7 @@ TEST_F(CinematicMgrTest, ASlideOfNoLengthEndsOnTheNextUpdateEvenWhenAnotherEvent
 {
     Start();
     // Alone: in view on the next update, with its end.
-    Cinematic(4, 0.0f);
+    Cinematic(kCinematicBeginEvent, 0.0f);
     ASSERT_TRUE(StepUntil(CinematicMgr::kPlaying));
     ExpectBorders(0.9f, 0.1f, "in view at once");
 

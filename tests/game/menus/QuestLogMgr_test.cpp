@@ -9,6 +9,7 @@
 #include "../behaviours/BehaviourScene.h"
 #include "engine/gui/GUIImageComp.h"
 #include "game/menus/QuestLogMgr.h"
+#include "game/common/LevelEvents.h"
 #include "support/EventRecorder.h"
 
 namespace {
@@ -76,7 +77,7 @@ protected:
     }
     static void Event(const char* name)
     {
-        GameplayComponent::QueueEvent(new LevelEventType(LEVEL_EVENT_START, new LevelEventData(name)));
+        QueueLevelEvent(LEVEL_EVENT_START, name);
     }
 
     QuestLogMgr* log = nullptr;

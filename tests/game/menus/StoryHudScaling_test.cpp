@@ -32,6 +32,7 @@
 #include "game/menus/QuestLogMgr.h"
 #include "game/menus/ToolTipUI.h"
 #include "game/GameTest.h"
+#include "game/common/LevelEvents.h"
 #include "support/EngineHarness.h"
 #include "support/SceneSource.h"
 #include "tests/support/FakeGraphicsBackend.h"
@@ -186,8 +187,8 @@ protected:
                          NarrativeLine{10, 5.0f, "---This is how long 1 line can be--", 0, AudioClip(), "Said"}},
                         false);
         Get<QuestLogMgr>("QuestLog")->SetQuest("FIND THE BUOY", true);
-        GameplayComponent::QueueEvent(new LevelEventType(LEVEL_EVENT_START, new LevelEventData("QuestLogShow")));
-        GameplayComponent::QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData("QuestMarkerOn")));
+        QueueLevelEvent(LEVEL_EVENT_START, "QuestLogShow");
+        QueueLevelEvent(LEVEL_EVENT_END, "QuestMarkerOn");
         Get<CinematicMgr>("CinematicMgr")->Enter(0.25f);
         Step(16);
         ASSERT_EQ(box->CurrentState(), NarrativeMgr::kPageShown);
@@ -198,7 +199,7 @@ protected:
     {
         ToolTipUI* tips = Get<ToolTipUI>("ToolTipUI");
         tips->AddToolTip("ToolTip_QuestMarker.png", "Tip", "Tip done");
-        GameplayComponent::QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData("Tip")));
+        QueueLevelEvent(LEVEL_EVENT_END, "Tip");
         for (int i = 0; i < 40 && tips->CurrentState() != ToolTipUI::kPrompting; ++i)
             Step();
         ASSERT_EQ(tips->CurrentState(), ToolTipUI::kPrompting);

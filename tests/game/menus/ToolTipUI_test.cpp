@@ -15,6 +15,7 @@
 #include "game/menus/PauseMenuMgr.h"
 #include "game/menus/ToolTipUI.h"
 #include "game/menus/ToolTipUIEvtAdder.h"
+#include "game/common/LevelEvents.h"
 #include "support/EventRecorder.h"
 
 namespace {
@@ -65,7 +66,7 @@ protected:
     // Raises the tip's event and steps until the tip grows.
     void Open(const char* name)
     {
-        GameplayComponent::QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(name)));
+        QueueLevelEvent(LEVEL_EVENT_END, name);
         for (int i = 0; i < kEventDelay && tips->CurrentState() == ToolTipUI::kIdle; ++i)
             Step();
     }
@@ -227,7 +228,7 @@ TEST_F(ToolTipTest, WithoutAToolTipPlayerTheAddersSwitchOff)
          "        TriggerEvtStr = \"Show A\"\n");
     Step(2);
     EXPECT_FALSE(Get<ToolTipUIEvtAdder>("Tip A")->IsActive());
-    GameplayComponent::QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData("Show A")));
+    QueueLevelEvent(LEVEL_EVENT_END, "Show A");
     Step(kEventDelay + 1);
     EXPECT_FALSE(game_pause::EnginePaused());
 }
