@@ -1,7 +1,8 @@
 // The cinematic letterbox: the borders slide in on a cinematic's begin (kCinematicBeginEvent) and
-// out on its end (kCinematicEndEvent) over the time the event carries, or the defaults; each slide's begin and end
-// are told to the level; an event in the middle of a slide reverses it from where the borders
-// are; a slide of no length ends on the next update, also when a second event meets it first.
+// out on its end (kCinematicEndEvent) over the time the event carries, or the defaults; each
+// slide's begin and end are told to the level; an event in the middle of a slide reverses it from
+// where the borders are; a slide of no length ends on the next update, also when a second event
+// meets it first.
 #include <gtest/gtest.h>
 
 #include <cmath>
