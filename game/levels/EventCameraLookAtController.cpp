@@ -14,6 +14,9 @@ TW_REGISTER_COMPONENT(EventCameraLookAtController);
 
 namespace {
 
+// A target at the angle itself is within it, whichever way the angle's rounding falls.
+constexpr float kAngleRounding = 1.0e-3f;
+
 ComponentHandle<Transform> TransformNamed(const std::string& name)
 {
     GameObject* object = name.empty() ? nullptr : GameplayComponent::FindObject(name.c_str());
@@ -52,7 +55,7 @@ void EventCameraLookAtController::Update(float)
     const float c = Vector3::Dot(forward, toward);
     if (!(c > 0.0f))
         return;
-    if (std::acos(std::fmin(c, 1.0f)) * kRadToDeg > m_cameraAngle)
+    if (std::acos(std::fmin(c, 1.0f)) * kRadToDeg > m_cameraAngle + kAngleRounding)
         return;
     QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(m_eventEndStr)));
     if (GameObject* own = GetGameObject())

@@ -1,9 +1,10 @@
 #pragma once
 // A one-shot trigger of level scripting: the first time the camera CameraName faces the object
 // LookAtTargetName, measured on the horizontal plane (heights do not count), to within
-// CameraAngle degrees, it raises a LEVEL_EVENT_END named EventEndStr and removes its own object.
-// A target beside or behind the camera (90 degrees or more) never counts, whatever the angle. Both
-// objects are looked up once, at its start; while either is missing or gone it does nothing.
+// CameraAngle degrees (a target at the angle itself counts), it raises a LEVEL_EVENT_END named
+// EventEndStr and removes its own object. A target beside or behind the camera (90 degrees or
+// more) never counts, whatever the angle. Both objects are looked up once, at its start; while
+// either is missing or gone it does nothing.
 #include <string>
 
 #include "game/Gameplay.h"
