@@ -1,8 +1,8 @@
 // The shipped Voyage scene played by the keyboard as player 1, at the helm: the spawner places the
 // three marker events round the beacon and brings the ship in at the canyon marker's start point,
-// the intro tour flies over the events and hands the view back, and then the crew sails: out past
-// the inner bound (the warning), back to face the beacon (its lookout), and into the heart of
-// each marker, until the last one ends the level; retried, the level holds only the canyon.
+// the intro tour flies over the events and hands the view back with the beacon ahead (its lookout
+// sees it), and then the crew sails: out past the inner bound (the warning), and into the heart
+// of each marker, until the last one ends the level; retried, the level holds only the canyon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,22 +96,6 @@ protected:
         input.Key(kLeft, false);
         return reached;
     }
-    // Player 1 at the camera station turns the view toward point until done().
-    bool TurnViewTo(const Vector3& point, int budget, const std::function<bool()>& done)
-    {
-        auto& input = harness.input();
-        Transform* camera = Find("ShipCamera")->GetTransform();
-        bool reached = false;
-        for (int i = 0; i < budget && !(reached = done()); ++i) {
-            const float angle = AngleTo(camera->GetWorldPosition(), camera->GetForward(), point);
-            input.Key(kRight, angle > 0.1f);
-            input.Key(kLeft, angle < -0.1f);
-            Step();
-        }
-        input.Key(kRight, false);
-        input.Key(kLeft, false);
-        return reached;
-    }
 };
 
 TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
@@ -161,6 +145,10 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     ASSERT_NE(cameras, nullptr);
     EXPECT_EQ(cameras->GetCurrentCameraIndex(), Find("ShipCamera")->GetCamera()->m_index);
 
+    // The ship faces the beacon as the tour hands it over: the lookout sees it at once.
+    Step(kEventDelay + 2);
+    EXPECT_EQ(Heard("BeaconSighted"), 1);
+
     // Out past the inner bound, away from the centre: the warning comes as the hull leaves it
     // (its timer has long been full).
     auto distanceFromCentre = [&] {
@@ -172,12 +160,6 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
         << "at " << distanceFromCentre() << " from the centre; the inner bound is " << inner;
     EXPECT_GT(distanceFromCentre() + 12.0f, inner) << "warned only once outside";
     EXPECT_EQ(Heard("BoundAlarmOne") + Heard("BoundAlarmTwo"), 0) << "still inside the outer bound";
-
-    // Player 1 walks back to the camera station and turns the view to the beacon: the lookout
-    // sees it; then back to the helm.
-    Walk(kD);
-    EXPECT_TRUE(TurnViewTo(beacon, 20 * kSecond, [&] { return Heard("BeaconSighted") > 0; }));
-    Walk(kA);
 
     // Into each marker's heart, nearest first; the last ends the level.
     std::vector<const char*> posts = {"CanyonPost", "HarvestPost", "RacePost"};
