@@ -184,7 +184,8 @@ void YelkEventSpawner::SpawnShip()
         position = m_startPoints[m_chosenStart].position;
         rotation = m_startPoints[m_chosenStart].rotation;
     }
-    if (GameObject* ship = Prefabs().Instantiate(m_playerShipName + ".pf")) {
+    // No ship name: no ship (rather than a look for the file ".pf").
+    if (GameObject* ship = m_playerShipName.empty() ? nullptr : Prefabs().Instantiate(m_playerShipName + ".pf")) {
         if (Transform* t = ship->GetTransform()) {
             t->SetPosition(position);
             t->SetRotation(rotation);
