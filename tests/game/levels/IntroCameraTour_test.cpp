@@ -40,7 +40,7 @@ protected:
              "        PlayerShipCameraName = PlayerCam\n" +
              properties + templates);
     }
-    static CinematicScenario* Blend(const char* object) { return Step<CinematicScenario>(object); }
+    static CinematicScenario* Blend(const char* object) { return Get<CinematicScenario>(object); }
     // The names of the LEVEL_EVENT_END events heard, in order.
     std::vector<std::string> Ends() const
     {
@@ -87,7 +87,7 @@ TEST_F(IntroCameraTourTest, HandMadeIntroObjectsArePreparedWhenTheSpawnerStarts)
     EXPECT_EQ(opening->m_sourceLookAtName, "WanderPoint");
     EXPECT_EQ(opening->GetCameraTransitionTime(), 0.0f);
     EXPECT_EQ(std::string(opening->GetScenarioStringId()), "IntroCineEvtStart");
-    TimerScenario* wait = Step<TimerScenario>("CineStart");
+    TimerScenario* wait = Get<TimerScenario>("CineStart");
     ASSERT_NE(wait, nullptr);
     EXPECT_EQ(wait->GetDuration(), 0.25f);
     EXPECT_EQ(std::string(wait->GetScenarioTriggerId()), "IntroCineEvtStart");
@@ -162,7 +162,7 @@ TEST_F(IntroCameraTourTest, AZeroWaitMakesTheOpeningTimerRunAtOnce)
 {
     LoadTour("", "        IntroEventInterval = 0\n", 1);
     RunTo(2);
-    TimerScenario* wait = Step<TimerScenario>("CineStart");
+    TimerScenario* wait = Get<TimerScenario>("CineStart");
     ASSERT_NE(wait, nullptr);
     EXPECT_TRUE(wait->IsTriggered());
     EXPECT_EQ(std::string(wait->GetScenarioTriggerId()), "");
@@ -177,7 +177,7 @@ TEST_F(IntroCameraTourTest, TheRelativeCameraPointLiesBeyondTheEventSeenFromTheP
     RunTo(2);
     YelkEventSpawner* spawner = Spawner();
     EXPECT_TRUE(spawner->IntroPath().empty()) << "used up";
-    TransformScenario* move = Step<TransformScenario>("IntroCineEvt1");
+    TransformScenario* move = Get<TransformScenario>("IntroCineEvt1");
     ASSERT_NE(move, nullptr);
     const Vector3 p = WorldPosition(Find("PlayerLook"));
     const Vector3 c = WorldPosition(Find("IntroCineEvt1LookAt"));

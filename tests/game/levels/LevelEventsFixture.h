@@ -21,7 +21,7 @@ protected:
                "        component YelkEventSpecs\n"
                "            Radius = " + std::to_string(radius) + "\n" + more;
     }
-    static YelkEventSpawner* Spawner(const char* name = "EventSpawner") { return Step<YelkEventSpawner>(name); }
+    static YelkEventSpawner* Spawner(const char* name = "EventSpawner") { return Get<YelkEventSpawner>(name); }
     // The spawned instances, in spawn order (null for one that is gone).
     static std::vector<GameObject*> Spawned(const YelkEventSpawner& spawner)
     {
@@ -29,12 +29,6 @@ protected:
         for (const ObjectHandle& h : spawner.SpawnedList())
             out.push_back(h.Resolve());
         return out;
-    }
-    static GameObject* Find(const char* name) { return FindGameObject(name); }
-    static int Count(const char* name)
-    {
-        std::vector<GameObject*> found;
-        return GetSceneMgr() ? GetSceneMgr()->FindObjects(name, found) : 0;
     }
     static Vector3 WorldPosition(GameObject* object)
     {

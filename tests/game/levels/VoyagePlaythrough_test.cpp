@@ -23,8 +23,6 @@ namespace {
 
 using namespace shipkeys;
 
-constexpr int kSecond = 16;  // frames at kStepDt
-
 class VoyagePlaythroughTest : public ShipScene {
 protected:
     void TearDown() override
@@ -135,7 +133,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
         const std::vector<std::string> ends = Ends();
         return std::find(ends.begin(), ends.end(), "IntroCineEvtEnd") != ends.end();
     };
-    for (int i = 0; i < 30 * kSecond && !toured(); ++i)
+    for (int i = 0; i < 30 * kStepsPerSecond && !toured(); ++i)
         Step();
     EXPECT_EQ(Ends(), (std::vector<std::string>{"IntroCineEvtStart", "IntroCineEvtStartDelay", "IntroCineEvt1",
                                                 "IntroCineEvt1Delay", "IntroCineEvt2", "IntroCineEvt2Delay",
@@ -156,7 +154,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
         return std::hypot(p.x - centre.x, p.z - centre.z);
     };
     const Vector3 away = shipAt + (shipAt - centre).Normalized() * 1000.0f;
-    EXPECT_TRUE(SailTo(away, 60 * kSecond, [&] { return HeardAny({"BoundWarnOne", "BoundWarnTwo"}); }))
+    EXPECT_TRUE(SailTo(away, 60 * kStepsPerSecond, [&] { return HeardAny({"BoundWarnOne", "BoundWarnTwo"}); }))
         << "at " << distanceFromCentre() << " from the centre; the inner bound is " << inner;
     EXPECT_GT(distanceFromCentre() + 12.0f, inner) << "warned only once outside";
     EXPECT_EQ(Heard("BoundAlarmOne") + Heard("BoundAlarmTwo"), 0) << "still inside the outer bound";
@@ -172,9 +170,9 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
         const char* post = posts[static_cast<std::size_t>(done - 1)];
         SCOPED_TRACE(post);
         const Vector3 target = Find(post)->GetTransform()->GetWorldPosition();
-        EXPECT_TRUE(SailTo(target, 60 * kSecond, [&] { return Heard("EventComplete") >= done; }));
+        EXPECT_TRUE(SailTo(target, 60 * kStepsPerSecond, [&] { return Heard("EventComplete") >= done; }));
     }
-    Step(kSecond);
+    Step(kStepsPerSecond);
     EXPECT_EQ(Heard("VoyageComplete"), 1);
     EXPECT_EQ(Heard("win"), 1) << "the level ends";
     EXPECT_EQ(Heard("EventComplete"), 3);
@@ -191,7 +189,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     Press(0x1C);  // Enter
     const YelkEventSpawner* before = spawner;
     YelkEventSpawner* again = nullptr;
-    for (int i = 0; i < 20 * kSecond && !(again && again != before && !again->SpawnedList().empty()); ++i) {
+    for (int i = 0; i < 20 * kStepsPerSecond && !(again && again != before && !again->SpawnedList().empty()); ++i) {
         Step();
         again = Get<YelkEventSpawner>("EventSpawner");
     }

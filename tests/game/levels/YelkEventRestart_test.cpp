@@ -79,7 +79,7 @@ TEST_F(YelkEventRestartTest, GeneratesOnceAfterTheSpawnerCompiled)
     LoadFour("bd", "        CompileDelay = 3\n");
     RunTo(1);
     YelkEventSpawner* spawner = Spawner();
-    YelkEventRestart* restart = Step<YelkEventRestart>("EventSpawner");
+    YelkEventRestart* restart = Get<YelkEventRestart>("EventSpawner");
     EXPECT_TRUE(spawner->SpawnedList().empty()) << "waits for the compile";
     EXPECT_TRUE(restart->IsActive());
     RunTo(10);
@@ -92,7 +92,7 @@ TEST_F(YelkEventRestartTest, GeneratesOnceAfterTheSpawnerCompiled)
     Load("object \"Lonely\"\n"
          "    component YelkEventRestart\n");
     RunTo(1);
-    EXPECT_FALSE(Step<YelkEventRestart>("Lonely")->IsActive());
+    EXPECT_FALSE(Get<YelkEventRestart>("Lonely")->IsActive());
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(YelkEventSpawnerTest, TheBoundsEncloseTheEventsRoundTheirCentre)
     }
     EXPECT_EQ(Find("Outer")->GetTransform()->GetParentObject(), Find("GeneratedLevel"));
     EXPECT_EQ(Count("WanderPoint"), 3) << "the template, the event and the special prefab";
-    EXPECT_EQ(Step<EventCounterScenario>("OutroCineEvt")->m_eventNumberTarget, 1);
+    EXPECT_EQ(Get<EventCounterScenario>("OutroCineEvt")->m_eventNumberTarget, 1);
 
     // Two events of radii 3 and 2: the centre halfway between theirs, the extent 2.5 + 3. The
     // second faces the centre, whichever side of it the centre lies.

@@ -53,7 +53,7 @@ object "Stray"
     ExpectNear(named[0].position, {100.0f, 0.0f, -50.0f});
     EXPECT_FALSE(named[0].highPriority);
     for (const char* name : {"Berth", "Far Point", "Named Elsewhere", "Wrong Target", "Stray"})
-        EXPECT_FALSE(Step<YelkShipStartPoint>(name)->IsActive()) << name << " acts once";
+        EXPECT_FALSE(Get<YelkShipStartPoint>(name)->IsActive()) << name << " acts once";
 }
 
 TEST_F(YelkShipStartPointTest, AFrameDelayOfNRegistersInTheNPlusFirstUpdate)

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSecond = 64;  // frames at the fixture's dt
+constexpr int kSecond = static_cast<int>(1.0f / kFrameDt);  // frames
 
 class YelkWorldBoundWarningTest : public LevelEventsFixture {
 protected:
