@@ -98,8 +98,8 @@ protected:
 
 TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
 {
-    ASSERT_TRUE(harness.Ok());
-    harness.LoadScene("Assets\\Scenes\\Voyage.scn");
+    ExpectQuietStderr();
+    LoadFile("Assets\\Scenes\\Voyage.scn");
     ASSERT_TRUE(trace.ListenLevel());
     Step(4);
 
