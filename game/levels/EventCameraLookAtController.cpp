@@ -17,10 +17,10 @@ namespace {
 // A target at the angle itself is within it, whichever way the angle's rounding falls.
 constexpr float kAngleRounding = 1.0e-3f;
 
-ComponentHandle<Transform> TransformNamed(const std::string& name)
+CompHandle<Transform> TransformNamed(const std::string& name)
 {
     GameObject* object = name.empty() ? nullptr : GameplayComponent::FindObject(name.c_str());
-    return ComponentHandle<Transform>(object ? object->GetTransform() : nullptr);
+    return CompHandle<Transform>::FromComponent(object ? object->GetTransform() : nullptr);
 }
 
 // v without its height, of length 1; false when nothing is left of it.

@@ -22,6 +22,6 @@ public:
     std::string m_eventEndStr = "HarvestEventEnd";
 
 private:
-    ComponentHandle<Transform> m_target;
-    ComponentHandle<Transform> m_camera;
+    CompHandle<Transform> m_target;
+    CompHandle<Transform> m_camera;
 };
