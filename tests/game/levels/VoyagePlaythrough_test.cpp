@@ -30,6 +30,7 @@ protected:
         ResetAppShellForTests();
         game_pause::ReleaseAll();
         PersistentStore::Instance().Erase("LastCompleted");
+        ShipScene::TearDown();
     }
     int Heard(const std::string& name) const
     {
@@ -131,13 +132,12 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     // The tour, then the view back with the ship's camera.
     auto toured = [&] {
         const std::vector<std::string> ends = Ends();
-        return std::find(ends.begin(), ends.end(), "IntroCineEvtEnd") != ends.end();
+        return std::find(ends.begin(), ends.end(), "TourEnd") != ends.end();
     };
     for (int i = 0; i < 30 * kStepsPerSecond && !toured(); ++i)
         Step();
-    EXPECT_EQ(Ends(), (std::vector<std::string>{"IntroCineEvtStart", "IntroCineEvtStartDelay", "IntroCineEvt1",
-                                                "IntroCineEvt1Delay", "IntroCineEvt2", "IntroCineEvt2Delay",
-                                                "IntroCineEvt3", "IntroCineEvt3Delay", "IntroCineEvtEnd"}));
+    EXPECT_EQ(Ends(), (std::vector<std::string>{"TourStart", "TourStartDelay", "Tour1", "Tour1Delay", "Tour2",
+                                                "Tour2Delay", "Tour3", "Tour3Delay", "TourEnd"}));
     Step(2);
     CameraSystem* cameras = GameplayComponent::Cameras();
     ASSERT_NE(cameras, nullptr);

@@ -14,7 +14,11 @@ namespace {
 
 class YelkEventRestartTest : public LevelEventsFixture {
 protected:
-    void TearDown() override { PersistentStore::Instance().Erase("LastCompleted"); }
+    void TearDown() override
+    {
+        PersistentStore::Instance().Erase("LastCompleted");
+        LevelEventsFixture::TearDown();
+    }
 
     // Four templates a, b, c, d of radii 4, 3, 2, 1; those in nonRepeatable are marked so.
     void LoadFour(const std::string& nonRepeatable, const std::string& spawnerLines = "", bool restart = true)
