@@ -57,7 +57,7 @@ void EventCameraLookAtController::Update(float)
         return;
     if (std::acos(std::fmin(c, 1.0f)) * kRadToDeg > m_cameraAngle + kAngleRounding)
         return;
-    QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(m_eventEndStr)));
+    QueueLevelEvent(LEVEL_EVENT_END, m_eventEndStr);
     if (GameObject* own = GetGameObject())
         own->Destroy();
 }

@@ -26,5 +26,5 @@ void YelkWorldBoundWarning::Update(float dt)
         return;
     m_warnTimer = 0.0f;
     const std::string& name = Random::Value01() > 0.5f ? m_warnEventIdOne : m_warnEventIdTwo;
-    QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(name)));
+    QueueLevelEvent(LEVEL_EVENT_END, name);
 }
