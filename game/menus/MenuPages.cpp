@@ -78,8 +78,9 @@ constexpr MenuPageDef kPages[MenuPages::kPageCount] = {
     {"ConfirmReturn", kConfirmReturn}, {"ConfirmQuit", kConfirmQuit},       {"ConfirmQuitMain", kConfirmQuitMain},
 };
 
-// A new element of the store, made as the definition says (not yet on a page).
-GUIImage* MakeElement(GUIMgr& gui, const MenuElementDef& def, const Vector2& screen)
+// A new element of the store, made as the definition says (not yet on a page); scale is the
+// back-buffer pixels per design pixel.
+GUIImage* MakeElement(GUIMgr& gui, const MenuElementDef& def, const Vector2& scale)
 {
     GUIImage* image = nullptr;
     if (def.kind == MenuElementDef::kButton) {
@@ -89,14 +90,14 @@ GUIImage* MakeElement(GUIMgr& gui, const MenuElementDef& def, const Vector2& scr
         gui.AddElement(image);
     }
     image->name = def.name;
-    image->SetScale(Vector2{0.0f, 0.0f});
-    image->SetPixelScale(def.size);
+    image->SetScale(GUIDesignRatio(def.size));
+    image->SetPixelScale(Vector2{0.0f, 0.0f});
     if (def.kind == MenuElementDef::kButton) {
         auto* button = static_cast<GUIButton*>(image);
-        button->colliderWidth = def.size.x;
-        button->colliderHeight = def.size.y;
+        button->colliderWidth = def.size.x * scale.x;
+        button->colliderHeight = def.size.y * scale.y;
     }
-    image->SetPosition(Vector2{(screen.x * 0.5f + def.offset.x) / screen.x, (screen.y * 0.5f + def.offset.y) / screen.y});
+    image->SetPosition(Vector2{0.5f, 0.5f} + GUIDesignRatio(def.offset));
     image->SetTexture(def.texture);
     image->zOrder = def.zOrder;
     if (def.frames == 2)
@@ -116,9 +117,9 @@ int32_t Build(GUIMgr& gui, const MenuPageDef& page)
     const int32_t index = gui.AddPage(page.name);
     if (index < 0)
         return index;
-    const Vector2 screen = GUIScreenSize();
+    const Vector2 scale = GUIDesignScale();
     for (const MenuElementDef& def : page.elements)
-        gui.AddPageElement(index, MakeElement(gui, def, screen));
+        gui.AddPageElement(index, MakeElement(gui, def, scale));
     return index;
 }
 

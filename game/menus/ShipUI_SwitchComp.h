@@ -7,6 +7,13 @@
 // centre while the others fade out and the chosen one shrinks back, leaving only it. The level
 // event OnPlay (a cinematic starting) hides the icons and frames, OnIdle shows them again; the
 // show runs on regardless.
+//
+// The child "Number" (a GUITextComp) reads "P" and the player's number (PlayerID + 1) in the
+// colour of the player's marker on the deck (ShipCore::MarkerColour), over the child
+// "NumberPlate" (a GUIImageComp), which takes a pale tint behind a dark colour and a dark tint
+// behind a light one, so that every player's number stands out. SetOccupied(false) (the player's
+// crew slot is empty) hides the station icons and frames and dims the number, so that an empty
+// slot reads as empty at a glance; the badge itself is dimmed by ShipUI.
 #include <string>
 
 #include "game/Gameplay.h"
@@ -26,6 +33,10 @@ public:
     // ignored.
     void SelectStation(int station);
 
+    // Whether the player is aboard (see above); occupied from the start.
+    void SetOccupied(bool occupied);
+    bool Occupied() const { return m_occupied; }
+
     int ChosenStation() const { return m_chosen; }
     int ShowState() const { return m_state; }
     bool Visible() const { return m_visible; }
@@ -40,11 +51,14 @@ public:
 private:
     void SetAlpha(const ComponentHandle<GUIImageComp>& image, float alpha) const;
     void SetImagesActive(bool on) const;
+    void ColourNumber() const;
 
     ComponentHandle<GUIImageComp> m_icons[kStations];
     ComponentHandle<GUIImageComp> m_overlay;
     ComponentHandle<GUIImageComp> m_glow;
     ComponentHandle<GUIImageComp> m_pressGlow;
+    ComponentHandle<GUITextComp> m_number;
+    ComponentHandle<GUIImageComp> m_numberPlate;
     Vector2 m_centre{};
     Vector2 m_home[kStations]{};
     Vector2 m_offset[kStations]{};
@@ -56,6 +70,7 @@ private:
     float m_time = 0.0f;
     float m_totalTime = 1.0f;
     bool m_visible = true;
+    bool m_occupied = true;
     bool m_listening = false;
     InputBinding m_pressButton{"X_BTN_A"};
 };
