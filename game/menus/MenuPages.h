@@ -14,6 +14,9 @@
 // shows the left half of its texture normally and the right half when highlighted
 // (GUIImage::NextFrame switches); frames never change by time.
 //
+// Every page shown over another (how to play, options, credits, the confirmations) also holds the
+// image "Dim", a dark veil over the whole screen under the page's own elements.
+//
 // The page table refuses new pages while its pages are switched on (GUIMgr::kRefused): such a
 // page gets the negative result and no element is made.
 #include <array>
