@@ -27,6 +27,7 @@
 #include "game/levels/YelkLoadProgress.h"
 #include "game/levels/YelkSaveProgress.h"
 #include "game/levels/YelkSetPersistKey.h"
+#include "game/menus/PauseMenuMgr.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -60,13 +61,18 @@ std::string StoredText(const char* key)
     return PersistentStore::Instance().TryGetString(key, text) ? text : std::string("<absent>");
 }
 
-// Each test with a documents folder of its own.
+// Each test with a documents folder of its own, in a level: the scene holds a pause menu (left
+// switched off, so that it needs none of its partners), which makes it a level a player can leave
+// and so one that saves progress.
 class SavedProgressTest : public GameFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(data.Ok());
         GameFixture::SetUp();
+        PauseMenuMgr* pause = Add<PauseMenuMgr>("UI_PauseMenu");
+        ASSERT_NE(pause, nullptr);
+        pause->SetActive(false);
     }
     void TearDown() override
     {
@@ -99,15 +105,15 @@ protected:
 TEST_F(SavedProgressTest, ASaveReplacesTheWholeFileWithItsOneEntry)
 {
     testing::internal::CaptureStderr();
-    Save("Progress", "Seascape.scn");
+    Save("Progress", "Behaviours.scn");
     Step();
-    EXPECT_EQ(ReadAll(SaveFile()), SaveText("Progress", "Seascape.scn"));
-    EXPECT_EQ(StoredText("Progress"), "Seascape.scn");
+    EXPECT_EQ(ReadAll(SaveFile()), SaveText("Progress", "Behaviours.scn"));
+    EXPECT_EQ(StoredText("Progress"), "Behaviours.scn");
 
     // A second key: the file holds only it, so the first can no longer be loaded.
-    Save("Other", "Showcase.scn")->m_saveCategory = "Chapter";
+    Save("Other", "Ship.scn")->m_saveCategory = "Chapter";
     Step();
-    EXPECT_EQ(ReadAll(SaveFile()), SaveText("Other", "Showcase.scn", "Chapter"));
+    EXPECT_EQ(ReadAll(SaveFile()), SaveText("Other", "Ship.scn", "Chapter"));
     store.Erase("Progress");
     Load("Progress");
     Step();
@@ -123,16 +129,41 @@ TEST_F(SavedProgressTest, ASaveReplacesTheWholeFileWithItsOneEntry)
 
 TEST_F(SavedProgressTest, WhatASaveNeedsAndAStoreOnlySave)
 {
-    Save("", "Seascape.scn");
+    Save("", "Behaviours.scn");
     Save("Progress", "");
     Step();
     EXPECT_EQ(StoredText("Progress"), "<absent>");
     EXPECT_FALSE(fs::exists(data.Dir() / "QuendryStudios"));
 
-    Save("Progress", "Seascape.scn")->m_fileName = "";
+    Save("Progress", "Behaviours.scn")->m_fileName = "";
     Step();
-    EXPECT_EQ(StoredText("Progress"), "Seascape.scn");
+    EXPECT_EQ(StoredText("Progress"), "Behaviours.scn");
     EXPECT_FALSE(fs::exists(data.Dir() / "QuendryStudios")) << "no file name: the store only";
+}
+
+TEST_F(SavedProgressTest, OnlyALevelAPlayerCanLeaveSavesProgress)
+{
+    // A level naming a scene without the pause menu (a demo scene), or a scene that is none.
+    for (const char* scene : {"Seascape.scn", "NoSuchLevel.scn"}) {
+        SCOPED_TRACE(scene);
+        Save("Progress", scene);
+        testing::internal::CaptureStderr();
+        Step();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("is not a level with a pause menu"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    // A demo scene, with no pause menu, saving a level.
+    FindGameObject("UI_PauseMenu")->Destroy();
+    Step();
+    Save("Progress", "Behaviours.scn");
+    testing::internal::CaptureStderr();
+    Step();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("YelkSaveProgress on \"Checkpoint\": this scene has no pause menu"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(StoredText("Progress"), "<absent>") << "nothing stored";
+    EXPECT_FALSE(fs::exists(data.Dir() / "QuendryStudios")) << "nothing written";
 }
 
 TEST_F(SavedProgressTest, ALoadTakesOnlyASavedSceneOfTheGame)
@@ -189,7 +220,7 @@ TEST_F(SavedProgressTest, WithoutADocumentsFolderNothingIsSavedOrReadAndItIsSaid
 {
     ScopedEnv noData("XDG_DATA_HOME", std::nullopt);
     ScopedEnv noHome("HOME", std::nullopt);
-    Save("Progress", "Seascape.scn");
+    Save("Progress", "Behaviours.scn");
     Load("Other");
     testing::internal::CaptureStderr();
     Step();
@@ -197,13 +228,13 @@ TEST_F(SavedProgressTest, WithoutADocumentsFolderNothingIsSavedOrReadAndItIsSaid
     EXPECT_NE(err.find("YelkSaveProgress on \"Checkpoint\": no documents folder"), std::string::npos) << err;
     EXPECT_NE(err.find("YelkLoadProgress on \"Progress Loader\": no documents folder"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
-    EXPECT_EQ(StoredText("Progress"), "Seascape.scn") << "the store holds the value anyway";
+    EXPECT_EQ(StoredText("Progress"), "Behaviours.scn") << "the store holds the value anyway";
 }
 
 TEST_F(SavedProgressTest, ASaveFolderThatCannotBeMadeIsReported)
 {
     WriteAll(GameFolder(), "a file where the game's folder belongs");
-    Save("Progress", "Seascape.scn");
+    Save("Progress", "Behaviours.scn");
     testing::internal::CaptureStderr();
     Step();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -212,7 +243,7 @@ TEST_F(SavedProgressTest, ASaveFolderThatCannotBeMadeIsReported)
         << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(ReadAll(GameFolder()), "a file where the game's folder belongs");
-    EXPECT_EQ(StoredText("Progress"), "Seascape.scn");
+    EXPECT_EQ(StoredText("Progress"), "Behaviours.scn");
 }
 
 TEST_F(SavedProgressTest, SetPersistKeySetsOrErasesAKey)
@@ -278,8 +309,8 @@ TEST_F(SavedProgressTest, ALoaderWithoutAPrefabStillMarksTheRun)
 
 // ---- a save killed at random moments -----------------------------------------------------------
 
-// Scenes of the game, saved in turn; the file must always hold one of them whole.
-const char* const kSavedScenes[] = {"Seascape.scn", "Showcase.scn", "InputProbe.scn", "AudioDemo.scn"};
+// Levels of the game, saved in turn; the file must always hold one of them whole.
+const char* const kSavedScenes[] = {"Behaviours.scn", "Scenario.scn", "Ship.scn", "Boss.scn"};
 
 // The child's work: saves the scenes in turn, as fast as it can, until it is killed. It writes a
 // byte to ready once the first save is done.
@@ -306,7 +337,7 @@ TEST_F(SavedProgressTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
     std::vector<std::string> whole;
     for (const char* scene : kSavedScenes)
         whole.push_back(SaveText("Progress", scene));
-    WriteAll(SaveFile(), SaveText("Progress", "Seascape.scn"));
+    WriteAll(SaveFile(), SaveText("Progress", "Behaviours.scn"));
 
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
@@ -369,13 +400,13 @@ fs::path StudioFolder()
     std::exit(text == expected ? 0 : 1);
 }
 
-// One run that plays through a checkpoint (the hand-check scene saves the sea as the progress).
+// One run that plays through a checkpoint (the first level saves itself as the progress).
 [[noreturn]] void PlayThroughACheckpoint()
 {
     EngineHarness harness;
     if (!harness.Ok())
         std::exit(10);
-    harness.LoadScene("Assets\\Scenes\\LoadDemo.scn");
+    harness.LoadScene("Assets\\Scenes\\Behaviours.scn");
     harness.Step(3);
     std::exit(0);
 }
@@ -387,10 +418,10 @@ TEST(SavedProgressRuns, AValueSavedInOneRunIsInTheStoreInTheNext)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_FALSE(DirectoryMgr::GetDocumentsFolder().empty());
-    EXPECT_EXIT(StartTheGameAndExpect("Seascape.scn", true), testing::ExitedWithCode(2), "") << "no save yet";
+    EXPECT_EXIT(StartTheGameAndExpect("Behaviours.scn", true), testing::ExitedWithCode(2), "") << "no save yet";
     EXPECT_EXIT(PlayThroughACheckpoint(), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(ReadAll(StudioFolder() / "Tidewrights" / "YelkGameData.mabble"), SaveText("Progress", "Seascape.scn"));
-    EXPECT_EXIT(StartTheGameAndExpect("Seascape.scn"), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadAll(StudioFolder() / "Tidewrights" / "YelkGameData.mabble"), SaveText("Progress", "Behaviours.scn"));
+    EXPECT_EXIT(StartTheGameAndExpect("Behaviours.scn"), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
