@@ -364,13 +364,56 @@ TEST_F(SavedProgressTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
         // The file is one whole save, never empty or cut short...
         const std::string text = ReadAll(SaveFile());
         ASSERT_NE(std::find(whole.begin(), whole.end(), text), whole.end()) << "\"" << text << "\"";
-        // ...and the next start reads it.
+        // ...and the next start reads it and clears away a temporary file the kill left.
         store.Erase("Progress");
         YelkLoadProgress load;
         load.m_keyName = "Progress";
         load.Start();
         EXPECT_EQ(SaveText("Progress", StoredText("Progress")), text);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(GameFolder()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, (std::vector<std::string>{"YelkGameData.mabble"}));
     }
+}
+
+// A process id that no program has now: a child's that has ended.
+pid_t EndedProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(SavedProgressTest, TheNextSaveRemovesOnlyItsOwnStaleTemporaryFiles)
+{
+    const std::string dead = std::to_string(EndedProcessId());
+    const std::string alive = std::to_string(getppid());
+    const std::vector<std::string> stale = {"YelkGameData.mabble.tmp" + dead + "-0",
+                                            "YelkGameData.mabble.tmp" + dead + "-17"};
+    const std::vector<std::string> kept = {
+        "YelkGameData.mabble.tmp" + alive + "-2",  // a writer still running
+        "Other.mabble.tmp" + dead + "-0",          // another file's
+        "YelkGameData.mabble.tmp",                 // not a temporary name
+        "YelkGameData.mabble.tmp" + dead,
+        "YelkGameData.mabble.tmpx-1",
+    };
+    for (const std::string& name : stale)
+        WriteAll(GameFolder() / name, "Version: 1\n");
+    for (const std::string& name : kept)
+        WriteAll(GameFolder() / name, "Version: 1\n");
+    testing::internal::CaptureStderr();
+    Save("Progress", "Behaviours.scn");
+    Step();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(GameFolder() / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(GameFolder() / name)) << name;
+    EXPECT_EQ(ReadAll(SaveFile()), SaveText("Progress", "Behaviours.scn"));
 }
 
 // ---- two runs of the game --------------------------------------------------------------------
