@@ -1,6 +1,7 @@
 // The shipped Boss scene drawn as a player sees it from the ship's camera: the pale blue shield
 // bubble over the fortress while its generators stand, and the red core risen out of the open
-// well in the core phase. TW_KEEP_FRAME=1 keeps both frames as files for a look.
+// well in the core phase. TW_KEEP_FRAME=1 keeps both frames as files for a look. Drawing is what
+// takes the time here, so the test draws as few frames as the phases allow.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,9 +19,13 @@
 
 namespace {
 
-// The game's own frame time: the camera shake's steps are made for it.
+// Every frame is drawn, and drawing is what takes the time: the waits for the boss's phases step
+// a tenth of a second a frame, and the frames read are drawn after a few steps at the game's own
+// frame time (the camera shake's steps are made for it).
+constexpr float kWaitDt = 1.0f / 10.0f;
+constexpr int kSecond = 10;  // frames at kWaitDt
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kSecond = 60;
+constexpr int kSettleFrames = 3;
 
 class BossOnScreenTest : public onscreen::EngineOnScreenTest {
 protected:
@@ -30,12 +35,14 @@ protected:
         GameObject* object = FindGameObject(name);
         return object ? object->GetComponent<T>() : nullptr;
     }
-    // Steps until done() holds (at most limit frames).
+    // Steps until done() holds (at most limit frames of kWaitDt), then a few at the game's frame
+    // time before a frame is read.
     template <class F>
     bool StepUntil(F done, int limit)
     {
         for (int i = 0; i < limit && !done(); ++i)
-            harness().Step(1, kDt);
+            harness().Step(1, kWaitDt);
+        harness().Step(kSettleFrames, kDt);
         return done();
     }
     // The frame's pixel where the ship's camera sees a world point.
@@ -65,6 +72,9 @@ TEST_F(BossOnScreenTest, TheShieldBubbleAndTheOpenCoreShow)
     // Drawing every frame is slow: the boss turns and fires in a fraction of its time here.
     GetComponentOf<LockOntoTarget>("Boss")->m_turnSpeedY = 20.0f;
     boss->m_gunDuration = 0.5f;
+    // The ship outlasts the fight: a sunk ship would end the level under its prompt.
+    if (GenericHealth* hull = GetComponentOf<GenericHealth>("PlayerShip"))
+        hull->m_health = 100000.0f;
     ASSERT_TRUE(StepUntil([&] { return boss->GetState() == EnemyBoss::kGunFire; }, 20 * kSecond));
 
     // Above the fortress's crown, inside the bubble: sky before the shield, bubble after.
