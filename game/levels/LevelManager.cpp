@@ -11,6 +11,7 @@
 #include "game/enemies/EnemyEngageController.h"
 #include "game/enemies/EnemySteering.h"
 #include "game/enemies/PlayerEngageController.h"
+#include "game/levels/SaveFolder.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ TW_REGISTER_COMPONENT(LevelManager);
 
 void LevelManager::Start()
 {
+    // A level with the pause menu leaves through it (its Quit asks first); Escape is its key.
+    m_escapeQuits = !RunningSceneCarriesLevelInterface();
     if (Collision3DSystem* collisions = Collisions()) {
         for (const auto& [a, b] : {std::pair{0, 0}, {1, 4}, {3, 2}, {5, 5}, {1, 3}, {3, 3}})
             collisions->EnableLayerPair(a, b);
@@ -151,7 +154,7 @@ void LevelManager::MakeScreenImages()
 
 void LevelManager::Update(float dt)
 {
-    if (Input().DevicePressed(kInputKey, kEscapeKey, 0))
+    if (m_escapeQuits && Input().DevicePressed(kInputKey, kEscapeKey, 0))
         m_fadeSpeed = kFadeSpeed;
     if (m_fadeSpeed != 0.0f) {
         m_fadeAlpha += m_fadeSpeed * dt;
