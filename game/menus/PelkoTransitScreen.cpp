@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/gui/GUIScreen.h"
+#include "game/common/PropertyBounds.h"
 
 namespace {
 
@@ -39,11 +39,7 @@ void PelkoTransitScreen::Start()
 
 void PelkoTransitScreen::BuildSlices()
 {
-    if (m_sliceCount > kMaxSlices) {
-        std::fprintf(stderr, "%s: %u slices are more than a ring takes; %u are built\n", Describe().c_str(),
-                     m_sliceCount, kMaxSlices);
-        m_sliceCount = kMaxSlices;
-    }
+    m_sliceCount = bounds::AtMost(*this, "Slices", m_sliceCount, kMaxSlices);
     m_loadIcon = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("LoadOverlay"));
     // The slices are placed in back-buffer pixels; their sizes and travel scale with the screen.
     const Vector2 screen = GUIScreenSize();
