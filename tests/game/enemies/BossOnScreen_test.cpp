@@ -11,6 +11,7 @@
 #include "BossFixture.h"
 #include "engine/core/SceneMgr.h"
 #include "game/behaviours/LockOntoTarget.h"
+#include "game/enemies/BossCinematicSpawner.h"
 #include "game/enemies/EnemyBoss.h"
 #include "game/enemies/EnemyBoss_LidSys.h"
 #include "game/enemies/EnemyBoss_ShieldSys.h"
@@ -20,10 +21,10 @@
 namespace {
 
 // Every frame is drawn, and drawing is what takes the time: the waits for the boss's phases step
-// a tenth of a second a frame, and the frames read are drawn after a few steps at the game's own
+// a fifth of a second a frame, and the frames read are drawn after a few steps at the game's own
 // frame time (EngineHarness::kGameDt, which the camera shake's steps are made for).
-constexpr float kWaitDt = 1.0f / 10.0f;
-constexpr int kSecond = 10;  // frames at kWaitDt
+constexpr float kWaitDt = 1.0f / 5.0f;
+constexpr int kSecond = 5;  // frames at kWaitDt
 constexpr int kSettleFrames = 3;
 
 class BossOnScreenTest : public onscreen::EngineOnScreenTest {
@@ -60,10 +61,13 @@ TEST_F(BossOnScreenTest, TheShieldBubbleAndTheOpenCoreShow)
 {
     harness().Step(1, EngineHarness::kGameDt);
     harness().LoadScene("Assets\\Scenes\\Boss.scn");
+    // The boss drops in three times as fast.
+    if (auto* spawner = ComponentOf<BossCinematicSpawner>("BossSpawner"))
+        spawner->m_fallSpeed *= 3.0f;
     EnemyBoss* boss = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (boss = ComponentOf<EnemyBoss>("Boss")) != nullptr; }, kSecond));
     // Drawing every frame is slow: the boss turns and fires in a fraction of its time here.
-    ComponentOf<LockOntoTarget>("Boss")->m_turnSpeedY = 20.0f;
+    ComponentOf<LockOntoTarget>("Boss")->m_turnSpeedY = 10.0f;
     boss->m_gunDuration = 0.5f;
     // The ship outlasts the fight: a sunk ship would end the level under its prompt.
     if (GenericHealth* hull = ComponentOf<GenericHealth>("PlayerShip"))
