@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../behaviours/BehaviourScene.h"
+#include "../PlaythroughScene.h"
 #include "engine/gui/GUIImageComp.h"
 #include "engine/gui/GUITextComp.h"
 #include "game/levels/NarrativeMgr.h"
@@ -20,7 +20,6 @@
 #include "game/menus/QuestLogMgr.h"
 #include "game/menus/ToolTipUI.h"
 #include "game/ship/ShipScene.h"
-#include "support/EventRecorder.h"
 
 namespace {
 
@@ -28,39 +27,14 @@ using namespace shipkeys;
 
 constexpr int kEnter = 0x1C;
 
-class StoryPlaythroughTest : public BehaviourScene {
+class StoryPlaythroughTest : public PlaythroughScene {
 protected:
     void TearDown() override
     {
         game_pause::ReleaseAll();
-        BehaviourScene::TearDown();
+        PlaythroughScene::TearDown();
     }
 
-    // Steps until done() holds, within the budget of frames; false when it ran out.
-    template <class F>
-    bool StepUntil(F done, int budget)
-    {
-        for (int i = 0; i < budget && !done(); ++i)
-            Step();
-        return done();
-    }
-    // Whether a LEVEL_EVENT_END of that name has been heard.
-    bool Heard(const char* name) const { return trace.Find("level", LEVEL_EVENT_END, name) != nullptr; }
-    // The story's own events in the order heard: "START name" and "END name" (the ship's and the
-    // transit screen's left out).
-    std::vector<std::string> Story() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : trace.Entries()) {
-            if (!e.hasName || e.name.empty())
-                continue;
-            if (e.id == LEVEL_EVENT_START)
-                out.push_back("START " + e.name);
-            else if (e.id == LEVEL_EVENT_END)
-                out.push_back("END " + e.name);
-        }
-        return out;
-    }
     // The angle (radians, positive to the left) from the ship's bow to the buoy, in the sea's plane.
     static float BearingToBuoy()
     {
@@ -72,8 +46,6 @@ protected:
         return std::atan2(ahead.x * dz - ahead.z * dx, ahead.x * dx + ahead.z * dz);
     }
     void Key(int code, bool down) { harness.input().Key(code, down); }
-
-    EventRecorder trace{harness};
 };
 
 TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
@@ -184,7 +156,7 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
     EXPECT_EQ(music->GetClipName(), "Music_Sea.ogg");
 
     // The orders are still on show when the buoy is reached: the cheer's voice ends them.
-    EXPECT_EQ(Story(), (std::vector<std::string>{
+    EXPECT_EQ(NamedStartsAndEnds(), (std::vector<std::string>{
                            "END Boot",
                            "START First quest", "START Show quest log", "END Show quest log", "START QuestLogShow",
                            "START Briefing", "END Briefing",

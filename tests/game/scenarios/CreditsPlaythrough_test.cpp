@@ -7,35 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "../behaviours/BehaviourScene.h"
+#include "../PlaythroughScene.h"
 #include "engine/gui/GUIImageComp.h"
 #include "game/menus/PelkoTransitScreen.h"
 #include "game/scenarios/GUIScrollUpScenario.h"
-#include "support/EventRecorder.h"
 
 namespace {
 
-class CreditsPlaythroughTest : public BehaviourScene {
+class CreditsPlaythroughTest : public PlaythroughScene {
 protected:
-    template <class F>
-    bool StepUntil(F done, int budget)
-    {
-        for (int i = 0; i < budget && !done(); ++i)
-            Step();
-        return done();
-    }
-    bool Heard(const char* name) const { return trace.Find("level", LEVEL_EVENT_END, name) != nullptr; }
-    std::vector<std::string> Ends() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : trace.Entries())
-            if (e.hasName && !e.name.empty() && (e.id == LEVEL_EVENT_START || e.id == LEVEL_EVENT_END))
-                out.push_back((e.id == LEVEL_EVENT_START ? "START " : "END ") + e.name);
-        return out;
-    }
     static float OffsetY(const char* image) { return ComponentOf<GUIImageComp>(image)->GetPixelOffset().y; }
-
-    EventRecorder trace{harness};
 };
 
 TEST_F(CreditsPlaythroughTest, TheCreditsRollToTheirEndAndTheGameGoesBackToTheMainMenu)
@@ -81,7 +62,7 @@ TEST_F(CreditsPlaythroughTest, TheCreditsRollToTheirEndAndTheGameGoesBackToTheMa
     // to the main menu.
     ASSERT_TRUE(StepUntil([&] { return Heard("Back to the menu"); }, 4 * kStepsPerSecond));
     EXPECT_TRUE(Get<PelkoTransitScreen>("TransitScreen")->Covering());
-    EXPECT_EQ(Ends(), (std::vector<std::string>{
+    EXPECT_EQ(NamedStartsAndEnds(), (std::vector<std::string>{
                           "END Credits music", "END Boot",
                           "START Logo shown", "END Logo shown",
                           "END Credits rolled",
