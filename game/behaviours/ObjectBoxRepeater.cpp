@@ -42,7 +42,7 @@ void ObjectBoxRepeater::Start()
             Transform* child = Transforms()->Get(index);
             if (!child)
                 continue;
-            m_tracked.push_back(CompHandle<Transform>::FromComponent(child));
+            m_tracked.push_back(CompHandle<Transform>(child));
             child->SetParent(nullptr);
         }
     }
@@ -60,7 +60,7 @@ void ObjectBoxRepeater::Start()
             continue;
         Transform* t = copy->GetTransform();
         t->SetPosition({x, y, z});
-        m_tracked.push_back(CompHandle<Transform>::FromComponent(t));
+        m_tracked.push_back(CompHandle<Transform>(t));
     }
 }
 

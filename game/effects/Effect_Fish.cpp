@@ -13,14 +13,14 @@ TW_REGISTER_COMPONENT(Effect_Fish);
 
 void Effect_Fish::Start()
 {
-    m_fade = ComponentHandle<Effect_RendererFade>(GetComponent<Effect_RendererFade>());
+    m_fade = CompHandle<Effect_RendererFade>(GetComponent<Effect_RendererFade>());
     const Transform* own = GetTransform();
     Transform* anchor = own ? own->GetParent() : nullptr;
-    m_anchor = CompHandle<Transform>::FromComponent(anchor);
+    m_anchor = CompHandle<Transform>(anchor);
     if (anchor)
         anchor->SetParent(nullptr);
     Renderer* renderer = GetComponent<Renderer>();
-    m_renderer = ComponentHandle<Renderer>(renderer);
+    m_renderer = CompHandle<Renderer>(renderer);
     if (renderer)
         renderer->SetActive(false);
 }

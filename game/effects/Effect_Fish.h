@@ -34,8 +34,8 @@ public:
 private:
     void Relocate() const;
 
-    ComponentHandle<Effect_RendererFade> m_fade;
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Effect_RendererFade> m_fade;
+    CompHandle<Renderer> m_renderer;
     CompHandle<Transform> m_anchor;
     ComponentRef<Transform> m_ship{"PlayerShip"};
     float m_timer = 0.0f;

@@ -10,7 +10,7 @@ TW_REGISTER_COMPONENT(Effect_GUIImgFadeInOut);
 
 void Effect_GUIImgFadeInOut::Start()
 {
-    m_image = ComponentHandle<GUIImageComp>(GetComponent<GUIImageComp>());
+    m_image = CompHandle<GUIImageComp>(GetComponent<GUIImageComp>());
 }
 
 void Effect_GUIImgFadeInOut::Update(float dt)

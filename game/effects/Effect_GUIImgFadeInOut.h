@@ -15,5 +15,5 @@ public:
     float m_fadeSpeed = 1.0f;
 
 private:
-    ComponentHandle<GUIImageComp> m_image;
+    CompHandle<GUIImageComp> m_image;
 };

@@ -16,8 +16,8 @@ TW_REGISTER_COMPONENT(Effect_Lightning);
 void Effect_Lightning::Start()
 {
     const GameObject* sun = m_sun.empty() ? nullptr : FindObject(m_sun.c_str());
-    m_light = ComponentHandle<Light>(sun ? sun->GetComponent<Light>() : nullptr);
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_light = CompHandle<Light>(sun ? sun->GetComponent<Light>() : nullptr);
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
     m_strikeTimer = 0.0f;
     m_lit = false;
     m_waitTimer = m_minWait + static_cast<float>(Random::Next()) / 32767.0f * (m_maxWait - m_minWait);

@@ -37,8 +37,8 @@ private:
     void EndStrike();
     void RestoreLight() const;
 
-    ComponentHandle<Light> m_light;
-    ComponentHandle<Audio> m_audio;
+    CompHandle<Light> m_light;
+    CompHandle<Audio> m_audio;
     Color m_savedScatterMin{};
     Color m_savedScatterMax{};
     float m_savedIntensity = 0.0f;

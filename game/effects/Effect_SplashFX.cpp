@@ -15,7 +15,7 @@ float Effect_SplashFX::EmitRateFor(float velocity, float maxVelocity)
 void Effect_SplashFX::Start()
 {
     ParticleSystem* particles = GetComponent<ParticleSystem>();
-    m_particles = ComponentHandle<ParticleSystem>(particles);
+    m_particles = CompHandle<ParticleSystem>(particles);
     if (particles)
         particles->SetActive(true);
     Require(m_driver);

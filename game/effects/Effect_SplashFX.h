@@ -21,6 +21,6 @@ public:
     static float EmitRateFor(float velocity, float maxVelocity);
 
 private:
-    ComponentHandle<ParticleSystem> m_particles;
+    CompHandle<ParticleSystem> m_particles;
     ComponentRef<ShipDriver> m_driver{"PlayerShipWavePivot"};
 };

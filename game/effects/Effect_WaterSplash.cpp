@@ -13,7 +13,7 @@ void Effect_WaterSplash::Start()
     m_body = {};
     for (GameObject* o = own ? own->GetParentObject() : nullptr; o; o = o->GetTransform()->GetParentObject()) {
         if (o->m_name == m_parentWithRigidBody) {
-            m_body = ComponentHandle<RigidBody>(o->GetRigidBody());
+            m_body = CompHandle<RigidBody>(o->GetRigidBody());
             break;
         }
     }

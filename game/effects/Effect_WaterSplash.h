@@ -22,7 +22,7 @@ private:
     // Writes perEmit to every emitter that is still there.
     void SetEmission(uint32_t perEmit) const;
 
-    ComponentHandle<RigidBody> m_body;
-    std::vector<ComponentHandle<ParticleSystem>> m_emitters;
+    CompHandle<RigidBody> m_body;
+    std::vector<CompHandle<ParticleSystem>> m_emitters;
     uint32_t m_savedEmission = 0;
 };

@@ -11,7 +11,7 @@ TW_REGISTER_COMPONENT(FlyingSphereIcon);
 void FlyingSphereIcon::Start()
 {
     RigidBody* body = GetComponent<RigidBody>();
-    m_body = ComponentHandle<RigidBody>(body);
+    m_body = CompHandle<RigidBody>(body);
     if (Transform* own = GetTransform()) {
         m_startPosition = own->GetPosition();
         own->LookAtLocalPoint(m_targetPos, {0.0f, 1.0f, 0.0f});
@@ -29,7 +29,7 @@ Vector3 FlyingSphereIcon::TargetInWorld() const
 
 void FlyingSphereIcon::OnCollisionEnter(Collision3D* other)
 {
-    if (!other || other->GetMaskLayer() != kCatcherLayer)
+    if (!other || other->GetMaskLayer() != kLayerHull)
         return;
     if (GameObject* burst = Instantiate(m_explosionPrefab))
         burst->GetTransform()->SetPosition(TargetInWorld());

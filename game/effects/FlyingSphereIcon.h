@@ -2,8 +2,8 @@
 // An icon that flies to a target point and bursts there. At Start it turns its forward axis toward
 // TargetPos (a point in its parent's space, world space for a root) and switches its RigidBody off;
 // the flight is that body's own (a forward velocity, say) once something else switches it on (a
-// ToggleObjectScenario, for one). When it touches a collider of layer 1 (the hull layer, where its
-// catcher is) a copy of ExplosionPrefab is put at TargetPos, its body is switched off and it is
+// ToggleObjectScenario, for one). When it touches a collider of the hull layer (kLayerHull, where
+// its catcher is) a copy of ExplosionPrefab is put at TargetPos, its body is switched off and it is
 // back where it started, in the same frame; switched on again it flies again.
 //
 // TargetPos and the start are kept in the parent's space, so an icon under a moving parent (the
@@ -12,11 +12,10 @@
 #include <cstdint>
 
 #include "game/Gameplay.h"
+#include "game/common/CollisionLayers.h"
 
 class FlyingSphereIcon : public GameComponent<FlyingSphereIcon, "FlyingSphereIcon"> {
 public:
-    static constexpr int32_t kCatcherLayer = 1;
-
     static void RegisterProperties();
     void Start() override;
     void OnCollisionEnter(Collision3D* other) override;
@@ -30,6 +29,6 @@ private:
     // TargetPos in world space, through the parent's world matrix.
     Vector3 TargetInWorld() const;
 
-    ComponentHandle<RigidBody> m_body;
+    CompHandle<RigidBody> m_body;
     Vector3 m_startPosition{};
 };

@@ -15,12 +15,12 @@ void LensFlare::Start()
         GUIImageComp* image = FindBelow<GUIImageComp>(kNames[i]);
         if (!image)
             ReportMissing("no GUIImageComp named \"" + std::string(kNames[i]) + "\" below it");
-        m_images[static_cast<std::size_t>(i)] = ComponentHandle<GUIImageComp>(image);
+        m_images[static_cast<std::size_t>(i)] = CompHandle<GUIImageComp>(image);
     }
     const GameObject* sun = m_sunName.empty() ? nullptr : FindObject(m_sunName.c_str());
     if (!sun)
         ReportMissing(MissingObjectText(m_sunName));
-    m_sun = CompHandle<Transform>::FromComponent(sun ? sun->GetTransform() : nullptr);
+    m_sun = CompHandle<Transform>(sun ? sun->GetTransform() : nullptr);
 }
 
 void LensFlare::Update(float)

@@ -28,6 +28,6 @@ public:
     float m_distScale = 0.5f;
 
 private:
-    std::array<ComponentHandle<GUIImageComp>, kImages> m_images;
+    std::array<CompHandle<GUIImageComp>, kImages> m_images;
     CompHandle<Transform> m_sun;
 };

@@ -1,6 +1,6 @@
 #include "game/effects/ProjectedFoam.h"
 
-#include "game/effects/Tween.h"
+#include "game/common/Tween.h"
 
 void ProjectedFoam::RegisterProperties()
 {
@@ -16,7 +16,7 @@ TW_REGISTER_COMPONENT(ProjectedFoam);
 
 void ProjectedFoam::Start()
 {
-    m_renderer = ComponentHandle<Renderer>(GetComponent<Renderer>());
+    m_renderer = CompHandle<Renderer>(GetComponent<Renderer>());
     SetAlpha(0.0f);
     m_lifeLength = m_fadeTime + m_startFadeTime;
     FollowSource();

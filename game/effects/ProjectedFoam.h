@@ -20,7 +20,7 @@ public:
     void Update(float dt) override;
 
     // The patch's source; a null handle, or one that no longer resolves, leaves it without one.
-    void SetSource(const Transform* source) { m_source = CompHandle<Transform>::FromComponent(source); }
+    void SetSource(const Transform* source) { m_source = CompHandle<Transform>(source); }
     float LifeLength() const { return m_lifeLength; }
 
     float m_startFadeTime = 1.0f;
@@ -36,7 +36,7 @@ private:
     // Puts the patch on its source's world position; false without a source.
     bool FollowSource();
 
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
     CompHandle<Transform> m_source;
     float m_lifeLength = 5.0f;
 };

@@ -23,7 +23,7 @@ Transform* ToggleAllWhenNearCam::CameraTransform()
     if (current != m_cameraIndex) {
         m_cameraIndex = current;
         const Camera* camera = cameras->GetCurrentCamera();
-        m_camera = CompHandle<Transform>::FromComponent(camera ? camera->GetTransform() : nullptr);
+        m_camera = CompHandle<Transform>(camera ? camera->GetTransform() : nullptr);
     }
     return m_camera.Get();
 }
