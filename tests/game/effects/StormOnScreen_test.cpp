@@ -1,6 +1,6 @@
 // The shipped Storm scene drawn as a player sees it from the ship's camera: a lightning strike
-// lights the cloud deck across the top of the view and pales the sea, and the lens flare's glow
-// shows at the centre of the screen while the camera faces the low sun. TW_KEEP_FRAME=1 keeps the
+// lights the cloud deck across the top of the view and pales the sea, and the lens flare's last
+// image shows at the centre of the screen while the camera faces the low sun. TW_KEEP_FRAME=1 keeps the
 // frames as files for a look.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 
 #include "engine/core/SceneMgr.h"
 #include "game/GameTest.h"
+#include "engine/gui/GUIImageComp.h"
 #include "game/effects/Effect_Lightning.h"
+#include "game/effects/LensFlare.h"
 #include "support/EngineOnScreen.h"
 
 namespace {
@@ -71,10 +73,25 @@ TEST_F(StormOnScreenTest, LightningLightsTheSkyAndTheSeaAndTheFlareShows)
     EXPECT_GT(skyLit, skyBefore + 60) << "the cloud deck lights up";
     EXPECT_GT(seaLit, seaBefore + 60) << "the sea turns pale";
 
-    // The flare's third image (a pale hexagon) at the centre of the screen: brighter than the deck
-    // between the ship's markers would be without it; its alpha shows it is drawn.
     Keep(before, "before", HasFailure());
     Keep(lit, "lit", HasFailure());
+
+    // The flare's third image, a pale hexagon, lies at the centre of the screen over the deck:
+    // with the flare taken away the centre is darker.
+    Run(30);
+    ASSERT_FALSE(lightning->IsLit());
+    std::vector<uint8_t> flare;
+    ASSERT_TRUE(ReadFrame(flare));
+    ComponentOf<LensFlare>("LensFlare")->SetActive(false);
+    for (const char* image : {"LensFlareGUI1", "LensFlareGUI2", "LensFlareGUI3"})
+        ComponentOf<GUIImageComp>(image)->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    Run(1);
+    std::vector<uint8_t> plain;
+    ASSERT_TRUE(ReadFrame(plain));
+    const int withFlare = Brightness(flare, 0.485f, 0.48f, 0.515f, 0.52f);
+    const int without = Brightness(plain, 0.485f, 0.48f, 0.515f, 0.52f);
+    EXPECT_GT(withFlare, without + 30) << "the hexagon at the centre";
+    Keep(flare, "flare", HasFailure());
 }
 
 }  // namespace
