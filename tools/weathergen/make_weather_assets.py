@@ -34,7 +34,11 @@ import os
 import random
 import struct
 import sys
-import zlib
+
+# The PNG writer of the effect sprites' generator (no bytecode cache left in its folder).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "effectgen"))
+from make_effect_assets import png  # noqa: E402
 
 
 def clamp01(v):
@@ -44,23 +48,6 @@ def clamp01(v):
 def smooth(edge0, edge1, x):
     t = clamp01((x - edge0) / (edge1 - edge0))
     return t * t * (3.0 - 2.0 * t)
-
-
-def png(width, height, pixel):
-    """An 8-bit RGBA PNG; pixel(x, y) gives (r, g, b, a) in 0..1."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    rows = []
-    for y in range(height):
-        row = bytearray(b"\x00")
-        for x in range(width):
-            row += bytes(int(round(clamp01(c) * 255)) for c in pixel(x, y))
-        rows.append(bytes(row))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) +
-            chunk(b"IEND", b""))
 
 
 def tga(size, pixel):
