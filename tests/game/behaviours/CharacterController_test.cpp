@@ -68,11 +68,7 @@ object "Hero"
 
 std::string Scene(const char* camera, const char* root, bool floor = true)
 {
-    std::string s = kScene;
-    s.replace(s.find("%CAMERA%"), 8, camera);
-    s.replace(s.find("%ROOT%"), 6, root);
-    s.replace(s.find("%FLOOR%"), 7, floor ? "5" : "9");
-    return s;
+    return Filled(kScene, {{"%CAMERA%", camera}, {"%ROOT%", root}, {"%FLOOR%", floor ? "5" : "9"}});
 }
 
 class CharacterControllerTest : public GameTest {

@@ -144,14 +144,6 @@ protected:
             }
     }
 
-    int LevelEventsNamed(const char* name) const
-    {
-        int n = 0;
-        for (const auto& e : trace.Entries())
-            n += e.id == LEVEL_EVENT_END && e.name == name;
-        return n;
-    }
-
     EventRecorder trace{harness};
     std::vector<Sailor> sailors;
 };
@@ -252,7 +244,7 @@ TEST_F(CharactersSceneTest, TheCrewWalksAndJumpsToTheQuayUnderTheGameCameraAndTh
     Key(kHome, false);
     Step(kEventDelay + 1);
     EXPECT_EQ(Count("Enemy_Ship") + Count("Enemy_Mortar_Ship"), 0);
-    EXPECT_EQ(LevelEventsNamed("Enemy sunk"), 2) << ::testing::PrintToString(trace.Lines());
+    EXPECT_EQ(trace.Count("level", LEVEL_EVENT_END, "Enemy sunk"), 2) << ::testing::PrintToString(trace.Lines());
 
     // F9: the pause menu covers the level and hands Behaviours.scn to the loading scene.
     TapKey(kF9);

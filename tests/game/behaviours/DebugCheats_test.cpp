@@ -169,10 +169,7 @@ TEST_F(SpawnCheatTest, TheShippedGunboatBreaksAndTheBargeGoesAndTheLevelHearsBot
     Step(kEventDelay + 2);
     EXPECT_EQ(Count("Enemy_Ship") + Count("Enemy_Mortar_Ship"), 0);
     EXPECT_EQ(Count("SmallExplosion"), 1) << "the gunboat breaks in a small explosion";
-    int sunk = 0;
-    for (const auto& e : trace.Entries())
-        sunk += e.id == LEVEL_EVENT_END && e.name == "Enemy sunk";
-    EXPECT_EQ(sunk, 2) << ::testing::PrintToString(trace.Lines());
+    EXPECT_EQ(trace.Count("level", LEVEL_EVENT_END, "Enemy sunk"), 2) << ::testing::PrintToString(trace.Lines());
 }
 
 class SkipLevelTest : public GameTest {

@@ -37,9 +37,7 @@ object "Flyer"
 
 std::string Flyer(bool mouse)
 {
-    std::string s = kFlyer;
-    s.replace(s.find("%MOUSE%"), 7, mouse ? "1" : "0");
-    return s;
+    return Filled(kFlyer, {{"%MOUSE%", mouse ? "1" : "0"}});
 }
 
 class FreeFlyTest : public GameTest {

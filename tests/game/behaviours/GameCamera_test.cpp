@@ -40,9 +40,7 @@ object "D"
 
 std::string Rig(bool turned)
 {
-    std::string s = kRig;
-    s.replace(s.find("%YAW%"), 5, turned ? "0.7071068 0 0.7071068 0" : "1 0 0 0");
-    return s;
+    return Filled(kRig, {{"%YAW%", turned ? "0.7071068 0 0.7071068 0" : "1 0 0 0"}});
 }
 
 class GameCameraTest : public GameTest {

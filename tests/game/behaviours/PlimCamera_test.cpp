@@ -34,9 +34,7 @@ object "Mount"
 
 std::string Scene(const char* reach = "0.5")
 {
-    std::string s = kScene;
-    s.replace(s.find("%T%"), 3, reach);
-    return s;
+    return Filled(kScene, {{"%T%", reach}});
 }
 
 class PlimCameraTest : public GameTest {
