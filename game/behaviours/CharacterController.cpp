@@ -70,10 +70,7 @@ void CharacterController::EarlyUpdate(float)
     const int player = static_cast<int>(m_playerIndex);
     const Vector2 a = m_frozen ? Vector2(0.0f, 0.0f) : m_moveInput.GetAxis(player);
 
-    float yaw = 0.0f;
-    if (const GameObject* camera = FindObject("GameCamera"))
-        yaw = camera->GetTransform()->GetRotation().ToEuler().y;
-    const Vector3 w = TurnedByYaw(Vector3{m_speed * a.x, v.y, m_speed * a.y}, yaw);
+    const Vector3 w = TurnedByYaw(Vector3{m_speed * a.x, v.y, m_speed * a.y}, CameraYaw());
 
     const GenericEffectStatus* status = GetComponent<GenericEffectStatus>();
     if (body && !(status && status->Holds(kBlockingEffects))) {
@@ -95,6 +92,17 @@ void CharacterController::EarlyUpdate(float)
         if (below || landed)
             m_jumping = false;
     }
+}
+
+float CharacterController::CameraYaw()
+{
+    const GameObject* camera = m_camera.Resolve();
+    if (!camera) {
+        camera = FindObject("GameCamera");
+        m_camera = ObjectHandle(camera);
+    }
+    const Transform* rig = camera ? camera->GetTransform() : nullptr;
+    return rig ? rig->GetRotation().ToEuler().y : 0.0f;
 }
 
 void CharacterController::Update(float)

@@ -49,6 +49,11 @@ private:
     void OnFreeze(const EventType& event);
     void OnRelease(const EventType& event);
 
+    // The game camera's heading in radians (0 without one); the rig is looked up again whenever
+    // the one found before is gone.
+    float CameraYaw();
+
+    ObjectHandle m_camera;         // the object named "GameCamera"
     CompHandle<Transform> m_body;  // the "body" descendant that turns
     bool m_jumping = false;
     bool m_frozen = false;
