@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int32_t kFreezeEvent = 11;
-constexpr int32_t kReleaseEvent = 12;
 // The effects under which the body is left to the physics.
 constexpr unsigned kBlockingEffects = kEffectKnockback | kEffectStun | kEffectEntangle;
 
@@ -37,10 +35,10 @@ void CharacterController::Start()
 {
     m_jumping = false;
     const GameObject* body = FindBelow("body");
-    m_body = CompHandle<Transform>::FromComponent(body ? body->GetTransform() : nullptr);
+    m_body = CompHandle(body ? body->GetTransform() : nullptr);
     ObserveOwnEvent(GenericEventType::MakeKey(kHealthDamagedEvent), &CharacterController::OnDamaged);
-    ObserveOwnEvent(GenericEventType::MakeKey(kFreezeEvent), &CharacterController::OnFreeze);
-    ObserveOwnEvent(GenericEventType::MakeKey(kReleaseEvent), &CharacterController::OnRelease);
+    ObserveOwnEvent(GenericEventType::MakeKey(kCharacterFreezeEvent), &CharacterController::OnFreeze);
+    ObserveOwnEvent(GenericEventType::MakeKey(kCharacterReleaseEvent), &CharacterController::OnRelease);
 }
 
 void CharacterController::OnDamaged(const EventType&)

@@ -12,7 +12,7 @@ void GameCamera::Start()
         return;
     // No handle to the pivot is kept: it only leads to the viewing point.
     const Transform* pivot = transforms->FindByName(GetTransform(), "GameCamPivot");
-    m_viewingPoint = CompHandle<Transform>::FromComponent(transforms->FindByName(pivot, "GameCamChild"));
+    m_viewingPoint = CompHandle(transforms->FindByName(pivot, "GameCamChild"));
 }
 
 bool GameCamera::Focus(Vector3& focus) const

@@ -21,7 +21,7 @@ TW_REGISTER_COMPONENT(InputObjMover);
 void InputObjMover::Start()
 {
     if (Collision3DSystem* collisions = Collisions())
-        collisions->EnableLayerPair(0, 0);
+        collisions->EnableLayerPair(kLayerDefault, kLayerDefault);
 }
 
 void InputObjMover::Update(float)

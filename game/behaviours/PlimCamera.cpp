@@ -29,9 +29,9 @@ Transform* TransformNamed(const std::string& name)
 void PlimCamera::Start()
 {
     Transform* own = GetTransform();
-    m_camera = CompHandle<Transform>::FromComponent(m_cameraName.empty() ? own : TransformNamed(m_cameraName));
+    m_camera = CompHandle(m_cameraName.empty() ? own : TransformNamed(m_cameraName));
     Transform* player = TransformNamed(m_playerName);
-    m_player = CompHandle<Transform>::FromComponent(player);
+    m_player = CompHandle(player);
     m_goal = player ? player->GetWorldPositionCached() + Vector3{0.0f, m_offsetY, 0.0f} : Vector3{};
     m_moving = false;
 }

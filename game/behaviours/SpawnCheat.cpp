@@ -22,7 +22,7 @@ namespace {
 CompHandle<Transform> PlayerShipTransform()
 {
     const GameObject* ship = GameplayComponent::FindObject("PlayerShip");
-    return CompHandle<Transform>::FromComponent(ship ? ship->GetTransform() : nullptr);
+    return CompHandle(ship ? ship->GetTransform() : nullptr);
 }
 
 }  // namespace

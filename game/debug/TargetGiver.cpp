@@ -40,7 +40,7 @@ void TargetGiver::Start()
             scene->FindObjects(m_target.Name().c_str(), named);
         std::vector<CompHandle<Transform>> tracked;
         for (const GameObject* object : named)
-            tracked.push_back(CompHandle<Transform>::FromComponent(object->GetTransform()));
+            tracked.emplace_back(object->GetTransform());
         camera->SetTracked(std::move(tracked));
     }
 }

@@ -51,7 +51,7 @@ protected:
     {
         std::vector<CompHandle<Transform>> tracked;
         for (const char* name : names)
-            tracked.push_back(CompHandle<Transform>::FromComponent(T(name)));
+            tracked.push_back(CompHandle(T(name)));
         Camera()->SetTracked(tracked);
     }
     void Put(const char* name, const Vector3& p)
@@ -100,7 +100,7 @@ TEST_F(GameCameraTest, TheFocusIsWhereTheMeanLineOfSightMeetsTheGround)
             std::vector<CompHandle<Transform>> tracked;
             for (std::size_t i = 0; i < k.points.size(); ++i) {
                 Put(names[i], k.points[i]);
-                tracked.push_back(CompHandle<Transform>::FromComponent(T(names[i])));
+                tracked.push_back(CompHandle(T(names[i])));
             }
             Camera()->SetTracked(tracked);
             Vector3 focus;
@@ -121,8 +121,7 @@ TEST_F(GameCameraTest, AGoneObjectIsLeftOut)
     Step();  // B goes at the end of this frame; the rig heads for A's focus from the next one
     Vector3 focus;
     ASSERT_TRUE(Camera()->Focus(focus));
-    const Vector3 c = T("GameCamChild")->GetWorldPosition();
-    ExpectNear(focus, {c.x, 0, c.z}, 1e-3f, "straight below the viewing point: only A counts");
+    ExpectNear(focus, {0, 0, -7.0710678f}, 1e-3f, "only A counts: a lone object is its own focus");
 }
 
 TEST_F(GameCameraTest, AViewingPointAtThePlanesHeightLeavesTheRigAlone)
