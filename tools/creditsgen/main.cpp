@@ -82,7 +82,7 @@ bool CreditsPages(Font& font, const std::string& dir)
     std::vector<Row> cast;
     Entry(cast, "Toven", "harbour master of the home port");
     Entry(cast, "The captain", "who gives the orders, and the crew who row them");
-    Entry(cast, "Plim", "who rides the ferry and waves at everyone");
+    Entry(cast, "Plim", "who turns up all over the harbour");
     Entry(cast, "The messenger pigeon", "who finds what the sea hides");
     bool ok = Page(font, "THE CAST", cast, dir + "/Credits_1.png");
 
