@@ -129,15 +129,16 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     EXPECT_NEAR(shipAt.x, start.x, 1e-3f);
     EXPECT_NEAR(shipAt.z, start.z, 1e-3f);
 
-    // The tour, then the view back with the ship's camera.
+    // The tour (the level interface's letterbox sliding in as it begins), then the view back with
+    // the ship's camera.
     auto toured = [&] {
         const std::vector<std::string> ends = Ends();
         return std::find(ends.begin(), ends.end(), "TourEnd") != ends.end();
     };
     for (int i = 0; i < 30 * kStepsPerSecond && !toured(); ++i)
         Step();
-    EXPECT_EQ(Ends(), (std::vector<std::string>{"TourStart", "TourStartDelay", "Tour1", "Tour1Delay", "Tour2",
-                                                "Tour2Delay", "Tour3", "Tour3Delay", "TourEnd"}));
+    EXPECT_EQ(Ends(), (std::vector<std::string>{"TourStart", "CineMgrPlay", "TourStartDelay", "Tour1", "Tour1Delay",
+                                                "Tour2", "Tour2Delay", "Tour3", "Tour3Delay", "TourEnd"}));
     Step(2);
     CameraSystem* cameras = GameplayComponent::Cameras();
     ASSERT_NE(cameras, nullptr);
