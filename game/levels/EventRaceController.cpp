@@ -1,6 +1,7 @@
 #include "game/levels/EventRaceController.h"
 
 #include "game/common/NamedChildren.h"
+#include "game/common/TimedSpawns.h"
 #include "game/enemies/EnemyMoveToTrans.h"
 #include "game/enemies/EnemyOrbit.h"
 #include "game/ship/GenericHealth.h"
@@ -94,18 +95,14 @@ void EventRaceController::EndRace()
     if (orbit)
         orbit->SetActive(true);
     Transform* ship = m_ship.Get();
-    if (GameObject* flowField = FindBelow(ship->GetGameObject(), "FlowField")) {
+    if (GameObject* flowField = FindBelow(ship->GetGameObject(), "FlowField"))
         flowField->GetTransform()->SetScale({kBossFlowFieldScale, 1.0f, kBossFlowFieldScale});
-    }
     if (GenericHealth* health = m_health.Get())
         health->m_health = bonus + m_enemyBossBaseHealth;
     if (orbit)
         orbit->m_speed = bonus + orbit->m_speed;
     const Vector3 at = ship->GetWorldPosition();
-    for (uint32_t i = 0; i < remaining; ++i) {
-        GameObject* minion = Instantiate(m_minionPrefab);
-        if (!minion)
+    for (uint32_t i = 0; i < remaining; ++i)
+        if (!SpawnPrefabAt(m_minionPrefab, at))
             break;
-        minion->GetTransform()->SetWorldPosition(at);
-    }
 }
