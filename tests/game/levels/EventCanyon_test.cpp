@@ -14,8 +14,9 @@ namespace {
 class EventCanyonTest : public LevelEventsFixture {
 protected:
     // Tripwires SpawnPointB (x 40) and SpawnPointA (x 0), each a box on layer 8 below it, inactive
-    // until the run begins, with its marker 10 back; a rock; a hull and an enemy far away.
-    void LoadCanyon(const std::string& wireLines = "")
+    // until the run begins, with its marker 10 back (spawnCount spawns each); a rock; a hull and an
+    // enemy far away.
+    void LoadCanyon(const std::string& spawnCount = "3")
     {
         auto wire = [&](const std::string& name, float x) {
             return "    object \"" + name + "\"\n"
@@ -29,9 +30,8 @@ protected:
                    "            component EventCanyonSpawnpoint\n"
                    "                Active = 0\n"
                    "                ShipPrefab = WanderPoint.pf\n"
-                   "                SpawnCount = 3\n"
-                   "                Interval = 2\n" +
-                   wireLines +
+                   "                SpawnCount = " + spawnCount + "\n"
+                   "                Interval = 2\n"
                    "            object \"SpawnPoint\"\n"
                    "                position 0 0 -10\n";
         };
@@ -126,7 +126,7 @@ TEST_F(EventCanyonTest, OnlyTheHullArmsAndThenShipsComeAtTheIntervalUntilTheLast
 
 TEST_F(EventCanyonTest, SpawnCountZeroNeverEnds)
 {
-    LoadCanyon("                SpawnCount = 0\n");
+    LoadCanyon("0");
     Step();
     Put("Hull", {40.0f, 0.0f, 0.0f});
     Step(12 * 64);
