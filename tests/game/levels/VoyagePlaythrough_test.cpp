@@ -195,18 +195,26 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     ASSERT_NE(race->Ship(), nullptr) << "the rival is out";
     const std::vector<CompHandle<Transform>> gates = race->Checkpoints();
     ASSERT_EQ(gates.size(), 5u);
+    // Each gate is passed on its outer side, clear of the rival waiting at its lamp.
+    const Vector3 course = Find("EventRaceController")->GetTransform()->GetWorldPosition();
     for (int gate = 0; gate < 5; ++gate) {
         SCOPED_TRACE(testing::Message() << "gate " << gate + 1);
-        const Vector3 at = gates[static_cast<std::size_t>(gate)].Get()->GetWorldPosition();
+        const Vector3 lamp = gates[static_cast<std::size_t>(gate)].Get()->GetWorldPosition();
+        const Vector3 out{lamp.x - course.x, 0.0f, lamp.z - course.z};
+        const Vector3 at = lamp + out.Normalized() * 8.0f;
         EXPECT_TRUE(SailTo(at, 60 * kStepsPerSecond, [&] { return race->PassedCount() > gate; }));
     }
     Step(kEventDelay);
     EXPECT_EQ(Heard("EventComplete"), 2) << "the race is over";
+    ASSERT_NE(race->Ship(), nullptr) << "the rival is still afloat";
     EXPECT_TRUE(race->Ship()->GetGameObject()->GetComponent<EnemyOrbit>()->IsActive()) << "the rival turns boss";
 
-    // The harvest: onto each point, coming to rest there until it is captured.
+    // The harvest: into its waters, which wakes it, then onto each point, coming to rest there
+    // until it is captured.
     EventHarvestController* harvest = Get<EventHarvestController>("EventHarvestController");
     ASSERT_NE(harvest, nullptr);
+    const Vector3 waters = Find("HarvestWaters")->GetTransform()->GetWorldPosition();
+    EXPECT_TRUE(SailTo(waters, 60 * kStepsPerSecond, [&] { return harvest->HasBegun(); })) << "the harvest begins";
     const std::vector<CompHandle<Transform>> points = harvest->Checkpoints();
     ASSERT_EQ(points.size(), 3u);
     for (int point = 0; point < 3; ++point) {
