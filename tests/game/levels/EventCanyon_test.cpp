@@ -35,20 +35,7 @@ protected:
                    "            object \"SpawnPoint\"\n"
                    "                position 0 0 -10\n";
         };
-        Load("object \"GameManager\"\n"
-             "    component GameManager\n"
-             "object \"Hull\"\n"
-             "    position 500 0 0\n"
-             "    component Collision3D\n"
-             "        Type = 1\n"
-             "        Dimensions = 1 1 1\n"
-             "        MaskLayer = 1\n"
-             "object \"Enemy\"\n"
-             "    position 500 0 0\n"
-             "    component Collision3D\n"
-             "        Type = 1\n"
-             "        Dimensions = 1 1 1\n"
-             "        MaskLayer = 3\n"
+        Load(LayerPairs() + Visitor("Hull", 1) + Visitor("Enemy", 3) +
              "object \"EventCanyonController\"\n"
              "    component EventCanyonController\n" +
              wire("SpawnPointB", 40) + wire("SpawnPointA", 0) +
@@ -58,11 +45,6 @@ protected:
              "            KillTime = 1\n");
         canyon = Get<EventCanyonController>("EventCanyonController");
         ASSERT_NE(canyon, nullptr);
-    }
-    void Put(const char* name, const Vector3& at)
-    {
-        Find(name)->GetTransform()->SetPosition(at);
-        Step(2);
     }
     static int ShipsAt(const Vector3& where)
     {

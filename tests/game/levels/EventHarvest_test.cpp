@@ -56,20 +56,7 @@ protected:
     // 1), a turret, two children that are neither, and a hull far away.
     void LoadHarvest()
     {
-        Load("object \"GameManager\"\n"
-             "    component GameManager\n"
-             "object \"Hull\"\n"
-             "    position 500 0 0\n"
-             "    component Collision3D\n"
-             "        Type = 1\n"
-             "        Dimensions = 1 1 1\n"
-             "        MaskLayer = 1\n"
-             "object \"Enemy\"\n"
-             "    position 500 0 0\n"
-             "    component Collision3D\n"
-             "        Type = 1\n"
-             "        Dimensions = 1 1 1\n"
-             "        MaskLayer = 3\n"
+        Load(LayerPairs() + Visitor("Hull", 1) + Visitor("Enemy", 3) +
              "object \"EventHarvestController\"\n"
              "    component EventHarvestController\n"
              "        EventEndStr = Harvested\n" +
@@ -77,11 +64,6 @@ protected:
              Holder("TurretA") + Holder("MyTurret") + Holder("Rock"));
         harvest = Get<EventHarvestController>("EventHarvestController");
         ASSERT_NE(harvest, nullptr);
-    }
-    void Put(const char* name, const Vector3& at)
-    {
-        Find(name)->GetTransform()->SetPosition(at);
-        Step(2);
     }
     static EventHarvestCheckpoint* PointOf(const char* checkpoint)
     {
@@ -98,13 +80,6 @@ protected:
     {
         const std::string name = std::string(holder) + " Inner";
         return Get<TimedDestroy>(name.c_str())->IsActive();
-    }
-    int Heard(const std::string& name) const
-    {
-        int n = 0;
-        for (const auto& e : recorder.Entries())
-            n += e.id == LEVEL_EVENT_END && e.name == name;
-        return n;
     }
 
     EventHarvestController* harvest = nullptr;
@@ -163,7 +138,7 @@ TEST_F(EventHarvestTest, TwoVisitsOfSixSecondsFillATenSecondPoint)
     EXPECT_EQ(Find("Checkpoint1"), nullptr) << "the captured point is removed";
     EXPECT_EQ(harvest->CapturedCount(), 1);
     Step(kEventDelay);
-    EXPECT_EQ(Heard("Harvested"), 0) << "two points are left";
+    EXPECT_EQ(HeardEnd("Harvested"), 0) << "two points are left";
 }
 
 TEST_F(EventHarvestTest, TheLastCaptureEndsTheHarvestOnce)
@@ -180,9 +155,9 @@ TEST_F(EventHarvestTest, TheLastCaptureEndsTheHarvestOnce)
     }
     EXPECT_EQ(harvest->CapturedCount(), 3);
     Step(kEventDelay);
-    EXPECT_EQ(Heard("Harvested"), 1);
+    EXPECT_EQ(HeardEnd("Harvested"), 1);
     Step(64);
-    EXPECT_EQ(Heard("Harvested"), 1);
+    EXPECT_EQ(HeardEnd("Harvested"), 1);
 }
 
 // A full point that has no holder to remove stays, inside the ship, and still reports only once.
@@ -212,7 +187,7 @@ object "Loose"
     Step(3 * 64);
     EXPECT_NE(Find("Loose"), nullptr);
     EXPECT_EQ(Get<EventHarvestController>("EventHarvestController")->CapturedCount(), 1);
-    EXPECT_EQ(Heard("Harvested"), 0) << "one capture of two";
+    EXPECT_EQ(HeardEnd("Harvested"), 0) << "one capture of two";
 }
 
 TEST_F(EventHarvestTest, SpawnPointsSendShipsAtTheirIntervalAndThenGo)

@@ -30,26 +30,6 @@ std::string Gate(const std::string& name, float z)
            "                Active = 0\n";
 }
 
-// A box far away on a layer; with twin, a second collider of the same layer on a child, as a hull
-// with two colliders.
-std::string Visitor(const std::string& name, int layer, bool twin = false)
-{
-    std::string s = "object \"" + name + "\"\n"
-                    "    position 500 0 0\n"
-                    "    component Collision3D\n"
-                    "        Type = 1\n"
-                    "        Dimensions = 1 1 1\n"
-                    "        MaskLayer = " + std::to_string(layer) + "\n";
-    if (twin)
-        s += "    object \"" + name + " Twin\"\n"
-             "        position 0 0 0.5\n"
-             "        component Collision3D\n"
-             "            Type = 1\n"
-             "            Dimensions = 1 1 1\n"
-             "            MaskLayer = " + std::to_string(layer) + "\n";
-    return s;
-}
-
 class EventRaceTest : public LevelEventsFixture {
 protected:
     // Gates Checkpoint2 (z 40), Checkpoint10 (z 20) and Checkpoint1 (z 0), in that child order, a
@@ -57,9 +37,7 @@ protected:
     // two colliders and an enemy.
     void LoadRace(const std::string& shipPrefab = "RaceRival.pf")
     {
-        Load("object \"GameManager\"\n"
-             "    component GameManager\n" +
-             Visitor("Hull", 1, true) + Visitor("Enemy", 3) +
+        Load(LayerPairs() + Visitor("Hull", 1, true) + Visitor("Enemy", 3) +
              "object \"EventRaceController\"\n"
              "    component EventRaceController\n"
              "        StartEventName = RaceOn\n"
@@ -73,24 +51,11 @@ protected:
         race = Get<EventRaceController>("EventRaceController");
         ASSERT_NE(race, nullptr);
     }
-    // Moves an object (between frames) and steps until the collision pass has seen it there.
-    void Put(const char* name, const Vector3& at)
-    {
-        Find(name)->GetTransform()->SetPosition(at);
-        Step(2);
-    }
     static bool GateOn(const char* checkpoint)
     {
         const std::string gate = std::string("Gate ") + checkpoint;
         GameObject* object = Find(gate.c_str());
         return object && object->GetCollision3D()->IsActive() && object->GetComponent<EventRaceCheckpoint>()->IsActive();
-    }
-    int Heard(const std::string& name) const
-    {
-        int n = 0;
-        for (const auto& e : recorder.Entries())
-            n += e.id == LEVEL_EVENT_END && e.name == name;
-        return n;
     }
     static Transform* Target(const EnemyMoveToTrans& mover) { return mover.m_target.Get(); }
 
@@ -119,7 +84,7 @@ TEST_F(EventRaceTest, RunsItsGatesInNameOrderWithOnlyTheNextOneLit)
     EXPECT_FALSE(GateOn("Checkpoint10"));
     EXPECT_FALSE(GateOn("Checkpoint2"));
     RunTo(kEventDelay);
-    EXPECT_EQ(Heard("RaceOn"), 1);
+    EXPECT_EQ(HeardEnd("RaceOn"), 1);
 
     // The gates of later passes wait: touching one that is not lit counts nothing.
     Put("Hull", {0.0f, 0.0f, 40.0f});
@@ -166,8 +131,8 @@ TEST_F(EventRaceTest, TheLastPassEndsTheRaceOnceAndMakesTheRivalTheBoss)
         Put("Hull", {0.0f, 0.0f, z});
     Step(kEventDelay + 2);
     EXPECT_EQ(race->PassedCount(), 3);
-    EXPECT_EQ(Heard("RaceDone"), 1);
-    EXPECT_EQ(Heard("RaceOn"), 1);
+    EXPECT_EQ(HeardEnd("RaceDone"), 1);
+    EXPECT_EQ(HeardEnd("RaceOn"), 1);
 
     // Every gate passed: no bonus, so the boss has exactly the base health, keeps its orbit speed
     // and brings no minion; it circles now instead of racing.
@@ -181,7 +146,7 @@ TEST_F(EventRaceTest, TheLastPassEndsTheRaceOnceAndMakesTheRivalTheBoss)
     ExpectNear(sensor, {20.0f, 1.0f, 20.0f});
 
     Step(64);
-    EXPECT_EQ(Heard("RaceDone"), 1) << "raised once";
+    EXPECT_EQ(HeardEnd("RaceDone"), 1) << "raised once";
 }
 
 TEST_F(EventRaceTest, WithoutARivalTheGatesStillCountToTheEnd)
@@ -193,7 +158,7 @@ TEST_F(EventRaceTest, WithoutARivalTheGatesStillCountToTheEnd)
     for (const float z : {0.0f, 20.0f, 40.0f})
         Put("Hull", {0.0f, 0.0f, z});
     Step(kEventDelay);
-    EXPECT_EQ(Heard("RaceDone"), 1);
+    EXPECT_EQ(HeardEnd("RaceDone"), 1);
 }
 
 }  // namespace
