@@ -230,16 +230,24 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     EXPECT_EQ(Heard("EventComplete"), 3);
     EXPECT_GT(Get<GenericHealth>("PlayerShip")->GetHealth(), 0.0f) << "the ship came through";
 
-    // The events' own trace: the canyon's end, the race's start line, its start and end, the
-    // harvest's waters and end, and the level's end.
+    // The events' own trace: the canyon's end, the race's start line, its start and its end, the
+    // harvest's end and the level's end, in that order; the harvest's waters (which the race's
+    // course may cross) before the harvest's end.
     std::vector<std::string> story;
-    for (const std::string& name : Ends())
-        if (name == "CanyonExit" || name == "RaceGo" || name == "RaceBegun" || name == "HarvestGo" ||
-            name == "EventComplete" || name == "VoyageComplete")
+    std::size_t watersAt = 0, lastAt = 0;
+    for (const std::string& name : Ends()) {
+        if (name == "HarvestGo")
+            watersAt = story.size();
+        if (name == "CanyonExit" || name == "RaceGo" || name == "RaceBegun" || name == "EventComplete" ||
+            name == "VoyageComplete")
             story.push_back(name);
+        if (name == "EventComplete")
+            lastAt = story.size();
+    }
     EXPECT_EQ(story, (std::vector<std::string>{"CanyonExit", "EventComplete", "RaceGo", "RaceGo", "RaceBegun",
-                                               "EventComplete", "HarvestGo", "HarvestGo", "EventComplete",
-                                               "VoyageComplete"}));
+                                               "EventComplete", "EventComplete", "VoyageComplete"}));
+    EXPECT_EQ(Heard("HarvestGo"), 2);
+    EXPECT_LT(watersAt, lastAt) << "the harvest began before it ended";
 
     // The pause menu stored how many were done and asks to retry; Yes plays the level again with
     // only the canyon, the one event that may be repeated, and the count is used up.
