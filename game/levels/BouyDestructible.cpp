@@ -36,7 +36,8 @@ void BouyDestructible::OnCollisionEnter(Collision3D* other)
     const Vector3 h{b.x - a.x, 0.0f, b.z - a.z};
     const float length = std::hypot(h.x, h.z);
     // Level with the hitter: the pieces go straight up.
-    const Vector3 main = length > 1e-6f ? Vector3{h.x / length, 0.5f, h.z / length}.Normalized() : Vector3{0.0f, 1.0f, 0.0f};
+    const Vector3 main =
+        length > 1e-6f ? Vector3{h.x / length, 0.5f, h.z / length}.Normalized() : Vector3{0.0f, 1.0f, 0.0f};
     Burst(main);
 }
 

@@ -121,7 +121,8 @@ TEST_F(EventHarvestTest, TwoVisitsOfSixSecondsFillATenSecondPoint)
     Step(6 * 64 - 2);
     EXPECT_NEAR(point->TimeInside(), 6.0f, 3 * kFrameDt);
     EXPECT_TRUE(BarShown("Checkpoint1"));
-    GenericProgressBar* bar = GameplayComponent::FindBelow(point->GetGameObject(), "UIProgress")->GetComponent<GenericProgressBar>();
+    GenericProgressBar* bar =
+        GameplayComponent::FindBelow(point->GetGameObject(), "UIProgress")->GetComponent<GenericProgressBar>();
     EXPECT_NEAR(bar->progress, point->TimeInside() / 10.0f, 1e-5f);
 
     // Away: the time is kept and the bar hides.

@@ -43,7 +43,8 @@ protected:
              "        StartEventName = RaceOn\n"
              "        EndEventName = RaceDone\n"
              "        EnemyBossBaseHealth = 21\n" +
-             (shipPrefab.empty() ? "" : "        ShipPrefab = " + shipPrefab + "\n") + Gate("Checkpoint2", 40) + Gate("Checkpoint10", 20) + Gate("Checkpoint1", 0) +
+             (shipPrefab.empty() ? "" : "        ShipPrefab = " + shipPrefab + "\n") + Gate("Checkpoint2", 40) +
+             Gate("Checkpoint10", 20) + Gate("Checkpoint1", 0) +
              "    object \"Buoy\"\n"
              "        position 6 0 0\n"
              "    object \"SpawnPoint\"\n"
