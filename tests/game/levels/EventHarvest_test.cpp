@@ -132,10 +132,12 @@ TEST_F(EventHarvestTest, TwoVisitsOfSixSecondsFillATenSecondPoint)
     EXPECT_EQ(point->TimeInside(), kept);
     EXPECT_FALSE(point->Captured());
 
+    // Back for the four seconds left: captured, and the point removed at the end of that frame.
     Put("Hull", {0.0f, 0.0f, 0.0f});
-    Step(6 * 64);
-    EXPECT_TRUE(point->Captured() || Find("Checkpoint1") == nullptr);
-    Step();
+    Step(4 * 64 - 8);
+    EXPECT_FALSE(point->Captured());
+    EXPECT_EQ(harvest->CapturedCount(), 0);
+    Step(16);
     EXPECT_EQ(Find("Checkpoint1"), nullptr) << "the captured point is removed";
     EXPECT_EQ(harvest->CapturedCount(), 1);
     Step(kEventDelay);
