@@ -59,9 +59,7 @@ void HealthController::Update(float dt)
 {
     GenericHealth* health = m_health.Get();
     if (!health) {
-        if (!m_missingWritten)
-            std::cout << "Generic Health Component missing!!" << std::endl;
-        m_missingWritten = true;
+        std::cout << "Generic Health Component missing!!" << std::endl;
         return;
     }
     Regenerate(*health, dt);

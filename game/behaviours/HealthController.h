@@ -17,9 +17,9 @@
 // object. The death feedback is placed once per death: with DestroyOnDeath clear it is placed
 // again only after health has risen above 0 and fallen back.
 //
-// Without a GenericHealth at start it writes one line on stderr (the base's Require form) and,
-// once, "Generic Health Component missing!!" on stdout, and does nothing else; a health removed
-// later gives the stdout line alone. The other look-ups are optional and stay silent.
+// Without a GenericHealth at start it writes one line on stderr (the base's Require form) and, in
+// every update, "Generic Health Component missing!!" on stdout, and does nothing else; a health
+// removed later gives the stdout lines alone. The other look-ups are optional and stay silent.
 #include <cstdint>
 #include <string>
 
@@ -64,6 +64,5 @@ private:
     CompHandle<GenericProgressBar> m_bar;
     float m_regenTimer = 0.0f;
     float m_regenerated = 0.0f;
-    bool m_deathPlaced = false;     // the feedback of the current death is placed
-    bool m_missingWritten = false;  // the stdout line is written
+    bool m_deathPlaced = false;  // the feedback of the current death is placed
 };
