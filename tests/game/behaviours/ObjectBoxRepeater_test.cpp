@@ -1,7 +1,9 @@
-// The box repeater: the children it takes over (made roots where their local values put them) and
-// the copies it adds, the wrap round a box in front of the camera with the camera turned a
-// quarter turn and moved far away (one box length per axis and update, toward the box), the
-// vertical left alone without TestY, and tracked objects destroyed by others skipped.
+// The box repeater: the copies it makes fill its box, and as the camera moves and turns every
+// object it keeps is brought back into the box round the camera; its own children are taken over,
+// not copied, and without TestY nothing moves up or down. Rain is its use: drops falling through a
+// box that travels with the camera. With the camera turned a quarter turn and far away, the box
+// centre takes the camera's right axis too, each update moves an object one box length per axis
+// toward the box, and a tracked object destroyed by others is skipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +12,132 @@
 #include <vector>
 
 #include "BehaviourFixture.h"
+#include "engine/core/Random.h"
 #include "game/behaviours/ObjectBoxRepeater.h"
 
 namespace {
+
+class BoxRepeaterTest : public BehaviourFixture {
+protected:
+    void SetUp() override
+    {
+        BehaviourFixture::SetUp();
+        Random::Generator().seed(20261227u);
+    }
+    // A camera "Eye" and a repeater of 40 rain drops in a 20 x 10 x 30 box centred 10 units ahead
+    // of the camera, wrapping on x and z only, with the extra lines under it.
+    void LoadRain(const std::string& extra = "")
+    {
+        Load(R"(
+object "Eye"
+    component Camera
+object "Rain"
+    component ObjectBoxRepeater
+        RepeatBox = 20 10 30
+        DistOffset = 0 0 10
+        TestY = 0
+        SpawnObject = RainDrop.pf
+        NumOfObjects = 40
+)" + extra);
+    }
+    static std::vector<Vector3> Drops()
+    {
+        std::vector<Vector3> out;
+        for (GameObject* o : All("RainDrop"))
+            out.push_back(o->GetTransform()->GetPosition());
+        return out;
+    }
+    // Every drop within half a box of the centre along x and z.
+    static void ExpectInBox(const Vector3& centre, const std::string& what)
+    {
+        const std::vector<Vector3> drops = Drops();
+        ASSERT_EQ(drops.size(), 40u) << what;
+        for (const Vector3& p : drops) {
+            EXPECT_LE(std::fabs(p.x - centre.x), 10.0f + 1e-3f) << what;
+            EXPECT_LE(std::fabs(p.z - centre.z), 15.0f + 1e-3f) << what;
+        }
+    }
+};
+
+TEST_F(BoxRepeaterTest, RainFillsItsBoxAndTheBoxTravelsAndTurnsWithTheCamera)
+{
+    LoadRain();
+    Step();
+    // The copies are made round the world origin and brought into the camera's box at once.
+    ExpectInBox({0.0f, 0.0f, 10.0f}, "at start");
+
+    // The camera goes 200 units off and turns 90 degrees to the right: the box lies 10 units along
+    // its new forward axis (+X). One update moves a drop by at most one box length per axis, so the
+    // field takes a few updates to catch up, and then holds.
+    Transform* eye = Find("Eye")->GetTransform();
+    const struct {
+        Vector3 position;
+        float yaw;
+        Vector3 centre;
+    } moves[] = {
+        {{100.0f, 8.0f, 200.0f}, 0.0f, {100.0f, 0.0f, 210.0f}},
+        {{100.0f, 8.0f, 200.0f}, 90.0f, {110.0f, 0.0f, 200.0f}},
+        {{-60.0f, 0.0f, 150.0f}, 90.0f, {-50.0f, 0.0f, 150.0f}},
+    };
+    for (const auto& m : moves) {
+        eye->SetPosition(m.position);
+        eye->SetEulerAnglesDeg(0.0f, m.yaw, 0.0f);
+        Step(12);
+        ExpectInBox(m.centre, "camera yaw " + std::to_string(m.yaw) + " at x " + std::to_string(m.position.x));
+    }
+}
+
+TEST_F(BoxRepeaterTest, ItsChildrenAreTakenOverAndWithoutTestYNothingMovesVertically)
+{
+    LoadRain(R"(    object "Gull"
+        position 3 60 -80
+)");
+    Step();
+    GameObject* gull = Find("Gull");
+    EXPECT_EQ(gull->GetTransform()->GetParent(), nullptr) << "a root now";
+    EXPECT_EQ(Count("Gull"), 1) << "taken over, not copied";
+    EXPECT_EQ(Get<ObjectBoxRepeater>("Rain")->TrackedCount(), 41u);
+    Step(12);
+    const Vector3 p = gull->GetTransform()->GetPosition();
+    EXPECT_EQ(p.y, 60.0f) << "far above the box, left at its height";
+    EXPECT_LE(std::fabs(p.z - 10.0f), 15.0f) << "brought into the box along z";
+    EXPECT_EQ(p.x, 3.0f);
+}
+
+TEST_F(BoxRepeaterTest, WithTestYObjectsWrapVerticallyToo)
+{
+    Load(R"(
+object "Eye"
+    component Camera
+object "Field"
+    component ObjectBoxRepeater
+        RepeatBox = 10 10 10
+        DistOffset = 0 0 0
+    object "Float"
+        position 0 23 0
+)");
+    Step(3);
+    EXPECT_FLOAT_EQ(Find("Float")->GetTransform()->GetPosition().y, 3.0f) << "two box lengths down";
+}
+
+TEST_F(BoxRepeaterTest, AHugeCountIsHeldToTheMaximum)
+{
+    testing::internal::CaptureStderr();
+    Load(R"(
+object "Eye"
+    component Camera
+object "Field"
+    component ObjectBoxRepeater
+        SpawnObject = RainDrop.pf
+        NumOfObjects = 4000000000
+)");
+    Step();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count("RainDrop"), static_cast<int>(ObjectBoxRepeater::kMaxObjects));
+    EXPECT_NE(err.find("NumOfObjects 4000000000 is more than 4096"), std::string::npos) << err;
+}
+
+// ---- The wrap, update by update ----
 
 // A box 20 across, 10 high and 40 deep, its centre 4 to the camera's right and 30 ahead of it.
 const Vector3 kBox{20.0f, 10.0f, 40.0f};
@@ -39,7 +164,7 @@ object "Field"
 )";
 }
 
-class BoxRepeaterTest : public BehaviourScene {
+class BoxRepeaterWrapTest : public BehaviourScene {
 protected:
     void LoadField(const std::string& lines = "")
     {
@@ -72,43 +197,17 @@ protected:
                 out.push_back(o->GetTransform());
         return out;
     }
-    // Whether p lies within the box round c (on every axis, or all but y).
-    static bool Inside(const Vector3& p, const Vector3& c, bool testY = true)
+    // Whether p lies within the box round c.
+    static bool Inside(const Vector3& p, const Vector3& c)
     {
         return std::fabs(p.x - c.x) <= kHalf.x && std::fabs(p.z - c.z) <= kHalf.z &&
-               (!testY || std::fabs(p.y - c.y) <= kHalf.y);
+               std::fabs(p.y - c.y) <= kHalf.y;
     }
 
     ObjectBoxRepeater* repeater = nullptr;
 };
 
-TEST_F(BoxRepeaterTest, ItTakesOverItsChildrenAndAddsItsCopies)
-{
-    LoadField();
-    EXPECT_EQ(repeater->TrackedCount(), 27u);
-    EXPECT_EQ(Count("Buoy"), 25) << "the children are tracked, not copied";
-    EXPECT_EQ(Find("Field")->GetTransform()->GetFirstChild(), nullptr);
-    for (const char* rock : {"Rock A", "Rock B"}) {
-        Transform* t = Find(rock)->GetTransform();
-        EXPECT_EQ(t->GetParent(), nullptr) << rock;
-    }
-    // The camera at the origin looking along +z: the box is centred on (4, 0, 30), which holds
-    // the rocks' local positions as they are; the copies were drawn round the origin and the
-    // ones behind the box came forward a box length.
-    ExpectNear(Find("Rock A")->GetTransform()->GetPosition(), {1, 2, 13});
-    ExpectNear(Find("Rock B")->GetTransform()->GetPosition(), {-4, 0, 10});
-    const Vector3 c = Centre();
-    ExpectNear(c, {4, 0, 30});
-    int moved = 0;
-    for (GameObject* buoy : All("Buoy")) {
-        const Vector3 p = buoy->GetTransform()->GetPosition();
-        EXPECT_TRUE(Inside(p, c)) << p.x << " " << p.y << " " << p.z;
-        moved += p.z > kHalf.z;
-    }
-    EXPECT_GT(moved, 0);
-}
-
-TEST_F(BoxRepeaterTest, AFarTurnedCameraPullsTheFieldOneBoxLengthAnUpdate)
+TEST_F(BoxRepeaterWrapTest, AFarTurnedCameraPullsTheFieldOneBoxLengthAnUpdate)
 {
     LoadField();
     // A quarter turn: the camera looks along +x, its right is -z; the box centre is 30 along +x
@@ -152,29 +251,6 @@ TEST_F(BoxRepeaterTest, AFarTurnedCameraPullsTheFieldOneBoxLengthAnUpdate)
     EXPECT_LE(updates, 27) << "the longest way in takes its updates, no more";
     ExpectNear(Find("Rock A")->GetTransform()->GetPosition(), {521, 2, -187});
     EXPECT_EQ(Count("Buoy"), 25);
-}
-
-TEST_F(BoxRepeaterTest, WithoutTestYNothingMovesUpOrDown)
-{
-    for (const bool testY : {false, true}) {
-        SCOPED_TRACE(testY);
-        LoadField(testY ? "" : "        TestY = 0\n");
-        PlaceCamera({0.0f, 60.0f, 0.0f}, 0.0f);
-        std::vector<float> heights;
-        for (Transform* t : Tracked())
-            heights.push_back(t->GetPosition().y);
-        Step(12);
-        const Vector3 c = Centre();
-        const std::vector<Transform*> now = Tracked();
-        for (std::size_t i = 0; i < now.size(); ++i) {
-            const float y = now[i]->GetPosition().y;
-            if (testY)
-                EXPECT_LE(std::fabs(y - c.y), kHalf.y);
-            else
-                EXPECT_EQ(y, heights[i]);
-            EXPECT_TRUE(Inside(now[i]->GetPosition(), c, false));
-        }
-    }
 }
 
 }  // namespace
