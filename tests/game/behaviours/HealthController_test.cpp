@@ -193,10 +193,9 @@ TEST_F(HealthControllerTest, AtNoHealthTheFeedbackComesOnceAndTheObjectGoes)
     LoadEnemy("        OnDeathFeedback = SmallExplosion.pf\n");
     target->GetTransform()->SetPosition({-4, 1, 12});
     health->TakeDamage(10);
-    Step();
-    EXPECT_TRUE(target->IsDestroyQueued() || !target->IsAlive());
-    Step(2);
+    Step();  // the object goes at the end of this frame
     EXPECT_EQ(Find("Enemy"), nullptr);
+    Step(2);
     ASSERT_EQ(Count("SmallExplosion"), 1) << "placed once";
     ExpectNear(Find("SmallExplosion")->GetTransform()->GetWorldPosition(), {-4, 1, 12});
 }
@@ -220,9 +219,9 @@ TEST_F(HealthControllerTest, ATickInTheSameUpdateComesBeforeDeath)
     LoadEnemy("        HealthRegen = 1\n        RegenInv = 0.25\n        OnDeathFeedback = Buoy.pf\n");
     Step();  // the start frame and this: the next tick is two updates away
     health->TakeDamage(10);
-    Step();
-    EXPECT_EQ(health->GetHealth(), 0.0f);
-    EXPECT_TRUE(target->IsDestroyQueued()) << "no tick this update: it dies";
+    Step();  // the object goes at the end of this frame
+    EXPECT_EQ(Find("Enemy"), nullptr) << "no tick this update: it died";
+    EXPECT_EQ(Count("Buoy"), 1);
 
     LoadEnemy("        HealthRegen = 1\n        RegenInv = 0.25\n        OnDeathFeedback = Buoy.pf\n");
     Step(2);  // the next tick is due in the next update
