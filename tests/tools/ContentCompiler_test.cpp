@@ -2,6 +2,8 @@
 // the tree its source describes, and every bad name or value must be refused with its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -346,6 +348,53 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
     const std::size_t first = err.find("bad.scn.txt:1: no prefab \"Missing.pf\"");
     ASSERT_NE(first, std::string::npos) << err;
     EXPECT_EQ(err.find("bad.scn.txt:", first + 1), std::string::npos) << err;
+}
+
+// A level tunes a shared prefab in place: "override Type" under an included object reopens that
+// object's component, and the values under it replace the prefab's (the others stay); a second
+// include of the prefab keeps the prefab's values. A type the object lacks is refused.
+TEST_F(ContentCompilerTest, AnOverrideUnderAnIncludeReplacesThePrefabsValues)
+{
+    std::ofstream(dir.path / "Assets" / "Prefabs" / "Dock.pf.txt", std::ios::binary)
+        << "object \"Dock\"\n    component Audio\n        Volume = 0.5\n        Loop = 1\n    object \"Bollard\"\n";
+    std::string err;
+    ASSERT_EQ(Compile("Scenes", "port.scn.txt",
+                      "include \"Dock.pf\"\n"
+                      "    object \"Dock\"\n"
+                      "        override Audio\n"
+                      "            Volume = 0.25\n"
+                      "include \"Dock.pf\"\n",
+                      err),
+              0)
+        << err;
+    ASSERT_TRUE(SceneReader::ReadSceneFile(out.string()));
+    std::vector<GameObject*> docks;
+    scene.FindObjects("Dock", docks);
+    std::vector<Audio*> audios;
+    for (GameObject* o : docks)
+        audios.push_back(o->GetEngineComponent<Audio>());
+    ASSERT_EQ(audios.size(), 2u);
+    ASSERT_TRUE(audios[0] && audios[1]);
+    std::sort(audios.begin(), audios.end(), [](Audio* a, Audio* b) { return a->GetVolume() < b->GetVolume(); });
+    EXPECT_FLOAT_EQ(audios[0]->GetVolume(), 0.25f) << "the level's value";
+    EXPECT_TRUE(audios[0]->IsLoop()) << "a value the level leaves stays the prefab's";
+    EXPECT_FLOAT_EQ(audios[1]->GetVolume(), 0.5f) << "the other include keeps the prefab's";
+
+    const struct {
+        const char* source;
+        const char* message;
+    } refused[] = {
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        override FoamTrail\n            Active = 0\n",
+         "bad.scn.txt:3: no FoamTrail on object \"Dock\" to override"},
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        override Audio\n            Volume = 1\n            Volume = 2\n",
+         "bad.scn.txt:5: property \"Volume\" given twice"},
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        override Audio\n            Loudness = 1\n",
+         "bad.scn.txt:4: unknown property \"Loudness\" of Audio"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(Compile("Scenes", "bad.scn.txt", r.source, err), 1) << r.source;
+        EXPECT_NE(err.find(r.message), std::string::npos) << err;
+    }
 }
 
 // Joining an absolute name onto a folder gives the name alone: an include, a prefab, sound or

@@ -31,6 +31,10 @@
 //                                       position, scale or rotation in place of the prefab's
 //       object "Ship/Deck/Mast"         a path of names separated by '/' names an object inside a
 //                                       root: the root, then the first child of each name in turn
+//       object "Ship"
+//           override GenericHealth      a component the prefab gave that object: the properties
+//               Health = 250            under it take the place of the prefab's values (a level
+//                                       tunes a shared prefab without a copy of it)
 //
 // Values take their property's text form: numbers (a Vector3 is three, a Color four: r g b a), 0 or 1
 // (or true/false) for bools, a prefab file name for a prefab reference, a sound file name for a
@@ -540,9 +544,11 @@ private:
             }
         } else if (keyword == "component") {
             ParseComponent(lineNo, *parent, rest, indent);
+        } else if (keyword == "override") {
+            ParseOverride(lineNo, *parent, rest, indent);
         } else {
-            Error(lineNo, "expected object, position, scale, rotation or component, found \"" + std::string(keyword) +
-                              "\"");
+            Error(lineNo, "expected object, position, scale, rotation, component or override, found \"" +
+                              std::string(keyword) + "\"");
         }
     }
 
@@ -666,6 +672,27 @@ private:
         m_blocks.push_back(Block{indent, BlockKind::Component, parent.object, &object.components.back(), nullptr});
     }
 
+    // override Type: reopens the object's component of that type (one an included prefab gave it),
+    // so that the value lines under it replace the prefab's values of those properties.
+    void ParseOverride(int lineNo, Block& parent, std::string_view rest, std::size_t indent)
+    {
+        ObjectDef& object = *parent.object;
+        const ComponentTypeEntry* entry = FindType(rest);
+        ComponentDef* found = nullptr;
+        for (ComponentDef& c : object.components)
+            if (entry && c.typeId == entry->typeId)
+                found = &c;
+        if (!found) {
+            Error(lineNo, "no " + std::string(rest) + " on object \"" + object.name + "\" to override");
+            // Parsed into a scrap component, so the lines under it are checked and then dropped.
+            m_scrapComponents.push_back(std::make_unique<ComponentDef>());
+            found = m_scrapComponents.back().get();
+        } else {
+            found->given.clear();
+        }
+        m_blocks.push_back(Block{indent, BlockKind::Component, parent.object, found, nullptr});
+    }
+
     void ParseSettings(int lineNo, std::string_view name, std::size_t indent)
     {
         SettingsDef def;
@@ -747,6 +774,12 @@ private:
             Error(lineNo, c.typeName + "." + name + ": " + error);
             return;
         }
+        for (PropertyValue& v : c.values) {
+            if (v.hash == info->hash) {  // an override of an included prefab's value
+                v.text = out;
+                return;
+            }
+        }
         c.values.push_back(PropertyValue{info->hash, out});
     }
 
@@ -755,6 +788,7 @@ private:
     Source m_source;
     std::vector<Block> m_blocks;
     std::vector<std::unique_ptr<ObjectDef>> m_scrap;
+    std::vector<std::unique_ptr<ComponentDef>> m_scrapComponents;
     bool m_ok = true;
 };
 
