@@ -12,7 +12,7 @@
 //   UI_NarrativeFrame.png    256 x 256 a brass frame with a clear middle, over the portrait
 //   UI_NarrativePanel.png    512 x 160 the translucent panel behind the text rows
 //   UI_QuestPanel.png        384 x 112 the quest log's panel, "QUEST" on its top edge
-//   UI_Quest_FindBuoy.png, UI_Quest_TowHome.png
+//   UI_Quest_FindBuoy.png, UI_Quest_TowHome.png, UI_Quest_SinkFortress.png
 //                            320 x 64 the quests' words on clear
 //   UI_QuestTick.png, UI_QuestCross.png  64 x 64 the success and failure marks
 //   UI_ToolTipFrame.png      640 x 360 an empty tool-tip board (the picture before a tip's own)
@@ -460,7 +460,9 @@ bool QuestLogPictures(Font& font, const std::string& dir)
     const struct {
         const char* file;
         const char* words;
-    } quests[] = {{"UI_Quest_FindBuoy.png", "Find the drifting buoy"}, {"UI_Quest_TowHome.png", "Tow the buoy home"}};
+    } quests[] = {{"UI_Quest_FindBuoy.png", "Find the drifting buoy"},
+                  {"UI_Quest_TowHome.png", "Tow the buoy home"},
+                  {"UI_Quest_SinkFortress.png", "Sink the iron fortress"}};
     for (const auto& q : quests) {
         Canvas c(320, 64);
         const int size = FittingSize(font, q.words, 300.0f, 30);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BossFixture.h"
+#include "BossGunner.h"
 #include "game/enemies/EnemyBoss.h"
 #include "game/enemies/EnemyBoss_EnrageSpawner.h"
 #include "game/ship/ShipCore.h"
@@ -21,53 +22,10 @@ namespace {
 
 using namespace shipkeys;
 
-constexpr float kBallSpeed = 25.0f;
-constexpr float kBowOffset = 15.0f;  // the bow guns ahead of the ship's centre
 constexpr int kF9 = 0x43;
 
 class BossPlaythroughTest : public ShipScene {
 protected:
-    // Every shield generator now standing, by its collider's world position.
-    static std::vector<Vector3> GeneratorPositions()
-    {
-        std::vector<Vector3> out;
-        for (GameObject* c : GeneratorColliders())
-            out.push_back(c->GetTransform()->GetWorldPosition());
-        return out;
-    }
-    // Whether a ball fired now would meet a generator: where the boss's spin will have carried it
-    // (the turn measured over the last frame) when a ball from the bow gets there, it lies on the
-    // line the ship's bow points along.
-    bool GeneratorComingIntoLine()
-    {
-        Transform* shipTransform = Find("PlayerShip")->GetTransform();
-        const Vector3 ship = shipTransform->GetWorldPosition();
-        Vector3 ahead = shipTransform->GetWorldMatrix().TransformVector({0.0f, 0.0f, 1.0f});
-        ahead.y = 0.0f;
-        ahead = ahead.Normalized();
-        const std::vector<Vector3> now = GeneratorPositions();
-        bool inLine = false;
-        if (now.size() == m_previous.size()) {
-            for (std::size_t i = 0; i < now.size(); ++i) {
-                const Vector3& p = now[i];
-                const float angle = std::atan2(p.z, p.x);
-                const float perFrame = std::remainder(angle - std::atan2(m_previous[i].z, m_previous[i].x), 6.2831855f);
-                const float radius = std::sqrt(p.x * p.x + p.z * p.z);
-                const Vector3 toward = p - ship;
-                const float frames = (toward.x * ahead.x + toward.z * ahead.z - kBowOffset) / kBallSpeed * kStepsPerSecond;
-                const float then = angle + perFrame * frames;
-                const Vector3 meet{radius * std::cos(then), 0.0f, radius * std::sin(then)};
-                const Vector3 off = meet - ship;
-                const float along = off.x * ahead.x + off.z * ahead.z;
-                const float aside = std::fabs(off.x * ahead.z - off.z * ahead.x);
-                if (along > kBowOffset && along < kBowOffset + 60.0f && aside < 1.2f &&
-                    along < (-ship.x * ahead.x - ship.z * ahead.z))  // on the ship's side of the boss
-                    inLine = true;
-            }
-        }
-        m_previous = now;
-        return inLine;
-    }
     int Heard(const char* name) const
     {
         int n = 0;
@@ -85,7 +43,7 @@ protected:
         return out;
     }
 
-    std::vector<Vector3> m_previous;
+    BossGunner gunner;
 };
 
 TEST_F(BossPlaythroughTest, TheBowGunsTakeTheBossFromItsEntranceToItsDeath)
@@ -142,7 +100,7 @@ TEST_F(BossPlaythroughTest, TheBowGunsTakeTheBossFromItsEntranceToItsDeath)
                 std::vector<GameObject*> found = All("ShieldGen");
                 for (const GameObject* g : found)
                     generators.insert({g->GetIndex(), g->m_generation});
-                fire = GeneratorComingIntoLine() && fire;
+                fire = gunner.GeneratorComingIntoLine(Find("PlayerShip")->GetTransform()) && fire;
             }
             lowestCore = std::min(lowestCore, coreHealth->GetHealth());
             lowestShip = std::min(lowestShip, shipHealth->GetHealth());
