@@ -10,12 +10,12 @@
 #include "engine/gui/GUIScreen.h"
 #include "game/enemies/EnemyEngageController.h"
 #include "game/enemies/PlayerEngageController.h"
+#include "game/levels/DMController.h"
 
 namespace {
 
 // The arena's partners that are reached by type name and published property only (their classes
 // are not in the game yet).
-constexpr const char* kPlacerType = "DMController";
 constexpr const char* kCharacterType = "CharacterController";
 constexpr const char* kWeaponType = "WeaponController";
 
@@ -78,10 +78,10 @@ void LevelManager::Start()
             collisions->EnableLayerPair(a, b);
     }
 
-    LogicComponent* placer = nullptr;
+    DMController* placer = nullptr;
     if (const GameObject* dm = FindObject("DM")) {
         m_placer = CompHandle(dm->GetTransform());
-        placer = PartnerOf(dm, kPlacerType);
+        placer = dm->GetComponent<DMController>();
     }
 
     GameObject* startTile = nullptr;
@@ -109,10 +109,13 @@ void LevelManager::Start()
             LogicComponent* weapon = PartnerOf(player, kWeaponType);
             SetPropertyText(weapon, "AttackButton", "ENTER");
             SetPropertyText(weapon, "PlayerIndex", "1");
-            SetPropertyText(placer, "MoveInput", "KEYBOARD_WASD");
-            SetPropertyText(placer, "SelectInput", "T");
-            SetPropertyText(placer, "RotateInput", "R");
-            SetPropertyText(placer, "CancelInput", "Y");
+            if (placer) {
+                placer->AddPlayer(CompHandle(t));
+                placer->m_moveInput.SetName("KEYBOARD_WASD");
+                placer->m_selectInput.SetName("T");
+                placer->m_rotateInput.SetName("R");
+                placer->m_cancelInput.SetName("Y");
+            }
         }
     }
     for (int32_t pad = 1; pad <= 3; ++pad) {
@@ -121,12 +124,13 @@ void LevelManager::Start()
         if (GameObject* player = MakePlayer(pad, startTile)) {
             SetPropertyText(PartnerOf(player, kCharacterType), "PlayerIndex", std::to_string(pad));
             SetPropertyText(PartnerOf(player, kWeaponType), "PlayerIndex", std::to_string(pad));
+            if (placer)
+                placer->AddPlayer(CompHandle(player->GetTransform()));
         }
     }
 
-    // The placer's own list of players and the camera's tracked transforms are handed over by
-    // calls into their classes, which the game does not have yet; the published settings above
-    // reach them by name already.
+    // The camera's tracked transforms are handed over by a call into its class, which the game
+    // does not have yet.
     if (const GameObject* camera = Instantiate(m_cameraPrefab))
         m_camera = CompHandle(camera->GetTransform());
     if (const GameObject* capture = Instantiate(m_capturePtPrefab))
