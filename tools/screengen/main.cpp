@@ -25,7 +25,8 @@
 //   UI_Options_Music.png, UI_Options_SoundEffects.png, UI_options_fullscreen.png and the four
 //   UI_confirmationbox_*.png questions: words on clear
 //   UI_TickBox.png, UI_Tick.png 28 x 30 a box and its tick
-//   UI_HowToPlay.png        512 x 512 the controls; UI_Credits.png 512 x 360 the credits
+//   UI_HowToPlay.png        1286 x 1286 every station's keys and pad controls, a row each;
+//                           UI_Credits.png 512 x 360 the credits
 // and the pictures of the pad-and-keyboard main menu and of the screens it shares with the pause
 // menu (words in white with a dark rim on clear, panels dark blue and translucent):
 //   MM_PressStart.png       512 x 64 "Press Start or Enter"
@@ -34,11 +35,12 @@
 //   MM_ColumnBg.png         192 x 200 the panel behind the item column (shown twice the size)
 //   MM_HighlightTile.png    176 x 26 a gold bar behind the selected item, option or answer
 //   MM_CreditsPicture.png   640 x 400 the credits
-//   CM_HowToPlay.png        640 x 400 the controls
+//   CM_HowToPlay.png        2240 x 1280 every station's controls, a table of keyboard and pad
+//                           (shown at half that size)
 //   CM_OptionsPanel.png     480 x 300 the options panel, headed "Options"
 //   CM_OptionFullScreen.png, CM_OptionMusic.png, CM_OptionEffects.png  256 x 40 option labels
 //   CM_TickBox.png, CM_Tick.png  40 x 40 an option's box and its tick
-//   CM_PromptPanel.png      480 x 260 the panel of a yes/no prompt
+//   CM_PromptPanel.png      480 x 260 the panel of a yes/no prompt, nearly opaque
 //   CM_QuitPrompt.png       400 x 48 "Quit the game?"
 //   CM_Yes.png, CM_No.png   160 x 48 the answers
 // and the ship HUD's (straight alpha, painted in their own colours):
@@ -46,6 +48,7 @@
 //   UI_StationCapt.png, UI_StationCannon.png, UI_StationShield.png, UI_StationCamera.png
 //                           48 x 48 the station icons: a wheel, a cannon, a dish, a lookout camera
 //   UI_StationOverlay.png   64 x 64 a pale ring; UI_StationGlow.png and UI_PressGlow.png 64 x 64 halos
+//   UI_NumberPlate.png      72 x 44 a white rounded plate behind a player's number
 // and the flashing warning:
 //   UI_Warning.png          512 x 128 "WARNING" on a red plank edged with hazard stripes
 // tools/make_screen_assets.sh runs it over the game's font into content/Assets/Textures.
@@ -340,6 +343,120 @@ bool TitleBanner(Font& font, const std::string& dir)
     return c.Write(dir + "/banner_dorvash.png");
 }
 
+// ---- How to play: every station's controls on the keyboard and on a pad ----------------------
+
+// One row of the controls: what it works, then the keyboard's keys and a pad's, each as one or
+// two short lines.
+struct ControlRow {
+    const char* what;
+    std::vector<std::string> keys;
+    std::vector<std::string> pad;
+};
+
+const std::vector<ControlRow>& Controls()
+{
+    static const std::vector<ControlRow> rows = {
+        {"Change station", {"Q previous, E next"}, {"LB previous, RB next,", "or point the right stick"}},
+        {"Helm", {"Up or Enter rows,", "Left / Right steer"}, {"hold A to row,", "left stick steers"}},
+        {"Cannons", {"arrows aim,", "Space fires (hold: a chain)"}, {"left stick aims,", "A fires (hold: a chain)"}},
+        {"Guns, missiles, orbs", {"F, G, H at the cannons"}, {"B, Y, X at the cannons"}},
+        {"Shield", {"hold Space to raise it,", "arrows turn it"}, {"hold A to raise it,", "left stick turns it"}},
+        {"Camera and scanner", {"arrows look around,", "Space scans for mines"}, {"left stick looks around,", "A scans for mines"}},
+        {"Power (at the camera)", {"Space refills the energy"}, {"A refills the energy"}},
+        {"Fires", {"O puts out the fire", "where you stand"}, {"B puts out the fire", "where you stand"}},
+        {"Pause", {"Escape or P"}, {"Start"}},
+    };
+    return rows;
+}
+
+constexpr const char* kControlsCrew = "Up to four players crew one ship: the keyboard is player 1,";
+constexpr const char* kControlsPads = "and each pad brings one more player aboard.";
+constexpr const char* kControlsStick = "Right stick: left helm, down cannons, right shield, up camera.";
+constexpr const char* kControlsBack = "Escape / B: back";
+
+// Words from x with their baseline at y (not centred), with the dark halo of PaintWords.
+void PaintWordsAt(Canvas& c, Font& font, const std::string& text, int size, float x, float baseline, Rgb colour)
+{
+    Mask words(c.width, c.height);
+    font.Draw(&words, text, size, x, baseline);
+    c.Paint(Blur(Dilate(words, 2), 2), kDeepNavy, 0.8f);
+    c.Paint(words, colour);
+}
+
+// Joins a cell's lines into one (a line that ends an item ends in its comma).
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += (out.empty() ? "" : " ") + line;
+    return out;
+}
+
+// The controls as a table of three columns (what, keyboard, pad) on a w x h board drawn at k times
+// its shown size: the how-to-play picture of the screens the pad-and-keyboard menus share.
+bool ControlsTable(Font& font, const std::string& path)
+{
+    constexpr float k = 2.0f;  // drawn at twice its 1120 x 640 shown size, sharp on large screens
+    constexpr int W = static_cast<int>(1120 * k), H = static_cast<int>(640 * k);
+    Canvas c(W, H);
+    PaintPanel(c, 4.0f * k, 4.0f * k, W - 8.0f * k, H - 8.0f * k, 18.0f * k, {0.08f, 0.17f, 0.28f}, kDeepNavy, kBrass,
+               3.0f * k, 0.97f);
+    const int title = static_cast<int>(30 * k), body = static_cast<int>(18 * k), head = static_cast<int>(19 * k);
+    PaintWords(c, font, "How to Play", title, W * 0.5f, 44.0f * k, kGold, 2.0f);
+    PaintWords(c, font, std::string(kControlsCrew) + " " + kControlsPads, body, W * 0.5f, 76.0f * k, kFoam);
+    const float colWhat = 48.0f * k, colKeys = 360.0f * k, colPad = 745.0f * k;
+    float y = 110.0f * k;
+    PaintWordsAt(c, font, "Keyboard (player 1)", head, colKeys, y, kGold);
+    PaintWordsAt(c, font, "Pad", head, colPad, y, kGold);
+    y += 8.0f * k;
+    const float line = 22.0f * k, gap = 9.0f * k;
+    for (const ControlRow& row : Controls()) {
+        c.PaintDistance([&](float px, float py) { return RoundedBoxDistance(px, py, W * 0.5f, y + 0.5f * k, W * 0.5f - 40.0f * k, 0.6f * k, 0.5f * k); },
+                        kBrass, 0.45f);
+        const size_t lines = std::max(row.keys.size(), row.pad.size());
+        const float first = y + gap + line * 0.78f;
+        PaintWordsAt(c, font, row.what, body, colWhat, first, kGold);
+        for (size_t i = 0; i < row.keys.size(); ++i)
+            PaintWordsAt(c, font, row.keys[i], body, colKeys, first + line * i, kFoam);
+        for (size_t i = 0; i < row.pad.size(); ++i)
+            PaintWordsAt(c, font, row.pad[i], body, colPad, first + line * i, kFoam);
+        y += gap + line * lines + 2.0f * k;
+    }
+    PaintWords(c, font, kControlsStick, body, W * 0.5f, H - 50.0f * k, kFoam);
+    PaintWords(c, font, kControlsBack, body, W * 0.5f, H - 20.0f * k, kGold);
+    return c.Write(path);
+}
+
+// The same controls on a square board, each row's keys and pad on a line of its own: the
+// mouse menu's how-to-play picture (shown 642.75 pixels a side, drawn twice as large).
+bool ControlsSquare(Font& font, const std::string& path)
+{
+    constexpr float k = 2.0f;
+    constexpr int S = 1286;
+    Canvas c(S, S);
+    PaintPanel(c, 4.0f * k, 4.0f * k, S - 8.0f * k, S - 8.0f * k, 16.0f * k, {0.08f, 0.17f, 0.28f}, kDeepNavy, kBrass,
+               3.0f * k, 0.97f);
+    const int title = static_cast<int>(28 * k), body = static_cast<int>(15 * k);
+    PaintWords(c, font, "HOW TO PLAY", title, S * 0.5f, 42.0f * k, kGold, 2.0f);
+    PaintWords(c, font, kControlsCrew, body, S * 0.5f, 68.0f * k, kFoam);
+    PaintWords(c, font, kControlsPads, body, S * 0.5f, 87.0f * k, kFoam);
+    const float colWhat = 24.0f * k, colText = 212.0f * k, line = 19.0f * k;
+    float y = 100.0f * k;
+    for (const ControlRow& row : Controls()) {
+        c.PaintDistance([&](float px, float py) { return RoundedBoxDistance(px, py, S * 0.5f, y + 0.5f * k, S * 0.5f - 20.0f * k, 0.6f * k, 0.5f * k); },
+                        kBrass, 0.45f);
+        const float first = y + 6.0f * k + line * 0.78f;
+        PaintWordsAt(c, font, row.what, body, colWhat, first, kGold);
+        PaintWordsAt(c, font, "Keys: " + Joined(row.keys), body, colText, first, kFoam);
+        PaintWordsAt(c, font, "Pad: " + Joined(row.pad), body, colText, first + line, kFoam);
+        y += 6.0f * k + 2.0f * line + 3.0f * k;
+    }
+    PaintWords(c, font, kControlsStick, body, S * 0.5f, S - 56.0f * k, kFoam);
+    PaintWords(c, font, "In the menus: point and click; any click closes this page.", body, S * 0.5f, S - 36.0f * k, kFoam);
+    PaintWords(c, font, "A right click or Escape goes back.", body, S * 0.5f, S - 16.0f * k, kGold);
+    return c.Write(path);
+}
+
 bool MenuPageTextures(Font& font, const std::string& dir)
 {
     const struct {
@@ -379,12 +496,7 @@ bool MenuPageTextures(Font& font, const std::string& dir)
            PagePicture(font, 460, 466, "", {}, 0.95f, dir + "/UI_confirmationbox.png") &&
            PagePicture(font, 876 / 2, 674 / 2, "PAUSED", {}, 0.9f, dir + "/UI_Pause_BG.png") &&
            PagePicture(font, 492 / 2, 498 / 2, "", {}, 0.6f, dir + "/UI_Pause_Overlay.png") &&
-           PagePicture(font, 512, 512, "HOW TO PLAY",
-                       {"Sail with W A S D or the arrow keys,", "or with a pad's left stick.",
-                        "Man the helm, the guns and the sails;", "put fires out before they spread.",
-                        "Win each level's events to go on.", "Esc pauses the game.", "",
-                        "In the menus: point and click.", "A right click or Esc goes back."},
-                       0.96f, dir + "/UI_HowToPlay.png") &&
+           ControlsSquare(font, dir + "/UI_HowToPlay.png") &&
            PagePicture(font, 512, 360, "CREDITS",
                        {"TIDEWRIGHTS", "a Quendry Studios game", "", "Code, pictures and sounds",
                         "made with the game's own tools", "Lettering: the DejaVu fonts"},
@@ -417,11 +529,11 @@ bool MenuLabel(Font& font, const std::string& dir, const std::string& file, cons
 }
 
 // A translucent panel with a thin gold edge.
-void PaintPanel(Canvas& c, float radius)
+void PaintPanel(Canvas& c, float radius, float alpha = 0.82f)
 {
     const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
     c.PaintDistance([&](float x, float y) { return RoundedBoxDistance(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 1.0f, h * 0.5f - 1.0f, radius); },
-                    kPanelFill, 0.82f);
+                    kPanelFill, alpha);
     c.PaintDistance(
         [&](float x, float y) {
             return std::fabs(RoundedBoxDistance(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 3.0f, h * 0.5f - 3.0f, radius - 2.0f)) - 1.0f;
@@ -483,20 +595,12 @@ bool MenuPictures(Font& font, const std::string& dir)
     PaintPanel(options, 14.0f);
     PaintWords(options, font, {{"Options", 52.0f}}, 36);
     ok = ok && options.Write(dir + "/CM_OptionsPanel.png");
+    // A prompt's panel is nearly opaque: what lies under it does not show through.
     Canvas prompt(480, 260);
-    PaintPanel(prompt, 14.0f);
+    PaintPanel(prompt, 14.0f, 0.97f);
     ok = ok && prompt.Write(dir + "/CM_PromptPanel.png");
 
-    ok = ok && MenuBoard(font, dir, "CM_HowToPlay.png", 640, 400,
-                         {{"How to Play", 56.0f},
-                          {"Up to four players crew one ship, each at", 112.0f},
-                          {"a station: helm, cannons, shield or scanner.", 142.0f},
-                          {"Keyboard: the arrows or W and S move,", 196.0f},
-                          {"Enter or Space picks, Escape goes back.", 226.0f},
-                          {"Pads: the d-pad or a stick moves,", 280.0f},
-                          {"A picks, B goes back.", 310.0f},
-                          {"Escape / B: back", 370.0f}},
-                         24);
+    ok = ok && ControlsTable(font, dir + "/CM_HowToPlay.png");
     ok = ok && MenuBoard(font, dir, "MM_CreditsPicture.png", 640, 400,
                          {{"Credits", 56.0f},
                           {"Tidewrights", 116.0f},
@@ -526,7 +630,8 @@ bool PauseMenuPictures(Font& font, const std::string& dir)
         ok = ok && MenuLabel(font, dir, item.file, item.text, 320, 48, 30);
     return ok && MenuLabel(font, dir, "CM_RestartPrompt.png", "Restart the level?", 400, 48, 32) &&
            MenuLabel(font, dir, "CM_ReturnPrompt.png", "Return to the main menu?", 400, 48, 28) &&
-           MenuLabel(font, dir, "CM_RetryPrompt.png", "Retry the level?", 400, 48, 32);
+           MenuLabel(font, dir, "CM_RetryPrompt.png", "Sunk! Retry the level?", 400, 48, 28) &&
+           MenuLabel(font, dir, "CM_WonPrompt.png", "Victory! Play it again?", 400, 48, 28);
 }
 
 bool PadNotice(Font& font, const std::string& dir)
@@ -626,6 +731,12 @@ bool ShipHudPictures(const std::string& dir)
     camera.PaintDistance([](float x, float y) { return CircleDistance(x, y, 24.0f, 26.0f, 7.0f); }, kDeepNavy);
     camera.PaintDistance([](float x, float y) { return CircleDistance(x, y, 24.0f, 26.0f, 3.0f); }, {0.4f, 0.8f, 1.0f});
     ok = ok && camera.Write(dir + "/UI_StationCamera.png");
+
+    // The plate behind a player's number: white, tinted by the HUD to stand out from the number.
+    Canvas plate(72, 44);
+    plate.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 36.0f, 22.0f, 35.0f, 21.0f, 12.0f); },
+                        {1.0f, 1.0f, 1.0f});
+    ok = ok && plate.Write(dir + "/UI_NumberPlate.png");
 
     Canvas overlay(64, 64);
     overlay.PaintDistance([](float x, float y) { return std::fabs(CircleDistance(x, y, 32.0f, 32.0f, 29.0f)) - 2.0f; },
