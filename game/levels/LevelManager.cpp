@@ -104,6 +104,10 @@ void LevelManager::Start()
             Transform* t = player->GetTransform();
             // Lifted to 2 above where the prefab put it, in the start tile's frame.
             const Vector3 world = t->GetWorldPositionCached();
+            // The start tile may have been laid this frame (a generated map): its world matrix
+            // is brought up to date before the player is placed in its frame.
+            if (startTile)
+                startTile->GetTransform()->GetWorldPosition();
             t->SetWorldPosition({world.x, 2.0f, world.z});
             LogicComponent* character = PartnerOf(player, kCharacterType);
             SetPropertyText(character, "MoveInput", "KEYBOARD_IJKL");

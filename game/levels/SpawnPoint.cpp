@@ -50,18 +50,20 @@ void SpawnPoint::Update(float dt)
 bool SpawnPoint::PlayerInRange() const
 {
     const LevelManager* manager = m_levelManager.Get();
-    const Transform* own = m_transform.Get();
+    Transform* own = m_transform.Get();
     if (!manager || !own)
         return false;
     const TileLayout* layout = m_layout.Get();
     const float cell = layout ? layout->m_dimension.x : kDefaultCellSize;
     const float range = m_activationRange * cell;
-    const Vector3 at = own->GetWorldPositionCached();
+    // World positions as they stand now: a spawn point or a player made this frame (a map laid,
+    // a player put on its tile) has no world matrix of its own yet.
+    const Vector3 at = own->GetWorldPosition();
     for (const CompHandle<Transform>& handle : manager->GetPlayerTransforms()) {
-        const Transform* player = handle.Get();
+        Transform* player = handle.Get();
         if (!player)
             continue;
-        const Vector3 p = player->GetWorldPositionCached();
+        const Vector3 p = player->GetWorldPosition();
         const float dx = at.x - p.x;
         const float dz = at.z - p.z;
         if (p.y * p.y + dx * dx + dz * dz <= range * range)
