@@ -1,44 +1,20 @@
 #include "game/levels/LevelManager.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
-#include <sstream>
 #include <string>
 
 #include "engine/gui/GUIImage.h"
 #include "engine/gui/GUIScreen.h"
+#include "game/behaviours/CharacterController.h"
+#include "game/behaviours/GameCamera.h"
 #include "game/enemies/EnemyEngageController.h"
 #include "game/enemies/PlayerEngageController.h"
 #include "game/levels/DMController.h"
 #include "game/levels/SaveFolder.h"
+#include "game/ship/WeaponController.h"
 
 namespace {
-
-// The arena's partners that are reached by type name and published property only (their classes
-// are not in the game yet).
-constexpr const char* kCharacterType = "CharacterController";
-constexpr const char* kWeaponType = "WeaponController";
-
-LogicComponent* PartnerOf(const GameObject* object, const char* typeName)
-{
-    return object ? object->GetLogicComponent(HashName(typeName)) : nullptr;
-}
-
-// Writes a published property of a component from its text form, by the property's name;
-// nothing when the component is null or publishes no such property.
-void SetPropertyText(LogicComponent* component, const char* name, const std::string& text)
-{
-    if (!component)
-        return;
-    std::stringstream scratch;
-    for (int i = 0; i < component->PropertyCount(); ++i) {
-        if (std::strcmp(component->PropertyName(i), name) == 0) {
-            component->ReadProperty(i, text, scratch);
-            return;
-        }
-    }
-}
 
 GUIImage* MakeImage(GUIMgr& gui, const char* texture, const Vector2& pixels, int32_t zOrder)
 {
@@ -109,13 +85,15 @@ void LevelManager::Start()
             if (startTile)
                 startTile->GetTransform()->GetWorldPosition();
             t->SetWorldPosition({world.x, 2.0f, world.z});
-            LogicComponent* character = PartnerOf(player, kCharacterType);
-            SetPropertyText(character, "MoveInput", "KEYBOARD_IJKL");
-            SetPropertyText(character, "JumpBtn", "\\");
-            SetPropertyText(character, "PlayerIndex", "1");
-            LogicComponent* weapon = PartnerOf(player, kWeaponType);
-            SetPropertyText(weapon, "AttackButton", "ENTER");
-            SetPropertyText(weapon, "PlayerIndex", "1");
+            if (auto* character = player->GetComponent<CharacterController>()) {
+                character->m_moveInput.SetName("KEYBOARD_IJKL");
+                character->m_jumpBtn.SetName("\\");
+                character->m_playerIndex = 1;
+            }
+            if (auto* weapon = player->GetComponent<WeaponController>()) {
+                weapon->m_attackButton.SetName("ENTER");
+                weapon->m_playerIndex = 1;
+            }
             if (placer) {
                 placer->AddPlayer(CompHandle(t));
                 placer->m_moveInput.SetName("KEYBOARD_WASD");
@@ -129,17 +107,20 @@ void LevelManager::Start()
         if (!pads.Connected(pad))
             continue;
         if (GameObject* player = MakePlayer(pad, startTile)) {
-            SetPropertyText(PartnerOf(player, kCharacterType), "PlayerIndex", std::to_string(pad));
-            SetPropertyText(PartnerOf(player, kWeaponType), "PlayerIndex", std::to_string(pad));
+            if (auto* character = player->GetComponent<CharacterController>())
+                character->m_playerIndex = static_cast<uint32_t>(pad);
+            if (auto* weapon = player->GetComponent<WeaponController>())
+                weapon->m_playerIndex = static_cast<uint32_t>(pad);
             if (placer)
                 placer->AddPlayer(CompHandle(player->GetTransform()));
         }
     }
 
-    // The camera's tracked transforms are handed over by a call into its class, which the game
-    // does not have yet.
-    if (const GameObject* camera = Instantiate(m_cameraPrefab))
+    if (const GameObject* camera = Instantiate(m_cameraPrefab)) {
         m_camera = CompHandle(camera->GetTransform());
+        if (auto* tracking = camera->GetComponent<GameCamera>())
+            tracking->SetTracked(GetPlayerTransforms());
+    }
     if (const GameObject* capture = Instantiate(m_capturePtPrefab))
         m_capturePoint = CompHandle(capture->GetTransform());
     MakeScreenImages();
