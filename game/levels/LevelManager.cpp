@@ -137,6 +137,7 @@ GameObject* LevelManager::MakePlayer(int32_t number, GameObject* startTile)
         t->SetParentObject(startTile);
     m_players.push_back({CompHandle(t), number, {}});
     m_players.back().aggro.reserve(m_enemies.capacity());
+    m_playerTransforms.push_back(CompHandle(t));
     if (PlayerEngageController* engage = player->GetComponent<PlayerEngageController>())
         engage->m_playerNumber = number;
     return player;
@@ -179,13 +180,7 @@ void LevelManager::Update(float dt)
     }
 }
 
-std::vector<CompHandle<Transform>> LevelManager::GetPlayerTransforms() const
-{
-    std::vector<CompHandle<Transform>> out;
-    for (const Player& p : m_players)
-        out.push_back(p.transform);
-    return out;
-}
+std::vector<CompHandle<Transform>> LevelManager::GetPlayerTransforms() const { return m_playerTransforms; }
 
 ObjectHandle LevelManager::SpawnEnemy(int32_t prefab)
 {
@@ -290,6 +285,7 @@ int32_t LevelManager::JoinPlayer(const Transform* player)
     }
     m_players.push_back({handle, highest + 1, {}});
     m_players.back().aggro.reserve(m_enemies.capacity());
+    m_playerTransforms.push_back(handle);
     return highest + 1;
 }
 

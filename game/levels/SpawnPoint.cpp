@@ -59,7 +59,7 @@ bool SpawnPoint::PlayerInRange() const
     // World positions as they stand now: a spawn point or a player made this frame (a map laid,
     // a player put on its tile) has no world matrix of its own yet.
     const Vector3 at = own->GetWorldPosition();
-    for (const CompHandle<Transform>& handle : manager->GetPlayerTransforms()) {
+    for (const CompHandle<Transform>& handle : manager->PlayerTransforms()) {
         Transform* player = handle.Get();
         if (!player)
             continue;
