@@ -541,12 +541,33 @@ def piece_of(name, objs, frame=None):
                     uv = swatch_uv(mname)
                 piece.corners.append((tuple(p), tuple(n), uv))
         ev.to_mesh_clear()
+    canonical_order(piece)
     return piece
+
+
+def canonical_order(piece):
+    """Puts the triangles in one order whatever order Blender made them in (each turned to start
+    at its least corner, its winding kept; then sorted), so that a script run again writes the
+    same file."""
+    def key(corner):
+        p, n, uv = corner
+        return tuple(round(c, 4) for c in p + n + uv)
+
+    tris = []
+    for i in range(0, len(piece.corners), 3):
+        t = piece.corners[i:i + 3]
+        k = min(range(3), key=lambda j: key(t[j]))
+        t = t[k:] + t[:k]
+        tris.append(t)
+    tris.sort(key=lambda t: tuple(key(c) for c in t))
+    piece.corners = [c for t in tris for c in t]
 
 
 # ---- writers ----
 
 def _fmt(v):
+    if abs(v) < 1e-6:
+        return "0"
     s = "%.5g" % v
     return "0" if s in ("-0", "0") else s
 

@@ -17,6 +17,8 @@
 #   Buoys.obj      BuoyFloat, BuoyBell, BuoyLamp: a can buoy, its bell and its lamp (the swell
 #                  buoys of Ship.scn); BumperBuoy: a fat round buoy (unit sphere; the bumper buoy
 #                  of Hazards.scn); MarkerBuoy: a small float (unit sphere; PopBuoy.pf)
+#   Gate.obj       GateBuoy: a checkpoint gate's buoy in gold under a chequered flag (at its true
+#                  size, its waterline at its origin; the gates of Hazards.scn)
 #   Targets.obj    Dummy: a practice target on a float (unit box: the range dummies);
 #                  Barricade: a spiked pontoon (unit box: the ram blocks); GunFloat: the shield
 #                  drill's gun on its raft (unit box)
@@ -208,17 +210,29 @@ def buoys():
               A.piece_of("BuoyBell", bell, A.frame(frames, "Swell Buoy 1 Body/Swell Buoy 1 Bell"))]
     frames2 = A.frames_of("Ship.scn.txt", "Swell Buoy 2")
     pieces.append(A.piece_of("BuoyLamp", lamp, A.frame(frames2, "Swell Buoy 2 Body/Swell Buoy 2 Lamp")))
-    bumper = [A.sphere("ball", 0.46, (0, 0, 0), "white", segments=14, rings=8)]
-    bumper.append(A.torus("belt", 0.46, 0.06, (0, 0, 0), "dark", major_segments=14, minor_segments=4))
+    bumper = [A.sphere("ball", 0.46, (0, 0, 0), "white", segments=12, rings=7)]
+    bumper.append(A.torus("belt", 0.46, 0.06, (0, 0, 0), "dark", major_segments=12, minor_segments=3))
     bumper.append(A.cylinder("eye", 0.08, 0.12, (0, 0, 0.48), "iron", vertices=6))
     bumper.append(A.torus("ring", 0.1, 0.025, (0, 0, 0.55), "iron", rot=(90, 0, 0), major_segments=8,
                           minor_segments=3))
     pieces.append(unit("BumperBuoy", bumper))
-    marker = [A.sphere("marker", 0.45, (0, 0, 0), "white", segments=10, rings=6)]
+    marker = [A.sphere("marker", 0.45, (0, 0, 0), "white", segments=8, rings=5)]
     marker.append(A.cylinder("marker_flag_pole", 0.03, 0.5, (0, 0, 0.6), "iron", vertices=4))
     marker.append(A.box("marker_flag", (0.02, 0.25, 0.16), (0, -0.12, 0.75), "red"))
     pieces.append(unit("MarkerBuoy", marker))
+    # A checkpoint gate's buoy: a tall float in gold and white under a chequered flag (modelled at
+    # its true size, its waterline at its origin).
+    gate = [A.cylinder("gate_float", 0.9, 1.4, (0, 0, 0.1), "yellow", vertices=10, radius2=0.7)]
+    gate.append(A.cylinder("gate_band", 0.78, 0.3, (0, 0, 0.45), "white", vertices=10, cap=False))
+    gate.append(A.cylinder("gate_pole", 0.08, 4.0, (0, 0, 2.8), "iron_light", vertices=6))
+    for r in range(2):
+        for c in range(3):
+            gate.append(A.box("gate_check", (0.04, 0.5, 0.4), (0, 0.3 + c * 0.5, 4.1 + r * 0.4),
+                              "black" if (r + c) % 2 else "white"))
+    gate.append(A.ico("gate_lamp", 0.15, (0, 0, 4.85), "glow_green"))
+    gate_piece = unit("GateBuoy", gate)
     export("Buoys.obj", pieces, "The buoys")
+    export("Gate.obj", [gate_piece], "A checkpoint gate's buoy")
 
 
 def targets():

@@ -468,4 +468,5 @@ def main():
     A.rigid_fbx("ShipMast.fbx", "ship", [pole, scanner], turn + 1, sample_mast)
 
 
-main()
+if __name__ == "__main__":
+    main()
