@@ -682,7 +682,25 @@ def _palette_material():
     return m
 
 
+def _fixed_fbx_time():
+    """Blender's FBX writer stamps each file with the time it was made; a fixed stamp keeps a run
+    of the scripts from changing files whose content is the same."""
+    import datetime as real
+    import io_scene_fbx.export_fbx_bin as fbx_bin
+
+    class Fixed(real.datetime):
+        @classmethod
+        def now(cls, tz=None):
+            return real.datetime(2024, 1, 1)
+
+    class _Clock:
+        datetime = Fixed
+
+    fbx_bin.datetime = _Clock
+
+
 def _export_fbx(path, objects):
+    _fixed_fbx_time()
     bpy.ops.object.select_all(action="DESELECT")
     for o in objects:
         o.select_set(True)
@@ -764,6 +782,7 @@ def static_fbx(model, kind, piece, comment=""):
     path = os.path.join(MODELS, model)
     bpy.ops.object.select_all(action="DESELECT")
     o.select_set(True)
+    _fixed_fbx_time()
     bpy.ops.export_scene.fbx(filepath=path, use_selection=True, object_types={"MESH"}, axis_forward="Y",
                              axis_up="Z", apply_unit_scale=True, apply_scale_options="FBX_SCALE_UNITS",
                              mesh_smooth_type="OFF", bake_anim=False, path_mode="STRIP", embed_textures=False)

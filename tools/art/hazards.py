@@ -178,9 +178,10 @@ def boom():
     for k in range(n):
         x = -20 + (k + 0.5) * 40 / n
         log = A.cylinder("log", 0.3, 40 / n - 0.25, (x, 0, 0), "wood" if k % 2 else "wood_dark", rot=(0, 90, 0),
-                         vertices=8)
+                         vertices=7)
         parts.append(log)
-        parts.append(A.cylinder("log_end", 0.31, 0.1, (x - 20 / n + 0.1, 0, 0), "hazard", rot=(0, 90, 0), vertices=8))
+        parts.append(A.cylinder("log_end", 0.31, 0.1, (x - 20 / n + 0.1, 0, 0), "hazard", rot=(0, 90, 0), vertices=7,
+                                cap=False))
     parts.append(A.box("chain", (40.0, 0.06, 0.06), (0, 0, 0.28), "iron"))
     for sx in (-1, 1):
         parts.append(A.cylinder("anchor_float", 0.7, 1.2, (sx * 20.4, 0, 0.2), "buoy_red", vertices=10))

@@ -26,18 +26,18 @@ out="$root/content/Assets/Sounds"
 mkdir -p "$out"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-S="sox -R"
+S="sox -R -V1"
 
 # ---- explosions ----
 $S -n -r 22050 -c 1 "$tmp/t.wav" synth 0.9 sine 90-30 fade 0 0.9 0.8 vol 0.9
 $S -n -r 22050 -c 1 "$tmp/n.wav" synth 0.9 brownnoise fade 0.003 0.9 0.85 lowpass 2500 vol 0.9
-$S -n -r 22050 -c 1 "$tmp/c.wav" synth 0.4 whitenoise fade 0 0.4 0.38 highpass 1500 vol 0.3 pad 0 0.5
+$S -n -r 22050 -c 1 "$tmp/c.wav" synth 0.4 whitenoise vol 0.3 fade 0 0.4 0.38 highpass 1500 pad 0 0.5
 $S -m "$tmp/t.wav" "$tmp/n.wav" "$tmp/c.wav" -b 16 "$out/ExplosionSmall.wav" norm -1
 
 $S -n -r 22050 -c 1 "$tmp/t.wav" synth 2.2 sine 70-22 fade 0 2.2 2.0 vol 0.9
 $S -n -r 22050 -c 1 "$tmp/n.wav" synth 2.2 brownnoise fade 0.005 2.2 2.1 lowpass 1800 vol 1
 $S -n -r 22050 -c 1 "$tmp/r.wav" synth 2.2 pinknoise lowpass 300 tremolo 6 60 fade 0.2 2.2 1.8 vol 0.6
-$S -n -r 22050 -c 1 "$tmp/c.wav" synth 1.2 whitenoise highpass 2000 tremolo 23 90 fade 0 1.2 1.1 vol 0.25 pad 0.15 0.85
+$S -n -r 22050 -c 1 "$tmp/c.wav" synth 1.2 whitenoise vol 0.25 highpass 2000 tremolo 23 90 fade 0 1.2 1.1 pad 0.15 0.85
 $S -m "$tmp/t.wav" "$tmp/n.wav" "$tmp/r.wav" "$tmp/c.wav" "$tmp/m.wav"
 $S "$tmp/m.wav" -b 16 "$out/ExplosionBig.wav" reverb 40 50 70 trim 0 2.2 fade 0 2.2 0.3 norm -1
 
@@ -52,17 +52,17 @@ $S "$tmp/m.wav" -b 16 "$out/ExplosionBoss.wav" reverb 60 40 90 trim 0 4 fade 0 4
 # ---- the ship ----
 $S -n -r 22050 -c 1 "$tmp/k.wav" synth 0.6 sine 150-60 fade 0 0.6 0.55 vol 0.9
 $S -n -r 22050 -c 1 "$tmp/n.wav" synth 0.6 brownnoise bandpass 700 600 fade 0.002 0.6 0.5 vol 1
-$S -n -r 22050 -c 1 "$tmp/s.wav" synth 0.25 whitenoise bandpass 2500 1200 tremolo 40 90 fade 0 0.25 0.22 vol 0.4 pad 0.03 0.32
+$S -n -r 22050 -c 1 "$tmp/s.wav" synth 0.25 whitenoise vol 0.4 bandpass 2500 1200 tremolo 40 90 fade 0 0.25 0.22 pad 0.03 0.32
 $S -m "$tmp/k.wav" "$tmp/n.wav" "$tmp/s.wav" -b 16 "$out/HullHit.wav" norm -1
 
-$S -n -r 22050 -c 1 "$tmp/g.wav" synth 0.9 whitenoise highpass 3500 tremolo 31 95 fade 0 0.9 0.8 vol 0.6
-$S -n -r 22050 -c 1 "$tmp/z.wav" synth 0.9 square 1800-160 lowpass 3500 fade 0 0.9 0.7 vol 0.35
+$S -n -r 22050 -c 1 "$tmp/g.wav" synth 0.9 whitenoise vol 0.6 highpass 3500 tremolo 31 95 fade 0 0.9 0.8
+$S -n -r 22050 -c 1 "$tmp/z.wav" synth 0.9 square 1800-160 vol 0.8 lowpass 3500 fade 0 0.9 0.7 vol 0.35
 $S -n -r 22050 -c 1 "$tmp/p.wav" synth 0.3 sine 2400 sine 3100 fade 0 0.3 0.28 vol 0.3 pad 0 0.6
 $S -m "$tmp/g.wav" "$tmp/z.wav" "$tmp/p.wav" "$tmp/m.wav"
 $S "$tmp/m.wav" -b 16 "$out/ShieldBreak.wav" reverb 20 50 40 trim 0 0.9 fade 0 0.9 0.2 norm -2
 
 $S -n -r 22050 -c 1 "$tmp/roar.wav" synth 2 brownnoise lowpass 400 tremolo 1.5 30 vol 0.7
-$S -n -r 22050 -c 1 "$tmp/cr1.wav" synth 2 whitenoise highpass 1800 tremolo 13 97 vol 0.22
+$S -n -r 22050 -c 1 "$tmp/cr1.wav" synth 2 whitenoise vol 0.22 highpass 1800 tremolo 13 97
 $S -n -r 22050 -c 1 "$tmp/cr2.wav" synth 2 whitenoise bandpass 4000 2000 tremolo 7.5 98 vol 0.16
 $S -m "$tmp/roar.wav" "$tmp/cr1.wav" "$tmp/cr2.wav" -b 16 "$out/FireLoop.wav" norm -4
 
@@ -77,7 +77,7 @@ $S -m "$tmp/groan.wav" "$tmp/rush.wav" "$tmp/bub.wav" -b 16 "$out/Sinking.wav" n
 # ---- stingers ----
 # A note: note NAME SEMITONES-FROM-A4 SECONDS VOLUME (a brassy tone: two detuned saws, lowpassed).
 note() {
-  $S -n -r 22050 -c 1 "$tmp/$1.wav" synth "$3" sawtooth "%$2" sawtooth "%$2.1" remix 1,2 lowpass 1800 \
+  $S -n -r 22050 -c 1 "$tmp/$1.wav" synth "$3" sawtooth "%$2" sawtooth "%$2.1" remix 1v0.4,2v0.4 lowpass 1800 \
     fade 0.02 "$3" "$(awk "BEGIN{print $3*0.6}")" vol "$4"
 }
 note w1 -9 0.22 0.5; note w2 -5 0.22 0.5; note w3 -2 0.22 0.5
@@ -94,8 +94,8 @@ $S "$tmp/lost.wav" -b 16 "$out/StingerLost.wav" reverb 50 50 70 trim 0 3 fade 0 
 
 # ---- the boss ----
 # Two horn blasts of 0.7 s, 0.3 s apart, over a klaxon; silent at both ends, so it loops.
-$S -n -r 22050 -c 1 "$tmp/horn.wav" synth 0.7 sawtooth 55 sawtooth 82.5 remix 1,2 lowpass 700 fade 0.05 0.7 0.15 vol 0.6
-$S -n -r 22050 -c 1 "$tmp/kl.wav" synth 0.7 square 520-700 lowpass 2200 fade 0.02 0.7 0.1 vol 0.25
+$S -n -r 22050 -c 1 "$tmp/horn.wav" synth 0.7 sawtooth 55 sawtooth 82.5 remix 1v0.5,2v0.5 lowpass 700 fade 0.05 0.7 0.15 vol 0.6
+$S -n -r 22050 -c 1 "$tmp/kl.wav" synth 0.7 square 520-700 vol 0.8 lowpass 2200 fade 0.02 0.7 0.1 vol 0.25
 $S -m "$tmp/horn.wav" "$tmp/kl.wav" "$tmp/blast.wav"
 $S "$tmp/blast.wav" "$tmp/blast_pad.wav" pad 0 0.3
 $S "$tmp/blast_pad.wav" "$tmp/blast_pad.wav" -b 16 "$out/BossWarning.wav" norm -2
@@ -128,7 +128,7 @@ beat() {
   if [ "$kick" = 1 ]; then
     $S -n -r 44100 -c 1 "$tmp/kk.wav" synth "$len" sine 110-40 fade 0 0.18 0.16 vol 0.8
   else
-    $S -n -r 44100 -c 1 "$tmp/kk.wav" synth "$len" whitenoise highpass 5000 fade 0 0.05 0.04 vol 0.25
+    $S -n -r 44100 -c 1 "$tmp/kk.wav" synth "$len" whitenoise vol 0.25 highpass 5000 fade 0 0.05 0.04
   fi
   $S -m "$tmp/${name}_bass.wav" "$tmp/ch1.wav" "$tmp/ch2.wav" "$tmp/ch3.wav" "$tmp/kk.wav" "$tmp/$name.wav"
 }
@@ -165,7 +165,7 @@ for chord in "5 3" "5 3" "1 4" "0 4" "5 3" "-2 3" "1 4" "0 4"; do
   done
 done
 $S "${files[@]}" "$tmp/boss_beats.wav"
-$S -n -r 44100 -c 1 "$tmp/drone.wav" synth 19.2 sawtooth %-31 sawtooth %-24 remix 1,2 lowpass 350 tremolo 0.25 30 vol 0.3
+$S -n -r 44100 -c 1 "$tmp/drone.wav" synth 19.2 sawtooth %-31 sawtooth %-24 remix 1v0.5,2v0.5 lowpass 350 tremolo 0.25 30 vol 0.3
 $S -m "$tmp/boss_beats.wav" "$tmp/drone.wav" "$tmp/boss_mono.wav"
 $S "$tmp/boss_mono.wav" "$tmp/boss.wav" remix 1v0.85 1v0.8 reverb 45 50 70 trim 0 19.2 fade 0.05 19.2 0.05 norm -3
 $S "$tmp/boss.wav" -C 0 "$out/Music_Boss.ogg"
