@@ -51,20 +51,14 @@ def sailor(arms):
     parts.append(A.cylinder("belt", 0.215, 0.06, (0, 0, 0.69), "crew_belt", vertices=8, cap=False))
     parts[-1].data.transform(Matrix.Diagonal(Vector((0.8, 1.0, 1.0, 1.0))))
     parts.append(A.box("buckle", (0.04, 0.09, 0.06), (0.17, 0, 0.69), "crew_metal"))
-    # Neckerchief: a knot and its tails at the front.
+    # Neckerchief.
     parts.append(A.cylinder("kerchief", 0.13, 0.08, (0.02, 0, 1.23), "crew_cap", vertices=6, radius2=0.1))
-    parts.append(A.cylinder("kerchief_tail", 0.07, 0.2, (0.16, 0, 1.12), "crew_cap", vertices=4, radius2=0.01))
-    parts[-1].data.transform(Matrix.Translation((0.16, 0, 1.12)) @ Matrix.Rotation(math.pi, 4, "X") @
-                             Matrix.Translation((-0.16, 0, -1.12)))
-    # Head, nose, ears and the round sailor's cap with its pompom.
-    parts.append(A.sphere("head", 0.17, (0, 0, 1.39), "crew_skin", segments=8, rings=6, scale=(0.95, 0.92, 1.05)))
-    parts.append(A.box("nose", (0.06, 0.05, 0.06), (0.165, 0, 1.37), "crew_skin"))
+    # Head, eyes and the round sailor's cap.
+    parts.append(A.sphere("head", 0.17, (0, 0, 1.39), "crew_skin", segments=8, rings=5, scale=(0.95, 0.92, 1.05)))
     for side in (1, -1):
         parts.append(A.box("eye", (0.03, 0.035, 0.04), (0.155, side * 0.06, 1.42), "crew_belt"))
-        parts.append(A.box("ear", (0.06, 0.04, 0.08), (0, side * 0.16, 1.38), "crew_skin"))
     parts.append(A.cylinder("cap", 0.19, 0.09, (0, 0, 1.53), "crew_cap", vertices=10, radius2=0.21))
     parts.append(A.cylinder("cap_band", 0.178, 0.04, (0, 0, 1.49), "crew_belt", vertices=10, cap=False))
-    parts.append(A.ico("pompom", 0.05, (0, 0, 1.6), "crew_trousers"))
     # Arms: upper arm and forearm from each shoulder to its hand, and the hand.
     for side, hand in zip((1, -1), arms):
         shoulder = Vector((0, side * 0.25, 1.15))
@@ -72,7 +66,7 @@ def sailor(arms):
         elbow = (shoulder + hand) / 2 + Vector((-0.06, side * 0.08, -0.05))
         parts.append(limb("arm", shoulder, elbow, 0.07, 0.06, "crew_shirt"))
         parts.append(limb("forearm", elbow, hand, 0.06, 0.05, "crew_skin"))
-        parts.append(A.ico("hand", 0.06, tuple(hand), "crew_skin"))
+        parts.append(A.box("hand", (0.1, 0.1, 0.1), tuple(hand), "crew_skin"))
     return parts
 
 

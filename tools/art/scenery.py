@@ -15,6 +15,8 @@ import os
 import random
 import sys
 
+import bpy
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artlib as A  # noqa: E402
 import player_ship as PS  # noqa: E402
@@ -52,6 +54,16 @@ def palm(x, y, z, height, lean, seed):
         parts.append(leaf)
     parts.append(A.ico("coconuts", 0.35, tuple(top - Vector((0, 0, 0.25))), "wood_dark"))
     return parts
+
+
+def ground_z(obj, x, y):
+    """The height of obj's surface under (x, y) (the root's axes), from a ray cast down onto it."""
+    bpy.context.view_layer.update()
+    inv = obj.matrix_world.inverted()
+    origin = inv @ Vector((x, y, 200.0))
+    direction = (inv.to_3x3() @ Vector((0, 0, -1))).normalized()
+    hit, loc, _n, _i = obj.ray_cast(origin, direction)
+    return (obj.matrix_world @ loc).z if hit else 0.0
 
 
 def hill(name, radius, height, seed, rings=6, segments=16, colour_rule=None):
@@ -132,12 +144,8 @@ def canyon_wall():
         verts.append((10.0, -40 + 80 * j / (ny - 1), verts[j * nx + nx - 1][2]))
     for j in range(ny - 1):
         faces.append((j * nx + nx - 1, top0 + j, top0 + j + 1, (j + 1) * nx + nx - 1))
+    # The faces are wound to look toward -x (the face) and up (the top).
     face = A.mesh_from("cliff", verts, faces)
-    A.fix_normals(face)
-    # The face should look toward -x.
-    if sum(p.normal.x for p in face.data.polygons) > 0:
-        for p in face.data.polygons:
-            p.flip()
     A.paint_faces(face, lambda c, n: "grass_dark" if n.z > 0.6 and c.z > 20 else
                   ("cliff_dark" if int((c.z + 2) / 5) % 2 else "cliff") if c.z > 0.5 else "moss")
     parts = [face]
@@ -154,7 +162,14 @@ def harbour():
     t, r, _ = A.frame(frames, "Pier").matrix.decompose()
     pier_f = Matrix.Translation(t) @ r.to_matrix().to_4x4()  # where the pier stands, at its true size
     # In the pier's own frame (before its turn): 2 wide, 8 long, its deck 0.3 up.
-    pier = [A.box("deck", (2.2, 8.2, 0.14), (0, 0, 0.28), "deck")]
+    deck = A.box("deck", (2.2, 8.2, 0.14), (0, 0, 0.28), None)
+    deck.data.materials.append(A.material("uv:deck"))
+    uv = deck.data.uv_layers.new(name="UVMap")
+    for li, loop in enumerate(deck.data.loops):
+        co = deck.data.vertices[loop.vertex_index].co
+        # Planks across the pier: the square's planks run along u, so the pier's length is u.
+        uv.data[li].uv = A.deck_uv((co.y + 4.1) / 8.2 * 0.5, (co.x + 1.1) / 2.2 * 0.4)
+    pier = [deck]
     for k in range(7):
         y = -3.9 + k * 1.3
         for sx in (-1, 1):
@@ -204,10 +219,28 @@ def harbour():
         town.append(A.cylinder("lighthouse_band", 1.5 - z * 0.04, 1.4, (24.0, 1.0, z), "red", vertices=12, cap=False))
     town.append(A.cylinder("lamp_room", 1.3, 1.4, (24.0, 1.0, 11.7), "lamp", vertices=8))
     town.append(A.cylinder("lamp_roof", 1.6, 1.2, (24.0, 1.0, 13.0), "raider_red", vertices=8, radius2=0.1))
-    h = hill("town_hill", 26.0, 14.0, 31, rings=5, segments=16,
-             colour_rule=lambda c, n: "grass_dark" if c.z > 8 else ("grass" if n.z > 0.5 else "cliff"))
+    h = hill("town_hill", 26.0, 11.0, 31, rings=6, segments=18,
+             colour_rule=lambda c, n: "cliff_dark" if n.z < 0.45 and c.z < 3 else
+             ("cliff" if n.z < 0.5 else ("grass_dark" if c.z > 7 else "grass")))
     h.location = (-6.0, 16.0, -1.0)
     town.append(h)
+    rnd = random.Random(77)
+    for k in range(14):
+        a = rnd.uniform(0.3, 2.8)
+        r = rnd.uniform(6, 17)
+        x, y = -6.0 + math.cos(a) * r, 16.0 + math.sin(a) * r * 0.8
+        z = ground_z(h, x, y) - 0.3
+        town.append(A.ico("tree", rnd.uniform(1.2, 2.0), (x, y, z + 1.0), "foliage", subdivisions=1))
+        town.append(A.cylinder("tree_trunk", 0.25, 1.2, (x, y, z), "trunk", vertices=5))
+    for k, (x, y, c) in enumerate(((-12, 8, "bone"), (-4, 9, "wood_red"), (3, 8.5, "wood_light"))):
+        z = ground_z(h, x, y) - 0.2
+        town.append(A.box("hill_house", (3.0, 2.6, 2.2), (x, y, z + 1.1), c))
+        town.append(A.mesh_from("hill_roof", [(x - 1.7, y - 1.5, z + 2.2), (x + 1.7, y - 1.5, z + 2.2),
+                                              (x + 1.7, y, z + 3.3), (x - 1.7, y, z + 3.3),
+                                              (x - 1.7, y + 1.5, z + 2.2), (x + 1.7, y + 1.5, z + 2.2)],
+                                [(0, 1, 2, 3), (3, 2, 5, 4), (0, 3, 4), (1, 5, 2), (0, 4, 5, 1)], "raider_red"))
+        A.fix_normals(town[-1])
+        town.append(A.box("hill_window", (0.6, 0.1, 0.6), (x, y - 1.32, z + 1.3), "lamp"))
     for k in range(4):
         town += palm(-18 + k * 4.5, 4.0, 1.2, 4.5 + k % 2, (0.6, 0.3), 40 + k)
     pieces = [A.piece_of("Pier", pier, A.frame(frames, "Pier")),
@@ -252,6 +285,7 @@ def menu_ship():
             faces.append((a, a + 1, a + cols + 2, a + cols + 1))
     cloth = A.mesh_from("sail", verts, faces, "sail")
     A.add_solidify(cloth, 0.03, 0.0)
+    A.smooth(cloth, 80.0)
     sail.append(cloth)
     emblem = A.cylinder("emblem", 0.45, 0.02, (0, 0.98, 2.5), "wood_blue", rot=(90, 0, 0), vertices=10)
     sail.append(emblem)
