@@ -878,3 +878,64 @@ def station_list(length, beam, keel_z, rail_z, stern=-0.5, bow_rise=0.5, stern_w
         zr = rail_z + (0.25 * ((u - 0.75) / 0.25) ** 2 if u > 0.75 else 0.0)
         out.append((y, w, zk, zr))
     return out
+
+
+# ---- skinned FBX ----
+
+def skinned_fbx(model, kind, mesh_name, verts, faces, uvs, colour, bones, weights, frames_count, pose):
+    """A skinned FBX: an armature "Armature" with a chain of bones and one mesh under the root with
+    its skin. The skinned reader takes the file as it stands, so the numbers here are the game's
+    own axes (x right, y up, z forward) and need no turning.
+
+    bones: a list of (name, head, tail) in a chain, each the child of the one before; weights: per
+    vertex a list of (bone index, weight); pose(frame) gives per bone its turn (a Matrix) about its
+    head for frame 0 .. frames_count - 1."""
+    scene = bpy.context.scene
+    scene.frame_start = 0
+    scene.frame_end = frames_count - 1
+    arm_data = bpy.data.armatures.new("Armature")
+    arm = _link(bpy.data.objects.new("Armature", arm_data))
+    bpy.context.view_layer.objects.active = arm
+    bpy.ops.object.mode_set(mode="EDIT")
+    made = []
+    for i, (name, head, tail) in enumerate(bones):
+        b = arm_data.edit_bones.new(name)
+        b.head, b.tail = Vector(head), Vector(tail)
+        if made:
+            b.parent = made[-1]
+            b.use_connect = True
+        made.append(b)
+    bpy.ops.object.mode_set(mode="OBJECT")
+    me = bpy.data.meshes.new(mesh_name)
+    me.from_pydata([tuple(v) for v in verts], [], [tuple(f) for f in faces])
+    layer = me.uv_layers.new(name="UVMap")
+    for p in me.polygons:
+        for li in p.loop_indices:
+            vi = me.loops[li].vertex_index
+            layer.data[li].uv = uvs[vi] if uvs else swatch_uv(colour)
+    me.update()
+    obj = _link(bpy.data.objects.new(mesh_name, me))
+    obj.data.materials.append(_palette_material())
+    groups = [obj.vertex_groups.new(name=name) for name, _, _ in bones]
+    for vi, ws in enumerate(weights):
+        for bi, w in ws:
+            groups[bi].add([vi], w, "REPLACE")
+    mod = obj.modifiers.new("Armature", "ARMATURE")
+    mod.object = arm
+    arm.animation_data_create()
+    arm.animation_data.action = bpy.data.actions.new("FlagWave")
+    for f in range(frames_count):
+        turns = pose(f)
+        for (name, _, _), turn in zip(bones, turns):
+            pb = arm.pose.bones[name]
+            pb.rotation_mode = "QUATERNION"
+            pb.rotation_quaternion = turn.to_quaternion()
+            pb.keyframe_insert("rotation_quaternion", frame=f)
+    path = os.path.join(MODELS, model)
+    _export_fbx(path, [arm, obj])
+    piece = Piece(mesh_name)
+    piece.corners = [None] * (3 * sum(len(f) - 2 for f in faces))
+    write_manifest(os.path.join(MODELS, "Models.txt"), model, kind, [piece])
+    report(model, [piece])
+    delete(obj)
+    delete(arm)

@@ -33,6 +33,7 @@ run() {
 run palette.py
 run textures.py
 run player_ship.py
+run flag.py
 run crew.py
 run enemies.py
 run boss.py

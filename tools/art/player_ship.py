@@ -182,6 +182,24 @@ def sterncastle():
         parts.append(A.cylinder("lantern", 0.16, 0.34, (x, STERN + 0.15, CASTLE_DECK + 1.35), "lamp", vertices=6))
         parts.append(A.cylinder("lantern_top", 0.2, 0.14, (x, STERN + 0.15, CASTLE_DECK + 1.58), "brass",
                                 vertices=6, radius2=0.03))
+    # Along each side of the castle: four gold-framed windows lit from inside, and an oar port
+    # (a dark ring) at each oar below them.
+    for sx in (-1, 1):
+        for y in (-4.9, -3.1, -1.3, 0.5):
+            x = sx * (half_width(y) * 1.02 + 0.01)
+            parts.append(A.box("side_frame", (0.06, 0.7, 0.6), (x, y, 2.25), "brass"))
+            parts.append(A.box("side_window", (0.08, 0.52, 0.44), (x + sx * 0.01, y, 2.25), "lamp"))
+        for y in OAR_YS:
+            x = sx * (half_width(y) + 0.005)
+            port = A.cylinder("oar_port", 0.17, 0.06, (x, y, OAR_PIVOT_Z), "dark", rot=(0, 90, 0), vertices=8)
+            parts.append(port)
+        # A rubbing strake of pale wood along the hull above the waterline.
+        for y0, y1 in ((STERN + 0.2, 3.0), (3.0, 13.0)):
+            ym = (y0 + y1) / 2
+            parts.append(A.box("strake", (0.08, y1 - y0, 0.12), (sx * (half_width(ym) + 0.03), ym, 0.2), "wood_light"))
+    # The ensign staff at the starboard corner, which flies the pennant (ShipFlag.fbx).
+    parts.append(A.cylinder("ensign_staff", 0.05, 3.0, (2.35, -6.0, CASTLE_DECK + 1.5), "wood_dark", vertices=6))
+    parts.append(A.ico("ensign_finial", 0.09, (2.35, -6.0, CASTLE_DECK + 3.05), "brass"))
     # The front wall: a door and two windows onto the main deck, and a ladder up each side.
     yf = CASTLE_FRONT + 0.02
     parts.append(A.box("door", (0.8, 0.06, 1.3), (0, yf, MAIN_DECK + 0.65), "wood_dark"))
