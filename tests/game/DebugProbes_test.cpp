@@ -84,7 +84,7 @@ TEST(DebugProbes, GUIDemoTintsTheHoveredButtonAndSweepsTheBar)
 
     float low = 1.0f, high = 0.0f;
     for (int i = 0; i < 300; ++i) {  // five seconds: more than a full sweep at 0.25 a second
-        harness.Step(1, 1.0f / 60.0f);
+        harness.Step(1, EngineHarness::kGameDt);
         low = std::min(low, bar->progress);
         high = std::max(high, bar->progress);
     }

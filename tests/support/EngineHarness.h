@@ -29,9 +29,12 @@ public:
     ScriptedDevices& input() { return *m_input; }
     Window* window() { return m_window.get(); }
 
+    // The frame time the game itself runs at; Step's default.
+    static constexpr float kGameDt = 1.0f / 60.0f;
+
     // Runs n idle passes of the message loop with the scaled delta dt: input update, the current
     // frame function, vibration update.
-    void Step(int n = 1, float dt = 1.0f / 60.0f);
+    void Step(int n = 1, float dt = kGameDt);
     // Passes run so far: the pass Step is running (or ran last) is number frame(), from 1.
     int frame() const { return m_frame; }
     // Requests a scene and steps until the first running frame after the load (two passes from

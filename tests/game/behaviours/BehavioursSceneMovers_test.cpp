@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 16;
-constexpr float kBoatStep = 12.0f / 5.0f / kFramesPerSecond + 1e-3f;  // a frame of the boat's travel
+constexpr float kBoatStep = 12.0f / 5.0f / kStepsPerSecond + 1e-3f;  // a frame of the boat's travel
 
 class BehavioursSceneMoversTest : public BehaviourScene {
 protected:
@@ -42,7 +41,7 @@ TEST_F(BehavioursSceneMoversTest, TheTurretLocksOnWithinItsLimitAndTheOthersKeep
     int lockedAtLeftEnd = 0, lockedAtRightEnd = 0, crossing = 0, lockedCrossing = 0;
     std::string wrong;  // the first frame that breaks a rule, and how
     testing::internal::CaptureStdout();
-    for (int frame = 1; frame <= 16 * kFramesPerSecond && wrong.empty(); ++frame) {
+    for (int frame = 1; frame <= 16 * kStepsPerSecond && wrong.empty(); ++frame) {
         Step();
         const Vector3 boat = At("Target Boat");
         const bool atLeft = boat.x < 0.5f, atRight = boat.x > 11.5f;
@@ -68,7 +67,7 @@ TEST_F(BehavioursSceneMoversTest, TheTurretLocksOnWithinItsLimitAndTheOthersKeep
     }
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(wrong, "");
-    EXPECT_GT(lockedAtLeftEnd, kFramesPerSecond) << "locked on for more than a second at the left-hand end";
+    EXPECT_GT(lockedAtLeftEnd, kStepsPerSecond) << "locked on for more than a second at the left-hand end";
     EXPECT_EQ(lockedAtRightEnd, 0) << "the right-hand end lies past the limit";
     EXPECT_LT(lockedCrossing, crossing / 2) << "the boat crosses faster than the turret turns";
     EXPECT_NE(out.find("Turret: locked on\n"), std::string::npos) << out;
@@ -104,7 +103,7 @@ TEST_F(BehavioursSceneMoversTest, PlimRidesTheFerryAndTheChaserStopsShortOfTheBe
             ++next;
         }
     }
-    EXPECT_GT(ridden, kFramesPerSecond) << "Plim rode the ferry for more than a second";
+    EXPECT_GT(ridden, kStepsPerSecond) << "Plim rode the ferry for more than a second";
     EXPECT_TRUE(walkedOff);
     EXPECT_GT(gateWhenThrough, 60.0f) << "the grill was well open when the chaser went through";
     EXPECT_EQ(gate->Angle(), 90.0f);

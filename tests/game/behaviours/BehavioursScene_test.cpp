@@ -69,7 +69,7 @@ TEST_F(BehavioursSceneTest, EverythingThatShouldGoGoesAndTellsTheLevel)
     Step(4);  // a quarter second: the lowest crate is still in the air
     EXPECT_NE(Find("Falling Crate 1"), nullptr);
     int bursts = 0, splashes = 0;  // the most seen at once
-    for (int i = 0; i < 12 * 16; ++i) {  // twelve seconds
+    for (int i = 0; i < 12 * kStepsPerSecond; ++i) {  // twelve seconds
         Step();
         bursts = std::max(bursts, Count("Rocket Burst"));
         splashes = std::max(splashes, Count("Splash"));

@@ -15,7 +15,6 @@
 namespace {
 
 // 1/64 s: a quarter of the default 0.5 s run is exactly 8 updates.
-constexpr float kDt = 1.0f / 64.0f;
 
 const Color kStart{1.0f, 0.0f, 0.0f, 1.0f};
 const Color kMid{0.0f, 1.0f, 0.0f, 0.5f};
@@ -37,7 +36,7 @@ object "Flash"
 
 class FlashTest : public BehaviourScene {
 protected:
-    void Frames(int n, float dt = kDt) { harness.Step(n, dt); }
+    void Frames(int n, float dt = kFrameDt) { harness.Step(n, dt); }
 };
 
 TEST_F(FlashTest, TheRunPassesMidEndMidAndTheObjectGoesAtTheEndOfItsThirtySecondUpdate)

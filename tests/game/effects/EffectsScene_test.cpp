@@ -121,7 +121,7 @@ TEST_F(EffectsSceneTest, WithoutKeysTheWallGlowsWhereTheBallStrikesTheBeaconPuls
     float hottest = 0.0f;
     float smallest = 10.0f, largest = 0.0f;
     int notes = 0;
-    for (int i = 0; i < 5 * 16; ++i) {  // five seconds: the ball strikes at 0.75 s and every 2.5 s after
+    for (int i = 0; i < 5 * kStepsPerSecond; ++i) {  // five seconds: the ball strikes at 0.75 s and every 2.5 s after
         Step();
         if (sparks->IsPlaying() && !wasPlaying)
             ++runs;

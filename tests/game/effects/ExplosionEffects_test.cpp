@@ -145,8 +145,8 @@ object "Holder"
     // The count's draw, then three per piece.
     const std::vector<int> draws = NextDraws(7);
     Step();
-    std::vector<GameObject*> pieces;
-    ASSERT_EQ(GetSceneMgr()->FindObjects("Debris", pieces), 2);
+    std::vector<GameObject*> pieces = All("Debris");
+    ASSERT_EQ(pieces.size(), 2u);
     // The holder turned a quarter about y: local (0, 2, 3) lies at world (13, 2, 0).
     std::vector<Vector3> expected{ExpectedLaunch(draws, 1, 14.0f, 20.0f), ExpectedLaunch(draws, 4, 14.0f, 20.0f)};
     const float g = RigidBodySystem::Instance()->GetGravity() * kStepDt;  // one frame of gravity after the launch
@@ -263,11 +263,9 @@ object "Hulk"
     void StepCounting(int n)
     {
         for (int i = 0; i < n; ++i) {
-            std::vector<GameObject*> now;
-            GetSceneMgr()->FindObjects("SmallExplosion", now);
+            std::vector<GameObject*> now = All("SmallExplosion");
             Step();
-            std::vector<GameObject*> after;
-            GetSceneMgr()->FindObjects("SmallExplosion", after);
+            std::vector<GameObject*> after = All("SmallExplosion");
             for (GameObject* o : after)
                 if (std::find(now.begin(), now.end(), o) == now.end()) {
                     smallFrames.push_back(harness.frame() - played);

@@ -291,13 +291,13 @@ object "Shockwave"
         Color = 1 1 1 1
     component ScaleAndFade
 )");
-    harness.Step(1, 1.0f / 64.0f);
+    harness.Step(1, kFrameDt);
     EXPECT_FLOAT_EQ(Scale("Shockwave").x, 32.0f) << "30 an update whatever the frame time";
-    harness.Step(1, 1.0f / 16.0f);
+    Step();
     EXPECT_FLOAT_EQ(Scale("Shockwave").x, 62.0f);
     m_update = 2;
-    // From here at 1/16 s. Update n sees the time the updates before it added.
-    auto timerAt = [](int n) { return 1.0f / 64.0f + 1.0f / 16.0f + (n - 3) / 16.0f; };
+    // From here at kStepDt. Update n sees the time the updates before it added.
+    auto timerAt = [](int n) { return kFrameDt + kStepDt + (n - 3) * kStepDt; };
     auto alphaAt = [&](int n) { return 1.0f - (timerAt(n) - 1.0f) / 2.0f; };
     StepTo(18);  // 1.016 s: fading
     EXPECT_FLOAT_EQ(Alpha("Shockwave"), alphaAt(18));

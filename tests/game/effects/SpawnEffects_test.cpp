@@ -30,8 +30,7 @@ protected:
     // The sparks made in the last frame (the ones not in before).
     static std::vector<GameObject*> NewSparks(const std::vector<GameObject*>& before)
     {
-        std::vector<GameObject*> now;
-        GetSceneMgr()->FindObjects("FountainSpark", now);
+        std::vector<GameObject*> now = All("FountainSpark");
         std::vector<GameObject*> out;
         for (GameObject* o : now)
             if (std::find(before.begin(), before.end(), o) == before.end())
@@ -40,8 +39,7 @@ protected:
     }
     static std::vector<GameObject*> Sparks()
     {
-        std::vector<GameObject*> now;
-        GetSceneMgr()->FindObjects("FountainSpark", now);
+        std::vector<GameObject*> now = All("FountainSpark");
         return now;
     }
     static float AngleBetween(const Vector3& a, const Vector3& b)
@@ -73,8 +71,8 @@ object "Idle Dropper"
         SpawnOnAwake = 0
 )");
     Step();
-    std::vector<GameObject*> splashes;
-    ASSERT_EQ(GetSceneMgr()->FindObjects("Splash", splashes), 2) << "none from the idle dropper";
+    std::vector<GameObject*> splashes = All("Splash");
+    ASSERT_EQ(splashes.size(), 2u) << "none from the idle dropper";
     std::vector<Vector3> at;
     for (GameObject* s : splashes)
         at.push_back(s->GetTransform()->GetPosition());

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kKey5 = 0x06;
-constexpr int kSecond = 16;  // frames
 
 class BossBurstSceneTest : public BehaviourScene {
 protected:
@@ -19,7 +18,7 @@ protected:
     {
         ASSERT_TRUE(harness.Ok());
         harness.LoadScene("Assets\\Scenes\\Enemies.scn");
-        Step(kSecond);
+        Step(kStepsPerSecond);
     }
 };
 
@@ -45,7 +44,7 @@ TEST_F(BossBurstSceneTest, KeyFiveChargesAndBurstsABallUnderAFlashingWarning)
 
     auto* burst = Get<EnemyBoss_BurstAtk>("BossBurst");
     const Transform* ball = Find("Explosion")->GetTransform();
-    Step(kSecond);
+    Step(kStepsPerSecond);
     EXPECT_GT(picture->GetColor().a, 0.9f) << "fully shown after a second";
     Step(39);  // 3.5 s
     EXPECT_EQ(burst->CurrentStage(), EnemyBoss_BurstAtk::kPause);
@@ -65,7 +64,7 @@ TEST_F(BossBurstSceneTest, KeyFiveChargesAndBurstsABallUnderAFlashingWarning)
     const Renderer* glow = Get<Renderer>("Explosion");
     EXPECT_LT(glow->GetColor().a, 1.0f) << "fading";
 
-    Step(3 * kSecond);  // past 7.75 s
+    Step(3 * kStepsPerSecond);  // past 7.75 s
     EXPECT_EQ(Count("BossBurst"), 0);
     EXPECT_EQ(Count("Explosion"), 0);
 }

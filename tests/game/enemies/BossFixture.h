@@ -111,11 +111,8 @@ inline std::string BossSceneText(const std::string& bossExtra = "", const std::s
 // The "Collider" object of every shield generator now standing.
 inline std::vector<GameObject*> GeneratorColliders()
 {
-    std::vector<GameObject*> generators;
     std::vector<GameObject*> out;
-    if (GetSceneMgr())
-        GetSceneMgr()->FindObjects("ShieldGen", generators);
-    for (GameObject* g : generators)
+    for (GameObject* g : ObjectsNamed("ShieldGen"))
         if (Transform* c = TransformSystem::Instance()->FindByName(g->GetTransform(), "Collider"))
             out.push_back(c->GetGameObject());
     return out;

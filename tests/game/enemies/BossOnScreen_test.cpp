@@ -18,24 +18,18 @@
 
 namespace {
 
-// The game's own frame time: the camera shake's steps are made for it.
-constexpr float kDt = 1.0f / 60.0f;
+// Frames in a second at the game's own frame time (EngineHarness::kGameDt), which the camera
+// shake's steps are made for.
 constexpr int kSecond = 60;
 
 class BossOnScreenTest : public onscreen::EngineOnScreenTest {
 protected:
-    template <class T>
-    static T* GetComponentOf(const char* name)
-    {
-        GameObject* object = FindGameObject(name);
-        return object ? object->GetComponent<T>() : nullptr;
-    }
     // Steps until done() holds (at most limit frames).
     template <class F>
     bool StepUntil(F done, int limit)
     {
         for (int i = 0; i < limit && !done(); ++i)
-            harness().Step(1, kDt);
+            harness().Step(1, EngineHarness::kGameDt);
         return done();
     }
     // The frame's pixel where the ship's camera sees a world point.
@@ -58,12 +52,12 @@ protected:
 
 TEST_F(BossOnScreenTest, TheShieldBubbleAndTheOpenCoreShow)
 {
-    harness().Step(1, kDt);
+    harness().Step(1, EngineHarness::kGameDt);
     harness().LoadScene("Assets\\Scenes\\Boss.scn");
     EnemyBoss* boss = nullptr;
-    ASSERT_TRUE(StepUntil([&] { return (boss = GetComponentOf<EnemyBoss>("Boss")) != nullptr; }, kSecond));
+    ASSERT_TRUE(StepUntil([&] { return (boss = ComponentOf<EnemyBoss>("Boss")) != nullptr; }, kSecond));
     // Drawing every frame is slow: the boss turns and fires in a fraction of its time here.
-    GetComponentOf<LockOntoTarget>("Boss")->m_turnSpeedY = 20.0f;
+    ComponentOf<LockOntoTarget>("Boss")->m_turnSpeedY = 20.0f;
     boss->m_gunDuration = 0.5f;
     ASSERT_TRUE(StepUntil([&] { return boss->GetState() == EnemyBoss::kGunFire; }, 20 * kSecond));
 
@@ -74,7 +68,7 @@ TEST_F(BossOnScreenTest, TheShieldBubbleAndTheOpenCoreShow)
     onscreen::Rgb8 sky{};
     ASSERT_TRUE(PixelAt(before, aboveCrown, sky));
 
-    auto* shields = GetComponentOf<EnemyBoss_ShieldSys>("Boss_Shields");
+    auto* shields = ComponentOf<EnemyBoss_ShieldSys>("Boss_Shields");
     ASSERT_NE(shields, nullptr);
     ASSERT_TRUE(StepUntil([&] { return shields->GetShieldState() == EnemyBoss_ShieldSys::kUp; }, 10 * kSecond));
     std::vector<uint8_t> shieldUp;
@@ -89,7 +83,7 @@ TEST_F(BossOnScreenTest, TheShieldBubbleAndTheOpenCoreShow)
     // The generators taken down by hand here (the playthrough shoots them): the core phase.
     for (GameObject* c : GeneratorColliders())
         c->GetComponent<GenericHealth>()->m_health = 0.0f;
-    auto* lids = GetComponentOf<EnemyBoss_LidSys>("Boss");
+    auto* lids = ComponentOf<EnemyBoss_LidSys>("Boss");
     ASSERT_NE(lids, nullptr);
     // Open, and the burst's fireball gone from in front of it.
     ASSERT_TRUE(StepUntil(

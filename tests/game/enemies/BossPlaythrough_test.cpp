@@ -21,7 +21,6 @@ namespace {
 
 using namespace shipkeys;
 
-constexpr int kSecond = 16;      // frames at kStepDt
 constexpr float kBallSpeed = 25.0f;
 constexpr float kBowOffset = 15.0f;  // the bow guns ahead of the ship's centre
 constexpr int kF9 = 0x43;
@@ -55,7 +54,7 @@ protected:
                 const float perFrame = std::remainder(angle - std::atan2(m_previous[i].z, m_previous[i].x), 6.2831855f);
                 const float radius = std::sqrt(p.x * p.x + p.z * p.z);
                 const Vector3 toward = p - ship;
-                const float frames = (toward.x * ahead.x + toward.z * ahead.z - kBowOffset) / kBallSpeed * kSecond;
+                const float frames = (toward.x * ahead.x + toward.z * ahead.z - kBowOffset) / kBallSpeed * kStepsPerSecond;
                 const float then = angle + perFrame * frames;
                 const Vector3 meet{radius * std::cos(then), 0.0f, radius * std::sin(then)};
                 const Vector3 off = meet - ship;
@@ -102,14 +101,14 @@ TEST_F(BossPlaythroughTest, TheBowGunsTakeTheBossFromItsEntranceToItsDeath)
 
     // The entrance: the boss falls from the sky and stops on the sea at the arena's centre.
     GameObject* bossObject = nullptr;
-    for (int i = 0; i < 10 * kSecond; ++i) {
+    for (int i = 0; i < 10 * kStepsPerSecond; ++i) {
         bossObject = Find("Boss");
         if (bossObject && bossObject->GetTransform()->GetWorldPosition().y <= 0.0f)
             break;
         Step();
     }
     ASSERT_NE(bossObject, nullptr);
-    Step(kSecond);
+    Step(kStepsPerSecond);
     const Vector3 landed = bossObject->GetTransform()->GetWorldPosition();
     EXPECT_NEAR(landed.x, 0.0f, 1e-3f);
     EXPECT_EQ(landed.y, 0.0f);
@@ -135,13 +134,12 @@ TEST_F(BossPlaythroughTest, TheBowGunsTakeTheBossFromItsEntranceToItsDeath)
     bool dead = false;
     bool capped = false;
     bool burst = false;
-    for (int frame = 0; frame < 400 * kSecond && Heard("BossDeath") == 0; ++frame) {
+    for (int frame = 0; frame < 400 * kStepsPerSecond && Heard("BossDeath") == 0; ++frame) {
         bool fire = frame % 2 == 0;
         bool cap = false;
         if (bossHandle.Resolve()) {
             if (boss->GetState() == EnemyBoss::kShield) {
-                std::vector<GameObject*> found;
-                GetSceneMgr()->FindObjects("ShieldGen", found);
+                std::vector<GameObject*> found = All("ShieldGen");
                 for (const GameObject* g : found)
                     generators.insert({g->GetIndex(), g->m_generation});
                 fire = GeneratorComingIntoLine() && fire;
@@ -165,7 +163,7 @@ TEST_F(BossPlaythroughTest, TheBowGunsTakeTheBossFromItsEntranceToItsDeath)
     EXPECT_TRUE(dead);
     EXPECT_TRUE(capped) << "the boss went below half health";
     EXPECT_EQ(Heard("BossDeath"), 1);
-    Step(kEventDelay + kSecond);
+    Step(kEventDelay + kStepsPerSecond);
     EXPECT_EQ(Heard("BossDeath"), 1) << "once";
     EXPECT_EQ(bossHandle.Resolve(), nullptr) << "the boss object is gone";
     EXPECT_GE(generators.size(), 2u) << "generators stood and were shot down";

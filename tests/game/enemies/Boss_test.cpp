@@ -11,7 +11,6 @@
 #include "BossFixture.h"
 #include "engine/core/Random.h"
 #include "game/GameRand.h"
-#include "game/PublishedDefaults.h"
 #include "game/behaviours/BehaviourFixture.h"
 #include "game/behaviours/LockOntoTarget.h"
 #include "game/behaviours/StopAtWaterLine.h"
@@ -20,8 +19,6 @@
 #include "game/enemies/EnemyTurret.h"
 
 namespace {
-
-constexpr int kSecond = 16;  // frames at kStepDt
 
 class BossTest : public BossFixture {
 protected:
@@ -58,30 +55,6 @@ protected:
     }
 };
 
-TEST_F(BossTest, EachClassPublishesItsPropertiesInOrderWithTheirDefaults)
-{
-    Load("# The test builds its objects itself.\n");
-    const std::pair<const char*, PublishedDefaults> classes[] = {
-        {"EnemyBoss",
-         {{"PlayerObjName", "PlayerShip"}, {"GunDuration", "3"}, {"GunStateRotSpeed", "1"}, {"BurstDuration", "5"},
-          {"BurstProjectile", ""}, {"CoreDuration", "7"}, {"DeathDuration", "5.2"}, {"MineSpawner", ""},
-          {"MineSpawnMinRadius", "100"}, {"MineSpawnMaxRadius", "200"}, {"MineSpawnNumber", "10"}}},
-        {"EnemyBoss_LidSys", {{"SplitSpeed", "1"}, {"SplitEndAngle", "80"}, {"CoreTransAmt", "15"}}},
-        {"EnemyBoss_CoreHealth", {{"DmgAmplificationCoeff", "3"}}},
-        {"EnemyBoss_ShieldSys", {{"ShieldFadeSpeed", "2"}, {"ShieldGeneratorObj", ""}}},
-        {"EnemyBoss_ShieldGen", {{"ExpSpawn", ""}, {"DeathSpawn", ""}, {"NumSpawns", "2"}}},
-        {"EnemyBoss_EnrageSpawner",
-         {{"SpawnActive", "1"}, {"SpawnCappedId", ""}, {"SpawnReleasedId", ""}, {"SpawnMinRadius", "100"},
-          {"SpawnMaxRadius", "200"}, {"Lv1Spawn", ""}, {"Lv1SpawnInterval", "5"}, {"Lv1SpawnPerWave", "5"},
-          {"Lv1StageEndTime", "20"}, {"Lv2Spawn", ""}, {"Lv2SpawnInterval", "5"}, {"Lv2SpawnPerWave", "3"},
-          {"Lv2StageEndTime", "40"}, {"Lv3Spawn", ""}, {"Lv3SpawnInterval", "5"}, {"Lv3SpawnPerWave", "2"}}},
-        {"BossCinematicSpawner", {{"BossSpawnPrefab", ""}, {"TargetName", "BossLocation"}, {"FallSpeed", "5"}}},
-        {"StopAtWaterLine", {{"Height", "0"}}},
-    };
-    for (const auto& [type, expected] : classes)
-        ExpectPublishedDefaults(GetSceneMgr()->CreateObject(type), type, expected);
-}
-
 TEST_F(BossTest, PhaseCycleRunsGunShieldBurstCoreAndBackToGun)
 {
     LoadBoss("        BurstProjectile = WanderPoint.pf\n"
@@ -105,7 +78,7 @@ TEST_F(BossTest, PhaseCycleRunsGunShieldBurstCoreAndBackToGun)
     EXPECT_TRUE(CannonsAre(true));
     EXPECT_FLOAT_EQ(Spin(), 1.0f);
 
-    Step(kSecond);
+    Step(kStepsPerSecond);
     ASSERT_EQ(boss->GetState(), EnemyBoss::kShield);
     EXPECT_TRUE(CannonsAre(false));
     EXPECT_FALSE(hull->IsActive()) << "the hull cannot be hit while shielded";
@@ -115,7 +88,7 @@ TEST_F(BossTest, PhaseCycleRunsGunShieldBurstCoreAndBackToGun)
     EXPECT_EQ(Count("CannonAim"), 10) << "MineSpawnNumber mine spawners";
 
     // The shield phase does not end by time, only when the generators are gone and it has faded.
-    Step(10 * kSecond);
+    Step(10 * kStepsPerSecond);
     EXPECT_EQ(boss->GetState(), EnemyBoss::kShield);
     EXPECT_EQ(shields->GetShieldState(), EnemyBoss_ShieldSys::kUp);
     Generators()[0]->m_health = 0.0f;
@@ -131,13 +104,13 @@ TEST_F(BossTest, PhaseCycleRunsGunShieldBurstCoreAndBackToGun)
     EXPECT_FLOAT_EQ(Spin(), 0.0f);
     EXPECT_EQ(Count("WanderPoint"), 1) << "the burst projectile";
 
-    ASSERT_TRUE(StepUntilState(EnemyBoss::kCore, kSecond + 1));
+    ASSERT_TRUE(StepUntilState(EnemyBoss::kCore, kStepsPerSecond + 1));
     EXPECT_EQ(lids->GetLidState(), EnemyBoss_LidSys::kOpening);
-    Step(2 * kSecond + 1);
+    Step(2 * kStepsPerSecond + 1);
     EXPECT_EQ(lids->GetLidState(), EnemyBoss_LidSys::kOpen);
     EXPECT_EQ(hull->GetMaskLayer(), EnemyBoss_LidSys::kExposedHullLayer);
     EXPECT_TRUE(Find("Collider")->GetCollision3D()->IsActive()) << "the core can be hit";
-    ASSERT_TRUE(StepUntilState(EnemyBoss::kGunAim, 2 * kSecond));
+    ASSERT_TRUE(StepUntilState(EnemyBoss::kGunAim, 2 * kStepsPerSecond));
     EXPECT_EQ(lids->GetLidState(), EnemyBoss_LidSys::kClosing);
     EXPECT_EQ(hull->GetMaskLayer(), EnemyBoss_LidSys::kHullLayer);
     EXPECT_FALSE(Find("Collider")->GetCollision3D()->IsActive());
@@ -300,7 +273,7 @@ TEST_F(BossTest, DeathStartsOnceAndAnnouncesBossDeathOnceAfterItsDuration)
     EXPECT_EQ(hull->m_dimensions.x, EnemyBoss::kDeathColliderSize);
     const int diedAt = harness.frame();
     // The death frame already counts its time.
-    Step(2 * kSecond - 2);
+    Step(2 * kStepsPerSecond - 2);
     EXPECT_NE(Find("Boss"), nullptr);
     EXPECT_EQ(boss->GetState(), EnemyBoss::kGunFire) << "the state is no longer stepped";
     Step();
@@ -310,7 +283,7 @@ TEST_F(BossTest, DeathStartsOnceAndAnnouncesBossDeathOnceAfterItsDuration)
     for (const auto& e : trace.Entries())
         if (e.name == "BossDeath") {
             ++deaths;
-            EXPECT_EQ(e.frame, diedAt + 2 * kSecond - 1 + kEventDelay);
+            EXPECT_EQ(e.frame, diedAt + 2 * kStepsPerSecond - 1 + kEventDelay);
         }
     EXPECT_EQ(deaths, 1);
 }
@@ -319,7 +292,7 @@ TEST_F(BossTest, AKillingBlowWhileShieldedLeavesTheHullOffAndTheShieldUntold)
 {
     LoadBoss();
     ASSERT_TRUE(StepUntilState(EnemyBoss::kShield));
-    Step(kSecond);
+    Step(kStepsPerSecond);
     health->TakeDamage(100.0f);
     Step();
     EXPECT_TRUE(boss->IsDead());
@@ -378,9 +351,8 @@ TEST_F(EnrageTest, WavesComeByStageEachCopyInItsOwnSectorAndBand)
 {
     MakeSpawner();
     // Stage 1: 4 a second, the first one interval after the start (frame 1 starts it).
-    EXPECT_EQ(Waves("WanderPoint", 3 * kSecond), (std::vector<std::pair<int, int>>{{16, 4}, {32, 4}}));
-    std::vector<GameObject*> copies;
-    GetSceneMgr()->FindObjects("WanderPoint", copies);
+    EXPECT_EQ(Waves("WanderPoint", 3 * kStepsPerSecond), (std::vector<std::pair<int, int>>{{16, 4}, {32, 4}}));
+    std::vector<GameObject*> copies = All("WanderPoint");
     std::vector<int> sectors;
     for (GameObject* c : copies) {
         const Vector3 p = c->GetTransform()->GetWorldPosition();
@@ -396,8 +368,8 @@ TEST_F(EnrageTest, WavesComeByStageEachCopyInItsOwnSectorAndBand)
     std::sort(sectors.begin(), sectors.end());
     EXPECT_EQ(sectors, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3})) << "two waves, one copy a quarter each";
     // Stage 2 from 3 s (one every half second), stage 3 from 5 s for good.
-    EXPECT_EQ(Waves("CannonAim", 2 * kSecond), (std::vector<std::pair<int, int>>{{8, 1}, {16, 1}, {24, 1}}));
-    EXPECT_EQ(Waves("Buoy", 3 * kSecond), (std::vector<std::pair<int, int>>{{8, 3}, {24, 3}, {40, 3}}));
+    EXPECT_EQ(Waves("CannonAim", 2 * kStepsPerSecond), (std::vector<std::pair<int, int>>{{8, 1}, {16, 1}, {24, 1}}));
+    EXPECT_EQ(Waves("Buoy", 3 * kStepsPerSecond), (std::vector<std::pair<int, int>>{{8, 3}, {24, 3}, {40, 3}}));
 }
 
 TEST_F(EnrageTest, CappedWavesAreDroppedUntilReleased)
@@ -409,11 +381,11 @@ TEST_F(EnrageTest, CappedWavesAreDroppedUntilReleased)
     Announce("Cap");
     Step(kEventDelay);
     EXPECT_FALSE(spawner->m_spawnActive);
-    EXPECT_TRUE(Waves("WanderPoint", 3 * kSecond).empty()) << "due waves dropped";
+    EXPECT_TRUE(Waves("WanderPoint", 3 * kStepsPerSecond).empty()) << "due waves dropped";
     Announce("Free");
     Step(kEventDelay);
     EXPECT_TRUE(spawner->m_spawnActive);
-    EXPECT_EQ(Waves("WanderPoint", kSecond).size(), 1u) << "the next due wave comes";
+    EXPECT_EQ(Waves("WanderPoint", kStepsPerSecond).size(), 1u) << "the next due wave comes";
 
     // With both names empty, an empty name caps; an inactive spawner hears nothing.
     spawner->m_spawnCappedId.clear();
@@ -497,12 +469,12 @@ TEST_F(EntranceTest, AFallEndsAtTheWaterLine)
          "    component StopAtWaterLine\n");
     GameObject* faller = Find("Faller");
     RigidBody* body = faller->GetRigidBody();
-    for (int i = 0; i < 5 * kSecond && faller->GetTransform()->GetWorldPosition().y > 0.0f; ++i)
+    for (int i = 0; i < 5 * kStepsPerSecond && faller->GetTransform()->GetWorldPosition().y > 0.0f; ++i)
         Step();
     Step();
     const Vector3 at = faller->GetTransform()->GetWorldPosition();
     EXPECT_EQ(at.y, 0.0f);
-    Step(kSecond);
+    Step(kStepsPerSecond);
     ExpectNear(faller->GetTransform()->GetWorldPosition(), at, 1e-4f, "it stays where it landed");
     ExpectNear(body->GetVelocity(), {});
     ExpectNear(body->GetConstantAcceleration(), {});

@@ -26,7 +26,6 @@ namespace {
 constexpr int kKey1 = 0x02;
 constexpr int kKey2 = 0x03;
 constexpr int kKey4 = 0x05;
-constexpr int kSecond = 16;  // frames
 
 class EnemiesSceneTest : public BehaviourScene {
 protected:
@@ -42,12 +41,6 @@ protected:
         Step();
         harness.input().Key(key, false);
         Step();
-    }
-    static std::vector<GameObject*> All(const char* name)
-    {
-        std::vector<GameObject*> found;
-        GetSceneMgr()->FindObjects(name, found);
-        return found;
     }
     // The raiders in each state, and the greatest distance of an attacker from the player ship.
     struct Raiders {
@@ -100,7 +93,7 @@ protected:
 
 TEST_F(EnemiesSceneTest, ShipsPatrolCloseInFightAndSink)
 {
-    Step(kSecond);
+    Step(kStepsPerSecond);
     EXPECT_EQ(Count("Raider"), 3);
     EXPECT_EQ(Count("PatrolShip"), 2);
     EXPECT_EQ(Count("Raider Spawn On Deck"), 0) << "the hull kept that spot";
@@ -117,19 +110,19 @@ TEST_F(EnemiesSceneTest, ShipsPatrolCloseInFightAndSink)
     std::size_t slots = 0;
     int sunk = 0;
     bool handedOver = false;  // two attacking on two slots after the sink
-    for (int frame = 0; frame < 20 * kSecond; ++frame) {
+    for (int frame = 0; frame < 20 * kStepsPerSecond; ++frame) {
         Step();
         for (std::size_t i = 0; i < patrols.size(); ++i)
             if (visited[i].empty() || visited[i].back() != patrols[i]->CurrentIndex())
                 visited[i].push_back(patrols[i]->CurrentIndex());
-        if (frame == 8 * kSecond) {
+        if (frame == 8 * kStepsPerSecond) {
             r = Survey();
             slots = Get<LevelManager>("LevelManager")->AggroList(1).size();
             for (int i = 0; i < 3; ++i)
                 Press(kKey1);
             Step(kEventDelay);
             sunk = 3 - Count("Raider");
-        } else if (frame > 8 * kSecond && frame < 11 * kSecond && !handedOver) {
+        } else if (frame > 8 * kStepsPerSecond && frame < 11 * kStepsPerSecond && !handedOver) {
             handedOver = Survey().attacking == 2 && Get<LevelManager>("LevelManager")->AggroList(1).size() == 2;
         }
     }
@@ -174,7 +167,7 @@ TEST_F(EnemiesSceneTest, ShipsPatrolCloseInFightAndSink)
 // in the sea.
 TEST_F(EnemiesSceneTest, KamikazesRamShieldShipShootsRockFalls)
 {
-    Step(kSecond);
+    Step(kStepsPerSecond);
     SinkRaiders();
     EXPECT_EQ(Count("Kamikaze"), 2);
     ASSERT_EQ(Count("ShieldShip"), 1);
@@ -186,7 +179,7 @@ TEST_F(EnemiesSceneTest, KamikazesRamShieldShipShootsRockFalls)
     bool shots = false;
     bool shelled = false;  // a frame that took exactly a shell's 5
     // The guns lock on after about 12 s; their shells take 1.2 s to fall onto the ship.
-    for (int frame = 0; frame < 14 * kSecond; ++frame) {
+    for (int frame = 0; frame < 14 * kStepsPerSecond; ++frame) {
         const float was = health->m_health;
         Step();
         shelled = shelled || was - health->m_health == 5.0f;
@@ -204,7 +197,7 @@ TEST_F(EnemiesSceneTest, KamikazesRamShieldShipShootsRockFalls)
 
     Press(kKey4);
     ASSERT_EQ(Count("Rock"), 1);
-    Step(3 * kSecond);
+    Step(3 * kStepsPerSecond);
     GameObject* rock = Find("Rock");
     EXPECT_FALSE(rock->GetComponent<RockFall>()->IsActive());
     EXPECT_NEAR(rock->GetTransform()->GetWorldPosition().y, 0.0f, 1e-3f) << "at rest on the sea";
@@ -219,7 +212,7 @@ TEST_F(EnemiesSceneTest, MissileBoatsHomingMissilesStrikeTheHull)
     const Vector3 boat = Find("Missile Boat")->GetTransform()->GetWorldPosition();
     const Vector3 ship = Find("PlayerShip")->GetTransform()->GetWorldPosition();
     bool launched = false, ahead = false, marked = false, turned = false;
-    for (int frame = 0; frame < 6 * kSecond && !level.Find("level", LEVEL_EVENT_END, "MissileHit"); ++frame) {
+    for (int frame = 0; frame < 6 * kStepsPerSecond && !level.Find("level", LEVEL_EVENT_END, "MissileHit"); ++frame) {
         Step();
         for (GameObject* missile : All("HomingMissile")) {
             const Vector3 at = missile->GetTransform()->GetWorldPosition();
@@ -254,12 +247,12 @@ TEST_F(EnemiesSceneTest, TheRaceRivalRunsForTheFinishAndStops)
         return std::hypot(at.x - finish.x, at.z - finish.z);
     };
     const float start = distance();
-    Step(4 * kSecond);
+    Step(4 * kStepsPerSecond);
     EXPECT_LT(distance(), start - 20.0f) << "on its way";
-    Step(8 * kSecond);
+    Step(8 * kStepsPerSecond);
     EXPECT_LT(distance(), 1.5f) << "at the finish";
     const Vector3 there = rival->GetWorldPosition();
-    Step(kSecond);
+    Step(kStepsPerSecond);
     EXPECT_LT(std::hypot(rival->GetWorldPosition().x - there.x, rival->GetWorldPosition().z - there.z), 0.5f)
         << "and stopped";
 }
@@ -282,7 +275,7 @@ TEST_F(EnemiesSceneTest, RocksHurtTheShipUnlessItsBubbleIsUp)
     EXPECT_EQ(Get<ShipDriver>("PlayerShipWavePivot")->CaptainMask(), 1u) << "the keyboard player at the helm";
 
     Press(kKey4);
-    EXPECT_EQ(HitsOf(8.0f, 2 * kSecond), 1) << "the rock struck the hull once";
+    EXPECT_EQ(HitsOf(8.0f, 2 * kStepsPerSecond), 1) << "the rock struck the hull once";
 
     for (int i = 0; i < 2; ++i) {
         harness.input().Key(kHome, true);
@@ -295,7 +288,7 @@ TEST_F(EnemiesSceneTest, RocksHurtTheShipUnlessItsBubbleIsUp)
     Step(2);
     ASSERT_TRUE(shields->CombinedShieldOn());
     Press(kKey4);
-    EXPECT_EQ(HitsOf(8.0f, 2 * kSecond), 0) << "the bubble kept it off";
+    EXPECT_EQ(HitsOf(8.0f, 2 * kStepsPerSecond), 0) << "the bubble kept it off";
     EXPECT_TRUE(shields->CombinedShieldOn());
     harness.input().Key(kSpace, false);
     Step();

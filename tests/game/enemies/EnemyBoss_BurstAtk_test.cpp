@@ -7,7 +7,6 @@
 #include <string>
 
 #include "../behaviours/BehaviourScene.h"
-#include "game/PublishedDefaults.h"
 #include "game/ship/GenericHealth.h"
 #include "support/AttachLogic.h"
 
@@ -88,20 +87,6 @@ protected:
     LastFrame last;
     int updates = 1;
 };
-
-TEST_F(BurstTest, PublishesItsTimingsInOrder)
-{
-    Load("object \"Holder\"\n");
-    Step();
-    ExpectPublishedDefaults(Find("Holder"), "EnemyBoss_BurstAtk",
-                            {{"FuseDuration", "3"},
-                             {"ExplosionChargeEndScale", "18"},
-                             {"ExplosionChargeStartScale", "1"},
-                             {"ExplosionDuration", "3"},
-                             {"ExplosionExpansionRate", "3"},
-                             {"ExplosionShakeMag", "20"},
-                             {"PauseDuration", "1.75"}});
-}
 
 // dt 1/16 with the defaults: 48 updates of charge, 28 of pause, 48 of explosion, 7.75 s.
 TEST_F(BurstTest, ChargesPausesExplodesAndIsGoneAfterSevenAndThreeQuarterSeconds)
@@ -247,12 +232,12 @@ TEST_F(BurstTest, TheShippedBlastHurtsTheShipOnceAsItBursts)
          hull("Near Ship", "25") + hull("Far Ship", "200") + "include \"BossBurst.pf\"\n");
     auto* nearHealth = Get<GenericHealth>("Near Ship");
     auto* farHealth = Get<GenericHealth>("Far Ship");
-    Step(4 * 16);  // charge and most of the pause, the ship inside the ball
+    Step(4 * kStepsPerSecond);  // charge and most of the pause, the ship inside the ball
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(nearHealth->GetHealth(), 100.0f) << "the charging ball does not hurt";
-    Step(2 * 16);
+    Step(2 * kStepsPerSecond);
     EXPECT_EQ(nearHealth->GetHealth(), 75.0f) << "the burst hurts once";
-    Step(3 * 16);
+    Step(3 * kStepsPerSecond);
     EXPECT_EQ(Find("BossBurst"), nullptr);
     EXPECT_EQ(nearHealth->GetHealth(), 75.0f) << "once only";
     EXPECT_EQ(farHealth->GetHealth(), 100.0f) << "beyond the blast's reach";

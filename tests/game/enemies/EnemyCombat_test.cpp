@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kSecond = 16;  // frames
-
 class EnemyCombatTest : public EnemyFixture {
 protected:
     GameObject* MakePlayer(const Vector3& at, float health = 100.0f)
@@ -108,9 +106,9 @@ TEST_F(EnemyCombatTest, TurretStartUpDelayHoldsTheFirstShot)
     MakePlayer({0, 0, 3});
     EnemyTurret* turret = MakeTurret(0.0f, false);
     turret->m_startUpDelay = 2.0f;
-    const std::vector<int> frames = ShotFrames(4 * kSecond);
+    const std::vector<int> frames = ShotFrames(4 * kStepsPerSecond);
     ASSERT_FALSE(frames.empty());
-    EXPECT_GE(frames.front(), 3 * kSecond);
+    EXPECT_GE(frames.front(), 3 * kStepsPerSecond);
 }
 
 TEST_F(EnemyCombatTest, TurretHandsTheShotItsMuzzleAndAim)
@@ -136,7 +134,7 @@ TEST_F(EnemyCombatTest, ShieldCyclesAndDropsToShoot)
     // No cannon: up 3 s, down 5 s, up 3 s.
     std::vector<std::pair<int, bool>> changes;
     bool up = true;
-    for (int f = 1; f <= 12 * kSecond; ++f) {
+    for (int f = 1; f <= 12 * kStepsPerSecond; ++f) {
         Step();
         if (shield->IsUp() != up) {
             up = shield->IsUp();
@@ -162,10 +160,10 @@ TEST_F(EnemyCombatTest, ShieldCyclesAndDropsToShoot)
     turret->m_atkOnlyOnLockOn = true;
     Step(2);
     EXPECT_FALSE(shield->IsUp()) << "down within the up phase";
-    Step(10 * kSecond);
+    Step(10 * kStepsPerSecond);
     EXPECT_FALSE(shield->IsUp()) << "held down while the cannon engages";
     Place(player, {0, 0, 30});
-    Step(5 * kSecond - 2);
+    Step(5 * kStepsPerSecond - 2);
     EXPECT_FALSE(shield->IsUp());
     Step(3);
     EXPECT_TRUE(shield->IsUp()) << "back DownDuration after the last engaging update";
@@ -211,7 +209,7 @@ TEST_F(EnemyCombatTest, KamikazeHeadsForThePlayerTurnedAQuarter)
     GameObject* kamikaze = MakeShip("Kamikaze", {0, 0, 0}, 90.0f);
     AddSphere(kamikaze, 1.0f, 3);
     kamikaze->AddComponent<EnemyKamikaze>()->m_speed = 10.0f;
-    Step(8 * kSecond);
+    Step(8 * kStepsPerSecond);
     EXPECT_EQ(Count("Kamikaze"), 0);
     EXPECT_FLOAT_EQ(player->GetComponent<GenericHealth>()->m_health, 90.0f);
 }
@@ -248,9 +246,9 @@ TEST_F(EnemyCombatTest, OrbitHoldsItsRadiusAndWaitsOutAPush)
     orbit->m_radius = 20.0f;
     orbit->m_speed = 8.0f;
     orbit->m_changeDirectionInterval = 3.0f;
-    Step(12 * kSecond);
+    Step(12 * kStepsPerSecond);
     float nearest = 1e9f, farthest = 0.0f;
-    for (int f = 0; f < 10 * kSecond; ++f) {
+    for (int f = 0; f < 10 * kStepsPerSecond; ++f) {
         Step();
         const Vector3 d = WorldPosition(ship) - WorldPosition(player);
         const float r = std::hypot(d.x, d.z);
@@ -263,7 +261,7 @@ TEST_F(EnemyCombatTest, OrbitHoldsItsRadiusAndWaitsOutAPush)
     // Pushed: the move target is left alone for one second of early updates.
     orbit->SetPushed();
     Place(moveTarget, {100, 0, 100});
-    Step(kSecond - 1);
+    Step(kStepsPerSecond - 1);
     ExpectNear(WorldPosition(moveTarget), {100, 0, 100}, 1e-3f, "held");
     Step(2);
     EXPECT_NEAR(std::hypot(WorldPosition(moveTarget).x, WorldPosition(moveTarget).z), 20.0f * std::sqrt(2.0f), 0.01f)
@@ -356,7 +354,7 @@ TEST_F(EnemyCombatTest, RockFallsStopsAndLosesItsBody)
         else
             EXPECT_GT(body->GetAngularVelocity().Length(), 0.0f);
         int frames = 1;
-        while (fall->IsActive() && frames < 4 * kSecond) {
+        while (fall->IsActive() && frames < 4 * kStepsPerSecond) {
             Step();
             ++frames;
         }
@@ -365,7 +363,7 @@ TEST_F(EnemyCombatTest, RockFallsStopsAndLosesItsBody)
         // A spinning body's fall drifts sideways: where it lands is wherever it came down.
         const Vector3 rest = WorldPosition(rock);
         EXPECT_FLOAT_EQ(rest.y, 0.5f);
-        Step(kSecond);
+        Step(kStepsPerSecond);
         ExpectNear(WorldPosition(rock), rest, 1e-4f, "it stays");
         EXPECT_EQ(Count("WanderPoint"), 1);
         ExpectNear(WorldPosition(Find("WanderPoint")), rest, 1e-4f);
@@ -382,7 +380,7 @@ TEST_F(EnemyCombatTest, ShippedRockHurtsTheShipOnce)
     GameObject* rock = PrefabMgr::Instance().InstantiateIndex(PrefabMgr::Instance().FindIndex("Rock.pf"));
     ASSERT_NE(rock, nullptr);
     Place(rock, {0, 20, 2});
-    Step(3 * kSecond);
+    Step(3 * kStepsPerSecond);
     EXPECT_FLOAT_EQ(player->GetComponent<GenericHealth>()->m_health, 92.0f);
     EXPECT_NEAR(WorldPosition(rock).y, 0.0f, 1e-4f) << "at rest on the sea";
 }

@@ -120,7 +120,7 @@ TEST_F(EnemyWaypointPatrolTest, AShipSailsItsLoopUnderItsOwnSteering)
         patrol->m_allowance = 3.0f;
         std::vector<std::size_t> visited;
         float farthest = 0.0f;
-        for (int frame = 0; frame < 16 * 40 && visited.size() < 6; ++frame) {
+        for (int frame = 0; frame < kStepsPerSecond * 40 && visited.size() < 6; ++frame) {
             Step();
             if (visited.empty() || visited.back() != patrol->CurrentIndex())
                 visited.push_back(patrol->CurrentIndex());

@@ -84,7 +84,7 @@ TEST_F(EngagementTest, AtMostMaxAggroCountAttackWhileTheOthersWaitOnTheRing)
     EXPECT_EQ(manager->Enemies().size(), 6u) << "the enemies join";
     EXPECT_EQ(CountIn(EnemyEngageController::kChase), 6);
 
-    for (int frame = 0; frame < 16 * 12; ++frame) {
+    for (int frame = 0; frame < kStepsPerSecond * 12; ++frame) {
         Step();
         ASSERT_LE(manager->AggroList(1).size(), 4u) << "frame " << frame;
     }
@@ -120,7 +120,7 @@ TEST_F(EngagementTest, SlotsComeBackFromAnAttackerThatDropsBackOrSinks)
 {
     for (int i = 0; i < 5; ++i)
         Enemy({10.0f + i, 0, 5.0f}, 90.0f);
-    Step(16 * 3);
+    Step(kStepsPerSecond * 3);
     ASSERT_EQ(CountIn(EnemyEngageController::kAttack), 4);
     ASSERT_EQ(CountIn(EnemyEngageController::kWait), 1);
 
@@ -132,7 +132,7 @@ TEST_F(EngagementTest, SlotsComeBackFromAnAttackerThatDropsBackOrSinks)
     Place(leaver->GetGameObject(), {0, 0, 60});
     const CompHandle<Transform> leaverHandle = CompHandle<Transform>::FromComponent(leaver->GetTransform());
     bool dropped = false;
-    for (int frame = 0; frame < 16 * 6; ++frame) {
+    for (int frame = 0; frame < kStepsPerSecond * 6; ++frame) {
         Step();
         const auto& list = manager->AggroList(1);
         ASSERT_LE(list.size(), 4u);
@@ -146,7 +146,7 @@ TEST_F(EngagementTest, SlotsComeBackFromAnAttackerThatDropsBackOrSinks)
     EXPECT_EQ(CountIn(EnemyEngageController::kAttack), 4);
 
     // An attacker that sinks gives its slot back too, and its wander point goes with it.
-    Step(16 * 4);
+    Step(kStepsPerSecond * 4);
     EnemyEngageController* sunk = *std::find_if(enemies.begin(), enemies.end(), [](auto* e) {
         return e->State() == EnemyEngageController::kAttack;
     });
@@ -158,7 +158,7 @@ TEST_F(EngagementTest, SlotsComeBackFromAnAttackerThatDropsBackOrSinks)
     for (const CompHandle<Transform>& h : manager->AggroList(1))
         EXPECT_NE(h, sunkHandle);
     EXPECT_EQ(Count("WanderPoint"), pointsBefore - 1);
-    Step(16 * 3);
+    Step(kStepsPerSecond * 3);
     EXPECT_EQ(CountIn(EnemyEngageController::kAttack), 4) << "the four left all attack";
     EXPECT_EQ(manager->AggroList(1).size(), 4u);
 }

@@ -82,7 +82,7 @@ protected:
     int RunUntil(FireTrap::State s)
     {
         int n = 0;
-        while (trap->GetState() != s && n < 16 * 5) {
+        while (trap->GetState() != s && n < kStepsPerSecond * 5) {
             Step();
             ++n;
         }
@@ -188,7 +188,7 @@ TEST_F(FireTrapTest, AGrillWithoutItsLidSaysSoOnceAndStillBurns)
                "        FlyDuration = 0\n"
                "object \"TilePark_BBQ_Lid\"\n" +  // not below the trap
                Standing("Near", 1.0f));
-    Step(16 * 3);
+    Step(kStepsPerSecond * 3);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "FireTrap on \"Grill\": no object named \"TilePark_BBQ_Lid\" below it\n");
     EXPECT_FLOAT_EQ(health->m_health, 29.0f);

@@ -49,9 +49,7 @@ protected:
     // The object named name within a unit of (x, z) across the water, or null.
     static GameObject* Near(const char* name, float x, float z)
     {
-        std::vector<GameObject*> found;
-        GetSceneMgr()->FindObjects(name, found);
-        for (GameObject* object : found) {
+        for (GameObject* object : All(name)) {
             const Vector3 p = object->GetTransform()->GetWorldPosition();
             if (std::fabs(p.x - x) < 1.0f && std::fabs(p.z - z) < 1.0f)
                 return object;
@@ -121,7 +119,7 @@ TEST_F(HazardsSceneTest, TheRowedShipMeetsEveryHazardAndEachActsOnIt)
     bool wasKnocked = false, wasStunned = false, barrelStunned = false, haltedInZone = false;
     float lastHealth = health->m_health;
     harness.input().Key(kUp, true);
-    for (int i = 0; i < 16 * 12 && ship->GetTransform()->GetWorldPosition().z < 320; ++i) {
+    for (int i = 0; i < kStepsPerSecond * 12 && ship->GetTransform()->GetWorldPosition().z < 320; ++i) {
         Step();
         const Vector3 at = ship->GetTransform()->GetWorldPosition();
         const std::string where = Where(at.z);

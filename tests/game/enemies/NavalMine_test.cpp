@@ -236,7 +236,7 @@ TEST_F(NavalMineTest, ASpawnerDropsItsBallAfterTheCheckAndPlacesAMineWhereItMeet
     Step(2);
     EXPECT_TRUE(Get<Renderer>("Drop")->IsActive());
     EXPECT_TRUE(Get<RigidBody>("Drop")->IsActive());
-    for (int i = 0; i < 16 * 4 && Find("Spawner"); ++i)
+    for (int i = 0; i < kStepsPerSecond * 4 && Find("Spawner"); ++i)
         Step();
     EXPECT_EQ(Find("Spawner"), nullptr);
     EXPECT_EQ(Find("Drop"), nullptr);
@@ -275,7 +275,7 @@ TEST_F(NavalMineTest, ASpawnerThatKeepsTouchingSomethingGoesWithoutAMine)
           "Spawner");
     Step(2);
     EXPECT_EQ(Find("Spawner"), nullptr);
-    Step(16 * 2);
+    Step(kStepsPerSecond * 2);
     EXPECT_EQ(Count("NavalMine"), 0);
 }
 

@@ -99,8 +99,8 @@ TEST_F(LevelManagerTest, EscapeFadesOutOverFiveSecondsAndQuitsThreeSecondsLater)
     EXPECT_NEAR(frames, 80, 1);
     EXPECT_EQ(manager->FadeAlpha(), 1.0f);
     // Set to three seconds in that frame, and counted down in it already.
-    EXPECT_FLOAT_EQ(manager->QuitTimer(), 3.0f - 1.0f / 16.0f);
-    Step(16 * 3 - 2);
+    EXPECT_FLOAT_EQ(manager->QuitTimer(), 3.0f - kStepDt);
+    Step(kStepsPerSecond * 3 - 2);
     EXPECT_TRUE(harness.engine().IsRunning());
     Step();
     EXPECT_FALSE(harness.engine().IsRunning());

@@ -16,7 +16,11 @@ constexpr const char* kLevel = "Assets\\Scenes\\Seascape.scn";
 
 class LoadSceneTest : public GameFixture {
 protected:
-    void TearDown() override { store.Erase("NextLevelName"); }
+    void TearDown() override
+    {
+        store.Erase("NextLevelName");
+        GameFixture::TearDown();
+    }
 
     // The number of updates after which a scene was asked for (0 when none within limit).
     int UpdatesUntilRequest(int limit)
@@ -43,7 +47,7 @@ TEST_F(LoadSceneTest, TheRequestComesOnceTheTimerHasReachedTheDelay)
     const Case cases[] = {
         {"no delay: the first update", 0.0f, 1},
         {"the default 1/32 s: two updates count, the third asks", LoadScene().m_delay, 3},
-        {"a delay of ten frames", 10.5f * kDt, 12},
+        {"a delay of ten frames", 10.5f * kFrameDt, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,7 +71,7 @@ TEST_F(LoadSceneTest, ADelayRaisedWhileWaitingIsWaitedFor)
     Step(10);
     load->m_delay = 1.0f;  // as the loading screen's animation sets it
     const int updates = UpdatesUntilRequest(120);
-    EXPECT_NEAR((10 + updates) * kDt, 1.0f, 2.0f * kDt);
+    EXPECT_NEAR((10 + updates) * kFrameDt, 1.0f, 2.0f * kFrameDt);
 }
 
 TEST_F(LoadSceneTest, WithoutAStoredPathItWaitsAndOfTwoOnlyOneTakesIt)

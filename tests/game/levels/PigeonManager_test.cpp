@@ -52,8 +52,7 @@ TEST_F(PigeonManagerTest, RequestsAreServedNextUpdateNewestFirst)
     EXPECT_EQ(Count("Buoy"), 0);
     Step();
     EXPECT_EQ(pigeons->Queued(), 0u);
-    std::vector<GameObject*> spawned;
-    GetSceneMgr()->FindObjects("Buoy", spawned);
+    std::vector<GameObject*> spawned = All("Buoy");
     ASSERT_EQ(spawned.size(), 3u);
     std::sort(spawned.begin(), spawned.end(), [](GameObject* a, GameObject* b) { return a->m_index < b->m_index; });
     // Creation order: the last request first.

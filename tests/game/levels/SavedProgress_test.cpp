@@ -72,6 +72,7 @@ protected:
     {
         for (const char* key : {"Progress", "Other", "NextLevelName", "sp.key", "sp.loaded"})
             store.Erase(key);
+        GameFixture::TearDown();
     }
 
     fs::path GameFolder() const { return data.Dir() / "QuendryStudios" / "Tidewrights"; }

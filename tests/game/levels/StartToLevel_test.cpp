@@ -15,11 +15,10 @@
 #include "engine/gui/GUIImageComp.h"
 #include "game/levels/PersistentStore.h"
 #include "game/menus/PelkoTransitScreen.h"
-#include "support/EngineHarness.h"
+#include "game/GameTest.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 64.0f;
 constexpr int kEscape = 0x01;
 
 // Which of the game's scenes is loaded, by an object only it has.
@@ -36,46 +35,35 @@ std::string CurrentScene()
     return "?";
 }
 
-template <class T>
-T* ComponentOf(const char* object)
-{
-    GameObject* o = FindGameObject(object);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-class StartToLevelTest : public ::testing::Test {
+class StartToLevelTest : public GameTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(harness.Ok());
         PersistentStore::Instance().Erase("Game Loaded");
-        testing::internal::CaptureStderr();
+        ExpectQuietStderr();
         // As the program starts: the launch settings' start scene, with the folder prefix.
         const LaunchSettings::LaunchInfo info = LaunchSettings::Load();
         RequestSceneLoad(info.startScene.c_str(), true);
         harness.Step();
     }
-    void TearDown() override { EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); }
-
     // Steps until another of the game's scenes than from is loaded (the frames between, with no
     // scene, included), calling eachFrame after each frame still in from; the seconds that took
     // (-1 after limit seconds).
     float SecondsUntilSceneAfter(const std::string& from, float limit, const std::function<void()>& eachFrame = nullptr)
     {
-        for (int i = 1; i <= static_cast<int>(limit / kDt); ++i) {
-            harness.Step(1, kDt);
+        for (int i = 1; i <= static_cast<int>(limit / kFrameDt); ++i) {
+            Step();
             const std::string now = CurrentScene();
             if (now == from) {
                 if (eachFrame)
                     eachFrame();
             } else if (now != "?") {
-                return i * kDt;
+                return i * kFrameDt;
             }
         }
         return -1.0f;
     }
-
-    EngineHarness harness;
 };
 
 TEST_F(StartToLevelTest, FromTheLogoThroughTheTitleToTheMainMenuAndALevel)
@@ -98,7 +86,7 @@ TEST_F(StartToLevelTest, FromTheLogoThroughTheTitleToTheMainMenuAndALevel)
     GUIImageComp* black = ComponentOf<GUIImageComp>("BlackOverlay");
     ASSERT_NE(black, nullptr);
     const float startScale = black->GetScale().x;
-    harness.Step(16, kDt);
+    Step(16);
     EXPECT_LT(black->GetScale().x, startScale);
     EXPECT_GT(ComponentOf<GUIImageComp>("Title")->GetColor().a, 0.2f);
     const float titleSeconds = SecondsUntilSceneAfter("title", 8.0f);
@@ -108,11 +96,11 @@ TEST_F(StartToLevelTest, FromTheLogoThroughTheTitleToTheMainMenuAndALevel)
     // A menu hands the level over: its path in the store, then the loading scene.
     PersistentStore::Instance().SetString("NextLevelName", "Assets\\Scenes\\Seascape.scn");
     RequestSceneLoad("loadlevel.scn", true);
-    ASSERT_EQ(SecondsUntilSceneAfter("mainmenu", 1.0f), 3 * kDt) << "the frame that asks, unload, start";
+    ASSERT_EQ(SecondsUntilSceneAfter("mainmenu", 1.0f), 3 * kFrameDt) << "the frame that asks, unload, start";
     ASSERT_EQ(CurrentScene(), "loadlevel");
 
     // The screen opens as the slices fly out, and the dots of "Loading" count.
-    harness.Step(1, kDt);  // the first running frame starts the scene's components
+    Step();  // the first running frame starts the scene's components
     auto* transit = ComponentOf<PelkoTransitScreen>("TransitScreen");
     GUIImageComp* text = ComponentOf<GUIImageComp>("Loading Text");
     ASSERT_NE(transit, nullptr);
@@ -138,7 +126,7 @@ TEST_F(StartToLevelTest, FromTheLogoThroughTheTitleToTheMainMenuAndALevel)
     ASSERT_GE(frames.size(), 5u);
     EXPECT_EQ(std::vector<int64_t>(frames.begin(), frames.begin() + 5), (std::vector<int64_t>{0, 1, 2, 3, 0}))
         << "a dot every half second, then round again";
-    EXPECT_NEAR(loadingSeconds + kDt, 2.5f, 0.1f);
+    EXPECT_NEAR(loadingSeconds + kFrameDt, 2.5f, 0.1f);
     EXPECT_EQ(CurrentScene(), "Seascape");
     EXPECT_FALSE(PersistentStore::Instance().Contains("NextLevelName"));
 }
@@ -152,9 +140,9 @@ TEST_F(StartToLevelTest, ANewPlayerStartsTheGameFromTheMainMenuWithTheKeyboard)
     constexpr int kDown = 0xD0;
     const auto tap = [this](int key) {
         harness.input().Key(key, true);
-        harness.Step(1, kDt);
+        Step();
         harness.input().Key(key, false);
-        harness.Step(1, kDt);
+        Step();
     };
     std::vector<std::string> scenes = {CurrentScene()};
     ASSERT_GT(SecondsUntilSceneAfter("logo", 8.0f), 0.0f);
@@ -166,7 +154,7 @@ TEST_F(StartToLevelTest, ANewPlayerStartsTheGameFromTheMainMenuWithTheKeyboard)
     // The screen uncovers, then "press start" shows.
     GUIImageComp* pressStart = nullptr;
     for (int i = 0; i < 200 && !(pressStart && pressStart->IsActive()); ++i) {
-        harness.Step(1, kDt);
+        Step();
         pressStart = ComponentOf<GUIImageComp>("UI_PressToStart");
     }
     ASSERT_TRUE(pressStart && pressStart->IsActive());
@@ -174,7 +162,7 @@ TEST_F(StartToLevelTest, ANewPlayerStartsTheGameFromTheMainMenuWithTheKeyboard)
     GUIImageComp* tile = ComponentOf<GUIImageComp>("UI_BackTileImg");
     ASSERT_NE(tile, nullptr);
     for (int i = 0; i < 100 && !tile->IsActive(); ++i)
-        harness.Step(1, kDt);
+        Step();
     ASSERT_TRUE(tile->IsActive()) << "the items are in place";
     tap(kDown);
     tap(kEnter);
@@ -188,9 +176,9 @@ TEST_F(StartToLevelTest, ANewPlayerStartsTheGameFromTheMainMenuWithTheKeyboard)
 
 TEST_F(StartToLevelTest, EscapeOnTheLogoGoesToTheMainMenu)
 {
-    harness.Step(20, kDt);
+    Step(20);
     harness.input().Key(kEscape, true);
-    harness.Step(1, kDt);
+    Step();
     harness.input().Key(kEscape, false);
     const float seconds = SecondsUntilSceneAfter("logo", 2.0f);
     EXPECT_NEAR(seconds, 0.5f, 0.1f) << "the black fade of a skip";

@@ -45,7 +45,7 @@ protected:
         }
         return 0;
     }
-    float Seconds(int frames) const { return static_cast<float>(frames) * kDt; }
+    float Seconds(int frames) const { return static_cast<float>(frames) * kFrameDt; }
 };
 
 // ---- FadeLogo ----------------------------------------------------------------------------------
@@ -71,7 +71,7 @@ TEST_F(FadeLogoTest, FadesInHoldsFadesOutAndLoadsTheNextScene)
     FadeLogo* logo = MakeCard();
     image->SetColor(Color{0.2f, 0.4f, 0.6f, 1.0f});
     Step();
-    EXPECT_EQ(image->GetColor(), (Color{1.0f, 1.0f, 1.0f, kDt})) << "starts from clear white, first step taken";
+    EXPECT_EQ(image->GetColor(), (Color{1.0f, 1.0f, 1.0f, kFrameDt})) << "starts from clear white, first step taken";
 
     // Times from the start of the first update.
     const int first = harness.frame();
@@ -85,10 +85,10 @@ TEST_F(FadeLogoTest, FadesInHoldsFadesOutAndLoadsTheNextScene)
             fadeOut = t;
     });
     ASSERT_GT(frames, 0);
-    EXPECT_NEAR(hold, 1.0f, 2 * kDt);
-    EXPECT_NEAR(fadeOut, 2.0f, 2 * kDt);
-    EXPECT_NEAR(Seconds(frames + 1), 3.0f, 3 * kDt);
-    EXPECT_LE(highest, 1.0f + kDt) << "passes 1 by at most one frame's step";
+    EXPECT_NEAR(hold, 1.0f, 2 * kFrameDt);
+    EXPECT_NEAR(fadeOut, 2.0f, 2 * kFrameDt);
+    EXPECT_NEAR(Seconds(frames + 1), 3.0f, 3 * kFrameDt);
+    EXPECT_LE(highest, 1.0f + kFrameDt) << "passes 1 by at most one frame's step";
     EXPECT_LE(Alpha(), 0.0f);
     EXPECT_EQ(RequestedScene(), "Assets\\Scenes\\next.scn");
 }
@@ -118,7 +118,7 @@ TEST_F(FadeLogoTest, ASkipDuringTheHoldFadesOutAtOnceToTheSkipScene)
     const float before = Alpha();
     Tap(kEscape);
     EXPECT_EQ(logo->CurrentPhase(), FadeLogo::kFadeOut);
-    EXPECT_FLOAT_EQ(Alpha(), before - kDt) << "the fade-out began in the skip's frame";
+    EXPECT_FLOAT_EQ(Alpha(), before - kFrameDt) << "the fade-out began in the skip's frame";
     EXPECT_EQ(logo->m_nextSceneName, "mainmenu.scn");
 
     logo->m_skipSceneName = "elsewhere.scn";  // a second skip would pick this up
@@ -134,7 +134,7 @@ TEST_F(FadeLogoTest, WithoutAnImageTimeStillDrivesThePhases)
 {
     MakeCard(false);
     const int frames = StepUntilRequest(400);
-    EXPECT_NEAR(Seconds(frames), 3.0f, 4 * kDt);
+    EXPECT_NEAR(Seconds(frames), 3.0f, 4 * kFrameDt);
     EXPECT_EQ(RequestedScene(), "Assets\\Scenes\\next.scn");
 }
 
@@ -184,12 +184,12 @@ TEST_F(QuendryLogoTest, FlashesFadesTheGlowThenTheSceneWithTheDefaults)
     ASSERT_EQ(lit.size(), 4u);
     ASSERT_EQ(dark.size(), 3u);
     for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(lit[i], 0.2f + 0.4f * i, 2 * kDt) << "lit " << i;
+        EXPECT_NEAR(lit[i], 0.2f + 0.4f * i, 2 * kFrameDt) << "lit " << i;
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(dark[i], 0.4f + 0.4f * i, 2 * kDt) << "dark " << i;
-    EXPECT_NEAR(flashingEnds, 1.6f, 4 * kDt);
-    EXPECT_NEAR(glowGone, 3.6f, 6 * kDt) << "the glow loses 0.5 a second";
-    EXPECT_NEAR(Seconds(frames), 4.6f, 10 * kDt) << "and the black gains 1 a second";
+        EXPECT_NEAR(dark[i], 0.4f + 0.4f * i, 2 * kFrameDt) << "dark " << i;
+    EXPECT_NEAR(flashingEnds, 1.6f, 4 * kFrameDt);
+    EXPECT_NEAR(glowGone, 3.6f, 6 * kFrameDt) << "the glow loses 0.5 a second";
+    EXPECT_NEAR(Seconds(frames), 4.6f, 10 * kFrameDt) << "and the black gains 1 a second";
     EXPECT_EQ(image->GetColor(), (Color{1.0f, 1.0f, 1.0f, 1.0f})) << "the logo stays lit";
     EXPECT_FLOAT_EQ(glow->GetColor().a, 0.0f);
     EXPECT_EQ(overlay->GetColor(), (Color{0.0f, 0.0f, 0.0f, 1.0f}));
@@ -209,7 +209,7 @@ TEST_F(QuendryLogoTest, ASkipFadesToBlackInHalfASecondWhileTheLogoFlashesOn)
             ++toggles;
         last = image->GetColor();
     });
-    EXPECT_NEAR(Seconds(frames - 1), 0.5f, 2 * kDt) << "from the release";
+    EXPECT_NEAR(Seconds(frames - 1), 0.5f, 2 * kFrameDt) << "from the release";
     EXPECT_GE(toggles, 1) << "the flashing went on under the black";
     EXPECT_EQ(RequestedScene(), "Assets\\Scenes\\mainmenu.scn");
 }
@@ -231,7 +231,7 @@ TEST_F(QuendryLogoTest, WithoutItsImagesItStillEndsInTheNextScene)
 {
     MakeLogo(false);
     const int frames = StepUntilRequest(400);
-    EXPECT_NEAR(Seconds(frames), 4.6f, 10 * kDt);
+    EXPECT_NEAR(Seconds(frames), 4.6f, 10 * kFrameDt);
     EXPECT_EQ(RequestedScene(), "Assets\\Scenes\\title.scn");
 }
 

@@ -35,9 +35,7 @@ using menutest::kUp;
 using menutest::kW;
 using State = MainMenuMgr_QX::State;
 
-constexpr float kDt = 1.0f / 64.0f;
-
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public GameTest {
 protected:
     void SetUp() override
     {
@@ -45,16 +43,13 @@ protected:
         PersistentStore::Instance().Erase("Progress");
         PersistentStore::Instance().Erase("NextLevelName");
         PersistentStore::Instance().SetInt("LastCompleted", 4);
-        testing::internal::CaptureStderr();
-        harness.LoadScene("Assets\\Scenes\\mainmenu.scn");
+        ExpectQuietStderr();
+        LoadFile("Assets\\Scenes\\mainmenu.scn");
         menu = ComponentOf<MainMenuMgr_QX>("MainMenu");
         common = ComponentOf<MenuCommonItems>("UI_CommonMenu");
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(common, nullptr);
     }
-    void TearDown() override { EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); }
-
-    void Step(int n = 1) { harness.Step(n, kDt); }
     // Steps until the menu is in the state; the frames that took (-1 after limit frames).
     int StepUntil(int32_t state, int limit = 400)
     {
@@ -83,7 +78,6 @@ protected:
     }
     float ItemY(int item) const { return PositionOf(MainMenuMgr_QX::kItemNames[item]).y; }
 
-    EngineHarness harness;
     menutest::MenuInput input{harness, [this] { Step(); }};
     MainMenuMgr_QX* menu = nullptr;
     MenuCommonItems* common = nullptr;
@@ -103,7 +97,7 @@ TEST_F(MainMenuTest, TheScreenUncoversPressStartBlinksAndTheItemsScrollIn)
 
     // The transit screen's reveal (1.2 s), then the title.
     const int uncover = StepUntil(State::kTitle);
-    EXPECT_NEAR((uncover + 1) * kDt, 1.2f, 2 * kDt);
+    EXPECT_NEAR((uncover + 1) * kFrameDt, 1.2f, 2 * kFrameDt);
     ASSERT_TRUE(Shown("UI_PressToStart"));
     GUIImageComp* pressStart = ComponentOf<GUIImageComp>("UI_PressToStart");
     float highest = 0.0f, lowestAfter = 1.0f;
@@ -124,7 +118,7 @@ TEST_F(MainMenuTest, TheScreenUncoversPressStartBlinksAndTheItemsScrollIn)
     for (const char* item : MainMenuMgr_QX::kItemNames)
         EXPECT_TRUE(Shown(item)) << item;
     const int scroll = StepUntil(State::kMenu);
-    EXPECT_NEAR(scroll * kDt, 0.98f / 2.0f, 2 * kDt);
+    EXPECT_NEAR(scroll * kFrameDt, 0.98f / 2.0f, 2 * kFrameDt);
     for (int i = 0; i < MainMenuMgr_QX::kItemCount; ++i) {
         EXPECT_FLOAT_EQ(ItemY(i), menu->m_firstItemEndY + i * menu->m_itemSpacing) << i;
         EXPECT_FLOAT_EQ(PositionOf(MainMenuMgr_QX::kItemNames[i]).x, 0.2f);
@@ -289,7 +283,7 @@ TEST_F(MainMenuTest, StartLaunchesTheShipCoversTheScreenAndGoesThroughTheLoading
     EXPECT_EQ(menu->CurrentState(), State::kScrollingOut);
     EXPECT_FALSE(Shown("UI_BackTileImg"));
     const int scroll = StepUntil(State::kShipLaunch);
-    EXPECT_NEAR(scroll * kDt, 0.49f, 2 * kDt);
+    EXPECT_NEAR(scroll * kFrameDt, 0.49f, 2 * kFrameDt);
     EXPECT_LT(ItemY(MainMenuMgr_QX::kQuit), 0.0f) << "the column went up out of sight";
     for (ParticleSystem* spray : sprays)
         EXPECT_TRUE(spray->IsActive());
@@ -297,7 +291,7 @@ TEST_F(MainMenuTest, StartLaunchesTheShipCoversTheScreenAndGoesThroughTheLoading
 
     // Three seconds forward, the way the bow points.
     const int launch = StepUntil(State::kCovering);
-    EXPECT_NEAR(launch * kDt, menu->m_shipMoveDuration, 2 * kDt);
+    EXPECT_NEAR(launch * kFrameDt, menu->m_shipMoveDuration, 2 * kFrameDt);
     const Vector3 moved = ship->GetTransform()->GetPosition() - berth;
     const Vector3 bow = ship->GetTransform()->GetRotation().Rotate(Vector3{0.0f, 0.0f, 1.0f});
     const float ahead = Vector3::Dot(moved, bow);
@@ -369,7 +363,7 @@ object "Menu"
         NextSceneName = Behaviours.scn
         LoadSceneName = loadlevel.scn
 )")) << scene.Error();
-    harness.Step(30, kDt);
+    harness.Step(30, kFrameDt);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "MainMenuMgr_QX on \"Menu\": no object named \"TransitScreen\"\n"
               "MainMenuMgr_QX on \"Menu\": no object named \"UI_CommonMenu\" below it\n");

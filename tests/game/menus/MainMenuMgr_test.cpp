@@ -40,31 +40,29 @@ Vector2 PixelCentre(MenuPages::Position page, const std::string& name)
     return {};
 }
 
-constexpr float kFrame = 1.0f / 64.0f;
-
 // Presses and releases a key over two frames.
 void Tap(EngineHarness& harness, int key)
 {
     harness.input().Key(key, true);
-    harness.Step(1, kFrame);
+    harness.Step(1, kFrameDt);
     harness.input().Key(key, false);
-    harness.Step(1, kFrame);
+    harness.Step(1, kFrameDt);
 }
 // Moves the cursor and lets the buttons see it arrive.
 void MoveTo(EngineHarness& harness, const Vector2& pixel)
 {
     harness.input().cursor.x = static_cast<int32_t>(pixel.x);
     harness.input().cursor.y = static_cast<int32_t>(pixel.y);
-    harness.Step(2, kFrame);
+    harness.Step(2, kFrameDt);
 }
 // Clicks there with a mouse button, as a player does: move, press, release.
 void Click(EngineHarness& harness, const Vector2& pixel, int button = kLeft)
 {
     MoveTo(harness, pixel);
     harness.input().mouse.buttons[button] = 0x80;
-    harness.Step(1, kFrame);
+    harness.Step(1, kFrameDt);
     harness.input().mouse.buttons[button] = 0;
-    harness.Step(1, kFrame);
+    harness.Step(1, kFrameDt);
 }
 
 bool Muted(SoundChannelGroup* group)
@@ -93,6 +91,7 @@ protected:
         for (SoundChannelGroup* group : {audio->GetBGMGroup(), audio->GetEffectsGroup(), audio->GetUnpausableGroup()})
             if (group)
                 group->SetMute(false);
+        GameFixture::TearDown();
     }
 
     MainMenuMgr* MakeMenu()
@@ -432,7 +431,7 @@ TEST_F(MainMenuStartTest, StartFadesToBlackClearsTheRunAndGoesToTheLoadingScene)
         Step();
         ++frames;
     }
-    EXPECT_NEAR(frames * kDt, 1.0f / 0.75f, 4 * kDt);
+    EXPECT_NEAR(frames * kFrameDt, 1.0f / 0.75f, 4 * kFrameDt);
     EXPECT_EQ(overlay->color.a, 1.0f);
     EXPECT_EQ(RequestedScene(), "Assets\\Scenes\\loadlevel.scn");
 
@@ -496,14 +495,14 @@ TEST(MainMenuOnScreen, TheFullScreenBoxSwitchesTheModeBothWays)
     options.height = 720;
     EngineHarness harness(options);
     ASSERT_TRUE(harness.Ok() && GraphicsMgr::Instance().device) << "no GL window";
-    harness.Step(1, kFrame);  // level start
+    harness.Step(1, kFrameDt);  // level start
     harness.input().cursor = {0, 0, 1280, 720};
     GraphicsMgr& graphics = GraphicsMgr::Instance();
     ASSERT_FALSE(graphics.IsFullscreen());
     MainMenuMgr* menu = GetSceneMgr()->CreateObject("Menu")->AddComponent<MainMenuMgr>();
-    harness.Step(1, kFrame);
+    harness.Step(1, kFrameDt);
     Tap(harness, kEnter);
-    harness.Step(130, kFrame);
+    harness.Step(130, kFrameDt);
     Click(harness, PixelCentre(MenuPages::kMainMenu, "Option"));
     GUIBase* tick = GUIMgr::Instance()->FindPageElement(menu->Pages()[MenuPages::kOptionMenu], "FullscreenTick");
     ASSERT_NE(tick, nullptr);
@@ -523,22 +522,21 @@ TEST(MainMenuOnScreen, TheFullScreenBoxSwitchesTheModeBothWays)
 // then the first level; nothing reaches stderr on the way.
 TEST(MouseMenuScene, EnterAndAClickOnStartLeadThroughTheLoadingSceneToTheFirstLevel)
 {
-    constexpr float kDt = kFrame;
     EngineHarness harness;
     ASSERT_TRUE(harness.Ok());
     testing::internal::CaptureStderr();
     harness.LoadScene("Assets\\Scenes\\mousemenu.scn");
     harness.input().cursor = {0, 0, 1280, 720};
-    harness.Step(30, kDt);
+    harness.Step(30, kFrameDt);
     ASSERT_NE(FindGameObject("Main Menu"), nullptr);
 
     Tap(harness, kEnter);
-    harness.Step(130, kDt);
+    harness.Step(130, kFrameDt);
     Click(harness, PixelCentre(MenuPages::kMainMenu, "StartGame"));
 
     auto stepUntil = [&](const char* object, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-            harness.Step(1, kDt);
+        for (int i = 0; i < static_cast<int>(seconds / kFrameDt); ++i) {
+            harness.Step(1, kFrameDt);
             if (FindGameObject(object))
                 return true;
         }

@@ -12,6 +12,7 @@
 #include "engine/gui/GUITextComp.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/SoundSystem.h"
+#include "game/GameTest.h"
 #include "support/EngineHarness.h"
 
 namespace menutest {
@@ -25,13 +26,8 @@ constexpr int kDown = 0xD0;
 constexpr int kW = 0x11;
 constexpr int kS = 0x1F;
 
-// A component of the newest object of that name, or null.
-template <class T>
-T* ComponentOf(const char* object)
-{
-    GameObject* o = FindGameObject(object);
-    return o ? o->GetComponent<T>() : nullptr;
-}
+// A component of the newest object of that name, or null (GameTest.h).
+using ::ComponentOf;
 
 // Whether the menu element on the object (an image, a text or a button) is shown.
 inline bool Shown(const char* object)

@@ -32,7 +32,6 @@ using menutest::kEscape;
 using menutest::kUp;
 using State = PauseMenuMgr::State;
 
-constexpr float kDt = 1.0f / 64.0f;
 constexpr int kP = 0x19;
 constexpr int kBackspace = 0x0E;
 
@@ -46,32 +45,30 @@ object "OutroCineEvt"
         EventNumberTarget = 99
 )";
 
-class PauseMenuTest : public ::testing::Test {
+class PauseMenuTest : public GameTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(harness.Ok());
         PersistentStore::Instance().Erase("NextLevelName");
         PersistentStore::Instance().Erase("LastCompleted");
-        testing::internal::CaptureStderr();
-        ASSERT_TRUE(scene.Compile(kLevel, levelPath)) << scene.Error();
-        harness.LoadScene(levelPath);
-        Find();
+        ExpectQuietStderr();
+        ASSERT_NO_FATAL_FAILURE(Compile(kLevel, levelPath));
+        LoadFile(levelPath);
+        FindMenu();
     }
     void TearDown() override
     {
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        GameTest::TearDown();
         ResetAppShellForTests();
     }
-    void Find()
+    void FindMenu()
     {
         menu = ComponentOf<PauseMenuMgr>("UI_PauseMenu");
         common = ComponentOf<MenuCommonItems>("UI_CommonMenu");
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(common, nullptr);
     }
-
-    void Step(int n = 1) { harness.Step(n, kDt); }
     int StepUntil(int32_t state, int limit = 400)
     {
         for (int i = 1; i <= limit; ++i) {
@@ -120,8 +117,6 @@ protected:
         return text ? text->GetText() : "";
     }
 
-    EngineHarness harness;
-    SceneSource scene;
     std::string levelPath;
     menutest::MenuInput input{harness, [this] { Step(); }};
     PauseMenuMgr* menu = nullptr;
@@ -272,7 +267,7 @@ TEST_F(PauseMenuTest, RestartReloadsTheLevelRunning)
     EXPECT_TRUE(PersistentStore::Instance().TryGetString("NextLevelName", next));
     EXPECT_EQ(next, "Assets\\Scenes\\kept.scn") << "a restart leaves the hand-over alone";
     Step(3);
-    Find();
+    FindMenu();
     EXPECT_EQ(menu->CurrentState(), State::kRevealing) << "a new level";
     EXPECT_FALSE(game_pause::EnginePaused()) << "the restarted level runs";
 }

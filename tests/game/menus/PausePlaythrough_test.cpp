@@ -25,19 +25,18 @@ using menutest::kEscape;
 using menutest::kSpace;
 using menutest::kUp;
 
-constexpr float kDt = 1.0f / 64.0f;
-
-
-class PausePlaythrough : public ::testing::Test {
+class PausePlaythrough : public GameTest {
 protected:
     void TearDown() override
     {
+        GameTest::TearDown();
         ResetAppShellForTests();
         game_pause::ReleaseAll();
     }
+    // One frame, noting each scene change asked for.
     void Step()
     {
-        harness.Step(1, kDt);
+        GameTest::Step();
         ++frames;
         SceneMgr* scene = GetSceneMgr();
         if (scene->IsSceneChangeRequested() && (scenes.empty() || scenes.back() != scene->PendingScenePath()))
@@ -55,7 +54,6 @@ protected:
         return done();
     }
 
-    EngineHarness harness;
     menutest::MenuInput input{harness, [this] { Step(); }};
     std::vector<std::string> scenes;
     int frames = 0;
@@ -63,10 +61,9 @@ protected:
 
 TEST_F(PausePlaythrough, FromTheLogoIntoTheLevelPausedAndBackToTheMainMenu)
 {
-    ASSERT_TRUE(harness.Ok());
     PersistentStore::Instance().Erase("Progress");
-    testing::internal::CaptureStderr();
-    harness.LoadScene("Assets\\Scenes\\logo.scn");
+    ExpectQuietStderr();
+    LoadFile("Assets\\Scenes\\logo.scn");
 
     // The logo plays to its end; Space skips the title once it shows.
     MainMenuMgr_QX* mainMenu = nullptr;
@@ -111,7 +108,6 @@ TEST_F(PausePlaythrough, FromTheLogoIntoTheLevelPausedAndBackToTheMainMenu)
                                                 "Assets\\Scenes\\loadlevel.scn", "Assets\\Scenes\\Behaviours.scn",
                                                 "Assets\\Scenes\\loadlevel.scn", "Assets\\Scenes\\mainmenu.scn"}));
     EXPECT_LT(frames, 64 * 60) << "within a minute of play";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -22,9 +22,7 @@ namespace {
 
 using menutest::ComponentOf;
 using menutest::kEscape;
-constexpr float kDt = 1.0f / 64.0f;
 constexpr int kR = 0x13;
-
 
 bool GroupPaused(SoundChannelGroup* group)
 {
@@ -39,25 +37,21 @@ Vector3 WorldPosition(const char* object)
     return t->GetWorldPositionCached();
 }
 
-class PauseSupportTest : public ::testing::Test {
+class PauseSupportTest : public GameTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(harness.Ok());
         game_pause::ReleaseAll();
-        testing::internal::CaptureStderr();
+        ExpectQuietStderr();
     }
     void TearDown() override
     {
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        GameTest::TearDown();
         ResetAppShellForTests();
         game_pause::ReleaseAll();
     }
-    void Load(const std::string& text) { ASSERT_TRUE(scene.Load(harness, text)) << scene.Error(); }
-    void Step(int n = 1) { harness.Step(n, kDt); }
 
-    EngineHarness harness;
-    SceneSource scene;
     menutest::MenuInput input{harness, [this] { Step(); }};
 };
 
@@ -90,11 +84,11 @@ object "Focus"
 
 TEST_F(PauseSupportTest, WithThePauseMenuOneFocusChangeIsHeardOnce)
 {
-    ASSERT_TRUE(scene.Load(harness, R"(
+    ASSERT_NO_FATAL_FAILURE(Load(R"(
 include "LevelUI.pf"
 object "Focus"
     component PausingWhenLoseFocus
-)")) << scene.Error();
+)"));
     PauseMenuMgr* menu = ComponentOf<PauseMenuMgr>("UI_PauseMenu");
     for (int i = 0; i < 400 && menu->CurrentState() != PauseMenuMgr::kRunning; ++i)
         Step();
@@ -120,13 +114,13 @@ object "Focus"
 
 TEST_F(PauseSupportTest, TempDisableBlocksANewOpeningOnly)
 {
-    ASSERT_TRUE(scene.Load(harness, R"(
+    ASSERT_NO_FATAL_FAILURE(Load(R"(
 include "LevelUI.pf"
 object "Cutscene guard"
     component PauseMenuTempDisable
         DisableEvtStr = "Cutscene"
         ReenableEvtStr = "Cutscene done"
-)")) << scene.Error();
+)"));
     PauseMenuMgr* menu = ComponentOf<PauseMenuMgr>("UI_PauseMenu");
     for (int i = 0; i < 400 && menu->CurrentState() != PauseMenuMgr::kRunning; ++i)
         Step();

@@ -99,7 +99,7 @@ TEST_F(TransitScreensTest, ACoverThenTheLoadIconThenTheCompletionAtTheSpeedGiven
     EXPECT_FALSE(loadIcon->IsActive());
     EXPECT_EQ(loadIcon->GetColor(), (Color{1.0f, 1.0f, 1.0f, 1.0f}));
     Step();
-    EXPECT_NEAR(Offset(screen, 0).x, 640.0f + 100.0f * (1.0f - kDt), kTolerance) << "from the outer position";
+    EXPECT_NEAR(Offset(screen, 0).x, 640.0f + 100.0f * (1.0f - kFrameDt), kTolerance) << "from the outer position";
     Step(31);  // half a second: half way in
     EXPECT_NEAR(Offset(screen, 1).y, 360.0f + 50.0f, kTolerance);
     Step(32);  // one second: at the centre, the icon shows
@@ -132,7 +132,7 @@ TEST_F(TransitScreensTest, ACoverStartedDuringARevealJumpsToItsOwnStart)
     EXPECT_NEAR(Offset(screen, 0).x, 640.0f + 50.0f, kTolerance);
     screen->Play(true);
     Step();
-    EXPECT_NEAR(Offset(screen, 0).x, 640.0f + 100.0f * (1.0f - kDt / 2.0f), kTolerance);
+    EXPECT_NEAR(Offset(screen, 0).x, 640.0f + 100.0f * (1.0f - kFrameDt / 2.0f), kTolerance);
     EXPECT_TRUE(screen->Covering());
     EXPECT_EQ(completions, 0) << "the replaced reveal did not complete";
 }
@@ -197,7 +197,7 @@ TEST_F(TransitScreensTest, TheTurningRevealShrinksItsOverlayInTheSquareOfItsDura
         if (duration > 0.0f) {
             // 0.25 s in all: at 0.125 s half way, half the scale and half the turn.
             Step(7);
-            const float r = 1.0f - 8.0f * kDt / 0.25f;
+            const float r = 1.0f - 8.0f * kFrameDt / 0.25f;
             EXPECT_NEAR(black->GetScale().x, 2.0f * r, kTolerance);
             EXPECT_NEAR(black->GetScale().y, 2.0f * r, kTolerance);
             EXPECT_NEAR(black->GetRotationDeg(), 3600.0f * r, 0.5f);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "../behaviours/BehaviourScene.h"
-#include "game/PublishedDefaults.h"
 
 namespace {
 
@@ -51,13 +50,6 @@ protected:
     GUIImageComp* image = nullptr;
     Audio* audio = nullptr;
 };
-
-TEST_F(WarningTest, PublishesFlashSpeedAndFlashDuration)
-{
-    Load("object \"Holder\"\n");
-    Step();
-    ExpectPublishedDefaults(Find("Holder"), "WarningGUI", {{"FlashSpeed", "1"}, {"FlashDuration", "3"}});
-}
 
 TEST_F(WarningTest, InvisibleAndSilentUntilStarted)
 {
@@ -111,7 +103,7 @@ TEST_F(WarningTest, AStartDuringAFadeOutBeginsAgainFromClear)
     EXPECT_EQ(image->GetColor().a, 0.0f) << "clear at once";
     EXPECT_TRUE(audio->IsPlaying());
     Step();
-    EXPECT_FLOAT_EQ(image->GetColor().a, 1.0f / 16.0f);
+    EXPECT_FLOAT_EQ(image->GetColor().a, kStepDt);
     int flashes = 0, updates = 0;
     RunOut(flashes, updates);
     EXPECT_EQ(flashes, 2) << "the whole warning again";

@@ -90,7 +90,7 @@ TEST_F(WidgetsSceneTest, TheMarkerFollowsTheBoatOnScreenAndOffBothEdges)
     ASSERT_NE(marker, nullptr);
     float lowest = 1.0f, highest = 0.0f;
     int onScreen = 0;
-    for (int frame = 0; frame < 16 * 16; ++frame) {
+    for (int frame = 0; frame < 16 * kStepsPerSecond; ++frame) {
         // The marker follows where the boat stood when the frame's updates began.
         Camera* camera = CameraSystem::Instance()->GetCurrentCamera();
         ASSERT_NE(camera, nullptr);

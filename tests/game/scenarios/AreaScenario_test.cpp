@@ -24,13 +24,6 @@ std::vector<Collision3D*> Visitors(std::initializer_list<int32_t> layers)
     return out;
 }
 
-std::vector<GameObject*> FindObjectsNamed(const char* name)
-{
-    std::vector<GameObject*> out;
-    GetSceneMgr()->FindObjects(name, out);
-    return out;
-}
-
 TEST_F(AreaTest, AnAreaEndsWhenItsCountHasHeldAndPausesOnStandby)
 {
     Load(R"(
@@ -45,7 +38,7 @@ object "Bay"
         WakeId = Resume
         ScenarioStringId = Bay
 )");
-    auto* bay = Step<AreaScenario>("Bay");
+    auto* bay = Get<AreaScenario>("Bay");
     const std::vector<Collision3D*> v = Visitors({3, 4, 5});
     auto stay = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -57,7 +50,7 @@ object "Bay"
     RunTo(0);
     ASSERT_TRUE(bay->IsListeningForStandby());
     stay(2);  // the first stable frame adds its dt
-    EXPECT_FLOAT_EQ(bay->m_accumulated, kStepDt);
+    EXPECT_FLOAT_EQ(bay->m_accumulated, kFrameDt);
     Say(LEVEL_EVENT_END, "Pause");
     RunTo(Frame() + kEventDelay);
     ASSERT_TRUE(bay->m_standby);
@@ -90,7 +83,7 @@ object "Empty"
         StandbyId = Pause
         ScenarioStringId = Empty
 )");
-    auto* area = Step<AreaScenario>("Empty");
+    auto* area = Get<AreaScenario>("Empty");
     RunTo(0);
     EXPECT_FALSE(area->IsListeningForStandby());
     RunTo(2 + kEventDelay);
@@ -110,7 +103,7 @@ object "Pen"
         EqualToEventName = Enough
         GreaterThanEventName = Many
 )");
-    auto* pen = Step<AreaTrackerScenario>("Pen");
+    auto* pen = Get<AreaTrackerScenario>("Pen");
     const std::vector<Collision3D*> v = Visitors({3, 3, 3, 0});
     // Per frame, how many of the visitors stay (the first n).
     const int counts[] = {0, 1, 2, 1, 2, 2, 2, 2, 3, 3, 3, 3, 1, 1, 1, 1, 1, 1};
@@ -156,7 +149,7 @@ object "Hulk"
     object "Stern"
         position -1 0 0
 )");
-    auto* pen = Step<AreaTrackerScenario>("Pen");
+    auto* pen = Get<AreaTrackerScenario>("Pen");
     Collision3D* bow = AddSphereCollider(FindGameObject("Bow"), 1.0f, 3);
     Collision3D* stern = AddSphereCollider(FindGameObject("Stern"), 1.0f, 3);
     auto stay = [&](int last) {
@@ -168,11 +161,11 @@ object "Hulk"
     };
     stay(1);
     ASSERT_EQ(pen->Tracked().size(), 2u);
-    const int before = static_cast<int>(FindObjectsNamed("Debris").size());
+    const int before = Count("Debris");
     Say(LEVEL_EVENT_END, "Clear");
     stay(1 + kEventDelay);
     EXPECT_EQ(FindGameObject("Hulk"), nullptr);
-    std::vector<GameObject*> wrecks = FindObjectsNamed("Debris");
+    std::vector<GameObject*> wrecks = All("Debris");
     ASSERT_EQ(static_cast<int>(wrecks.size()), before + 2);
     RunTo(2 + kEventDelay);
     EXPECT_EQ(ByFrame(Trace()), ByFrame(TraceTable({

@@ -107,15 +107,15 @@ object "Armed"
         const int heard = Frame() + kEventDelay;
         RunTo(heard);
         EXPECT_EQ(Current(), IndexOf(c.current));
-        EXPECT_FALSE(Step<CameraScenario>(c.object ? c.object : c.trigger)->IsActive());
+        EXPECT_FALSE(Get<CameraScenario>(c.object ? c.object : c.trigger)->IsActive());
         RunTo(heard + 2);
         expected.push_back(Line(heard, kEnd, c.trigger));
         expected.push_back(Line(heard + 1, kStart, c.trigger));
         expected.push_back(Line(heard + 1, kEnd, c.trigger));  // ended in the handler
     }
     // Switching off the last camera that renders leaves none.
-    Step<CameraScenario>("Rig")->m_activityState = false;
-    Step<CameraScenario>("Rig")->SwitchCamera();
+    Get<CameraScenario>("Rig")->m_activityState = false;
+    Get<CameraScenario>("Rig")->SwitchCamera();
     EXPECT_EQ(Current(), -1);
     EXPECT_EQ(Trace(), expected);
 }
@@ -159,7 +159,7 @@ object "Once"
     EXPECT_NEAR(after.x, world.x, 1e-6f);
     EXPECT_NEAR(after.y, world.y, 1e-6f);
     EXPECT_NEAR(after.z, world.z, 1e-6f);
-    CameraShake* shake = Step<CameraShakeScenario>("Every")->Shaker();
+    CameraShake* shake = Get<CameraShakeScenario>("Every")->Shaker();
     ASSERT_EQ(shake, camera->GetComponent<CameraShake>());
     EXPECT_FALSE(shake->IsShaking());
     Say(LEVEL_START, "");
@@ -174,10 +174,10 @@ object "Once"
     EXPECT_EQ(rig->GetTransform()->GetPosition(), Vector3{});
     // The repeating step announces each trigger as an update and never ends, nor is it triggered;
     // the one-shot step without a camera announces its start once.
-    EXPECT_TRUE(Step<CameraShakeScenario>("Every")->IsWaiting());
-    EXPECT_FALSE(Step<CameraShakeScenario>("Every")->IsTriggered());
-    EXPECT_TRUE(Step<CameraShakeScenario>("Once")->IsTriggered());
-    EXPECT_EQ(Step<CameraShakeScenario>("Once")->Shaker(), nullptr);
+    EXPECT_TRUE(Get<CameraShakeScenario>("Every")->IsWaiting());
+    EXPECT_FALSE(Get<CameraShakeScenario>("Every")->IsTriggered());
+    EXPECT_TRUE(Get<CameraShakeScenario>("Once")->IsTriggered());
+    EXPECT_EQ(Get<CameraShakeScenario>("Once")->Shaker(), nullptr);
     EXPECT_EQ(Trace(), (std::vector<std::string>{
                            Line(1, "LEVEL_START", ""),
                            Line(2, kStart, "Once"),

@@ -125,8 +125,8 @@ TEST_F(CinematicScenarioTest, TheFlyInAndTheFlyOutGlideFrameByFrameAndHandTheVie
                            Line(in + 15 + kEventDelay, kEnd, "Out"),
                        }));
     EXPECT_EQ(floats.values, (std::vector<float>{0.75f, -1.0f}));
-    EXPECT_FALSE(Step<CinematicScenario>("Fly in")->IsActive());
-    EXPECT_FALSE(Step<CinematicScenario>("Fly out")->IsActive());
+    EXPECT_FALSE(Get<CinematicScenario>("Fly in")->IsActive());
+    EXPECT_FALSE(Get<CinematicScenario>("Fly out")->IsActive());
     harness.engine().Events().RemoveObserver(begin, MethodCallback<FloatListener>(&floats, &FloatListener::OnEvent));
     harness.engine().Events().RemoveObserver(end, MethodCallback<FloatListener>(&floats, &FloatListener::OnEvent));
 }
@@ -143,7 +143,7 @@ object "Other Camera"
     Say(LEVEL_EVENT_END, "In");
     const int in = Frame() + kEventDelay;
     RunTo(in + 7);
-    Step<CinematicScenario>("Fly out")->SetCameraName("Other Camera");
+    Get<CinematicScenario>("Fly out")->SetCameraName("Other Camera");
     EXPECT_EQ(Current(), Cam("Other Camera")->m_index);
     RunTo(in + 8);
     EXPECT_EQ(T("Other Camera")->GetPosition(), (Vector3{0.0f, 0.0f, 20.0f - 20.0f * 9.0f / 16.0f}));
@@ -260,7 +260,7 @@ TEST_F(CinematicScenarioTest, GlidesWithNothingToBlendEndOnTheirFirstUpdate)
         const std::vector<std::string> trace = Trace();
         EXPECT_EQ(std::vector<std::string>(trace.begin() + static_cast<std::ptrdiff_t>(before), trace.end()), lines);
         if (std::string(c.properties).find("-3") != std::string::npos) {
-            EXPECT_EQ(Step<CinematicScenario>("Glide")->GetCameraTransitionTime(), 0.0f);
+            EXPECT_EQ(Get<CinematicScenario>("Glide")->GetCameraTransitionTime(), 0.0f);
         }
     }
 }
@@ -297,7 +297,7 @@ object "Switched off"
         ScenarioStringId = "Switched off"
 )");
     RunTo(0);
-    Step<CinematicScenario>("Switched off")->SetActive(false);
+    Get<CinematicScenario>("Switched off")->SetActive(false);
     Say(LEVEL_EVENT_END, "Go");
     const int go = Frame() + kEventDelay;
     RunTo(go + 1 + kEventDelay);
@@ -309,11 +309,11 @@ object "Switched off"
                                     Line(go + 1, kStart, "Sourceless"),
                                     Line(go + 1, kStart, "Nested"),
                                 }));
-    EXPECT_FALSE(Step<CinematicScenario>("Nested")->IsActive());
-    EXPECT_FALSE(Step<CinematicScenario>("Sourceless")->IsActive());
+    EXPECT_FALSE(Get<CinematicScenario>("Nested")->IsActive());
+    EXPECT_FALSE(Get<CinematicScenario>("Sourceless")->IsActive());
     EXPECT_FALSE(Cam("Rigged Camera")->IsActive());
     ExpectNear(T("Cine Camera")->GetRotation().ForwardAxis(), (Vector3{-10.0f, 0.0f, 5.0f}).Normalized());
-    EXPECT_TRUE(Step<CinematicScenario>("Switched off")->IsWaiting());
+    EXPECT_TRUE(Get<CinematicScenario>("Switched off")->IsWaiting());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ object "Count"
                            {3 * d, kEnd, "Hit"},
                            {3 * d + 1, kEnd, "Count"},
                        }));
-    auto* counter = Step<EventCounterScenario>("Count");
+    auto* counter = Get<EventCounterScenario>("Count");
     EXPECT_EQ(counter->m_eventNumberCounter, 3) << "kept for the pause menu";
     EXPECT_FALSE(counter->IsActive());
 }
@@ -110,7 +110,7 @@ object "Updates"
         {"Loaded", 3, true},    {"Armed", 2, true}, {"Updates", 1, true},
     };
     for (const auto& c : cases) {
-        auto* counter = Step<EventCounterScenario>(c.name);
+        auto* counter = Get<EventCounterScenario>(c.name);
         EXPECT_EQ(counter->m_eventNumberCounter, c.counted) << c.name;
         EXPECT_EQ(counter->IsActive(), !c.ended) << c.name;
         EXPECT_EQ(recorder.FrameOf("level", LEVEL_EVENT_END, c.name), c.ended ? 2 * kEventDelay + 1 : -1) << c.name;
@@ -118,7 +118,7 @@ object "Updates"
     EXPECT_EQ(recorder.FrameOf("level", LEVEL_EVENT_START, "Armed"), -1) << "armed: no start";
 
     // Only the three kinds a counter hears are read.
-    auto* counter = Step<EventCounterScenario>("Negative");
+    auto* counter = Get<EventCounterScenario>("Negative");
     ReadProperty(*counter, "EventType", "LEVEL_START");
     EXPECT_EQ(counter->EventId(), LEVEL_EVENT_END);
     ReadProperty(*counter, "EventType", "LEVEL_EVENT_START");

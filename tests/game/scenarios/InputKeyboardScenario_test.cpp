@@ -32,7 +32,7 @@ object "Unknown"
     component KeyboardScenario
         Key = ENTER
 )");
-    auto* unknown = Step<KeyboardScenario>("Unknown");
+    auto* unknown = Get<KeyboardScenario>("Unknown");
     ReadProperty(*unknown, "Key", "NO_SUCH_KEY");
     EXPECT_EQ(WriteProperty(*unknown, "Key"), "ENTER") << "an unknown name keeps the key";
     auto& keys = harness.input().keys;
@@ -59,7 +59,7 @@ object "Unknown"
                                     {armed + 5 + kEventDelay, kUpdate, "Each"},
                                     {armed + 5 + kEventDelay, kEnd, "Twice"},
                                 })));
-    EXPECT_TRUE(Step<KeyboardScenario>("Each")->IsActive()) << "a count of 0 never ends";
+    EXPECT_TRUE(Get<KeyboardScenario>("Each")->IsActive()) << "a count of 0 never ends";
 }
 
 TEST_F(InputKeyboardTest, BindingsCountPressesOnThePadsAndWaitForTheHeldBinding)
@@ -98,8 +98,8 @@ object "Armed at zero"
         ScenarioStringId = "Armed at zero"
 )");
     RunTo(0);
-    EXPECT_FALSE(Step<InputScenario>("Armed at zero")->IsActive()) << "its counter already equals its count";
-    Step<InputScenario>("Shifted")->SetIsTriggered(true);  // armed after its start, it stays on
+    EXPECT_FALSE(Get<InputScenario>("Armed at zero")->IsActive()) << "its counter already equals its count";
+    Get<InputScenario>("Shifted")->SetIsTriggered(true);  // armed after its start, it stays on
     auto& input = harness.input();
     input.keys[kSpace] = 0x80;  // no pad connected: the every-pad forms never count; not shifted
     RunTo(1);
@@ -116,7 +116,7 @@ object "Armed at zero"
                                     {3 + kEventDelay, kEnd, "Keyboard on every pad"},
                                     {3 + kEventDelay, kUpdate, "Shifted"},
                                 })));
-    EXPECT_TRUE(Step<InputScenario>("Loaded past")->IsActive()) << "a counter past the count never meets it";
+    EXPECT_TRUE(Get<InputScenario>("Loaded past")->IsActive()) << "a counter past the count never meets it";
 }
 
 }  // namespace

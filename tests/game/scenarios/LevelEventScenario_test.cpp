@@ -65,10 +65,10 @@ object "Unnamed branch"
                            {go + 2, kStart, "After C"},
                            {go + 2, kStart, "Unnamed timer"},
                        }));
-    EXPECT_TRUE(Step<RandomiseScenario>("Unnamed branch")->IsWaiting());
+    EXPECT_TRUE(Get<RandomiseScenario>("Unnamed branch")->IsWaiting());
     for (const char* relay : {"Fan", "Kick"}) {
-        EXPECT_FALSE(Step<LevelEventScenario>(relay)->IsActive()) << relay;
-        EXPECT_TRUE(Step<LevelEventScenario>(relay)->IsTriggered()) << relay;
+        EXPECT_FALSE(Get<LevelEventScenario>(relay)->IsActive()) << relay;
+        EXPECT_TRUE(Get<LevelEventScenario>(relay)->IsTriggered()) << relay;
     }
 }
 
@@ -83,7 +83,7 @@ object "Sleeper"
         EventNameId = Progress
 )");
     RunTo(0);
-    auto* relay = Step<LevelEventScenario>("Sleeper");
+    auto* relay = Get<LevelEventScenario>("Sleeper");
     relay->SetActive(false);
     Say(LEVEL_EVENT_END, "Wake");
     RunTo(kEventDelay + 1);
@@ -106,7 +106,7 @@ object "Sleeper"
 TEST_F(LevelEventScenarioTest, TheKindIsReadOnlyFromAnExactKindName)
 {
     Load("object \"Relay\"\n    component LevelEventScenario\n");
-    auto* relay = Step<LevelEventScenario>("Relay");
+    auto* relay = Get<LevelEventScenario>("Relay");
     EXPECT_EQ(WriteProperty(*relay, "EventType"), "LEVEL_EVENT_END");
     const struct {
         const char* text;

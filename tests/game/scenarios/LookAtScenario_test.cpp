@@ -33,7 +33,7 @@ object "Turn"
 TEST_F(LookAtScenarioTest, TheTurnEndsOnTheTargetAtItsDurationThenFollowsItUntilStopped)
 {
     Load(kScene);
-    auto* step = Step<LookAtScenario>("Turn");
+    auto* step = Get<LookAtScenario>("Turn");
     RunTo(0);
     Say(LEVEL_EVENT_END, "Go");
     const int go = Frame() + kEventDelay;
@@ -73,7 +73,7 @@ object "Snap"
         TargetName = Buoy
         ScenarioStringId = Snap
 )");
-    auto* snap = Step<LookAtScenario>("Snap");
+    auto* snap = Get<LookAtScenario>("Snap");
     RunTo(1);
     // Armed in the scene: no start; the step's own object faces the buoy from its first update, and
     // its timer is never touched.

@@ -54,7 +54,7 @@ object "Coin"
     RunTo(kEventDelay + 1);
     Say(LEVEL_EVENT_END, "Done");  // ended: ignored
     RunTo(2 * kEventDelay + 1);
-    Step<RandomiseScenario>("Coin")->SetActive(true);
+    Get<RandomiseScenario>("Coin")->SetActive(true);
     Say(LEVEL_EVENT_END, "Done");
     RunTo(3 * kEventDelay + 2);
 
@@ -100,7 +100,7 @@ object "Blank"
     Say(LEVEL_START, "");
     Say(LEVEL_EVENT_END, "Done");
     RunTo(kEventDelay);
-    EXPECT_TRUE(Step<RandomiseScenario>("Blank")->IsActive()) << "the trigger does not draw";
+    EXPECT_TRUE(Get<RandomiseScenario>("Blank")->IsActive()) << "the trigger does not draw";
     Say(LEVEL_EVENT_END, "");  // Blank's completion has an empty name
     RunTo(2 * kEventDelay + 2);
 

@@ -118,7 +118,7 @@ TEST_F(RelativeTransformScenarioTest, TheFourCurvesAtAQuarterHalfAndTheEnd)
 TEST_F(RelativeTransformScenarioTest, CurveNamesReadWithoutRegardToCaseAndWriteInCapitals)
 {
     Load(kScene);
-    auto* step = Step<RelativeTransformScenario>("Ease in out");
+    auto* step = Get<RelativeTransformScenario>("Ease in out");
     EXPECT_EQ(step->m_shiftEasing, RelativeTransformScenario::kEaseInOut);
     EXPECT_EQ(WriteProperty(*step, "ShiftEasing"), "EASE_IN_OUT");
     for (const char* text : {"LINEAR", "Ease_In_Out_", "", "bounce"}) {

@@ -1,14 +1,14 @@
 #pragma once
-// Scenario steps on the headless engine: a scene written in the source form, the level events it
-// hears recorded with frame numbers counted from the scene's first running frame (0), and events
-// said by the test as a script would.
+// Scenario steps on the headless engine (GameTest): a scene written in the source form, the level
+// events it hears recorded with frame numbers counted from the scene's first running frame (0),
+// and events said by the test as a script would.
 //
 // Steps start last-added first (the logic system's order), so within one dispatch the observers
 // of a scene's steps are called in that order, and their updates run in it.
 //
 // Frames: an event queued during frame N (by a step's update, or by Say before frame N runs) is
 // heard in frame N + kEventDelay; one queued by an observer while frame N's events are dispatched
-// is heard in frame N + 1. The fixed dt is exact in binary, so timers end on whole frames.
+// is heard in frame N + 1. The frame time is kFrameDt, so timers end on whole frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,29 +16,26 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneMgr.h"
-#include "game/Gameplay.h"
-#include "support/EngineHarness.h"
-#include "support/EventRecorder.h"
-#include "support/SceneSource.h"
 #include "TraceTable.h"
-
-inline constexpr float kStepDt = 1.0f / 64.0f;
+#include "game/GameTest.h"
+#include "game/Gameplay.h"
+#include "support/EventRecorder.h"
 
 // The id texts of the recorder's lines.
 inline constexpr const char* kStart = "LEVEL_EVENT_START";
 inline constexpr const char* kUpdate = "LEVEL_EVENT_UPDATE";
 inline constexpr const char* kEnd = "LEVEL_EVENT_END";
 
-class ScenarioFixture : public ::testing::Test {
+class ScenarioFixture : public GameTest {
 protected:
     ScenarioFixture() : recorder([this] { return harness.frame() - firstFrame; }) {}
 
-    // Loads the scene and starts recording; the next Run runs frame 0.
+    // Loads the scene and starts recording; the next RunTo runs frame 0.
     void Load(const std::string& text)
     {
-        ASSERT_TRUE(harness.Ok());
-        ASSERT_TRUE(scene.Load(harness, text)) << scene.Error();
+        GameTest::Load(text);
+        if (HasFatalFailure())
+            return;
         firstFrame = harness.frame() + 1;
         ASSERT_TRUE(recorder.ListenLevel());
     }
@@ -47,7 +44,7 @@ protected:
     {
         const int n = last - Frame();
         if (n > 0)
-            harness.Step(n, kStepDt);
+            Step(n);
     }
     // The frame that ran last (-1 before the first).
     int Frame() const { return harness.frame() - firstFrame; }
@@ -65,12 +62,6 @@ protected:
             events->Dispatch(LevelEventType(id, new LevelEventData(name)));
     }
 
-    template <class T>
-    static T* Step(const char* object)
-    {
-        GameObject* o = FindGameObject(object);
-        return o ? o->GetComponent<T>() : nullptr;
-    }
     // The index of a published property by name, -1 when the class has none.
     static int PropertyIndex(const Serializable& s, const std::string& name)
     {
@@ -120,8 +111,6 @@ protected:
     // One line of a trace as the recorder writes it (whole traces: TraceTable).
     static std::string Line(int frame, const char* id, const std::string& name) { return TraceLine(frame, id, name); }
 
-    EngineHarness harness;
-    SceneSource scene;
     int firstFrame = 0;
     EventRecorder recorder;
 };

@@ -185,7 +185,7 @@ TEST_F(ScenarioSceneTest, TheTourFliesSwingsSailsAndPlacesTheMarkerAhead)
     EXPECT_TRUE(near(transform("Marker")->GetWorldPosition(), Vector3{9.0f, 0.0f, 6.0f}));
     EXPECT_TRUE(renders("Deck Camera"));
     RunTo(kLastFrame + 30);
-    EXPECT_FALSE(Step<LookAtScenario>("Lookout turn")->IsActive()) << "stopped by the marker";
+    EXPECT_FALSE(Get<LookAtScenario>("Lookout turn")->IsActive()) << "stopped by the marker";
     testing::internal::GetCapturedStdout();
 }
 
@@ -210,7 +210,7 @@ TEST_F(ScenarioSceneTest, TheChainEndsByTakingThePlayerOnThroughTheTransitScreen
                   std::to_string(left + 1) + " LevelEventType LEVEL_EVENT_END \"Onward\"",
                   std::to_string(left + 2) + " LevelEventType LEVEL_EVENT_START \"Fallback wait\"",
               }));
-    auto* transit = Step<PelkoTransitScreen>("TransitScreen");
+    auto* transit = Get<PelkoTransitScreen>("TransitScreen");
     ASSERT_NE(transit, nullptr);
     EXPECT_TRUE(transit->Covering());
     int frames = 0;
@@ -221,7 +221,7 @@ TEST_F(ScenarioSceneTest, TheChainEndsByTakingThePlayerOnThroughTheTransitScreen
     EXPECT_NEAR(Frame() - (left + 1), 96, 2) << "the cover and the loading icon";
     EXPECT_EQ(GetSceneMgr()->PendingScenePath(), "Assets\\Scenes\\loadlevel.scn");
     for (int i = 0; i < 600 && !FindGameObject("Plim"); ++i)
-        harness.Step(1, kStepDt);
+        Step();
     EXPECT_NE(FindGameObject("Plim"), nullptr) << "the behaviours level";
     EXPECT_NE(FindGameObject("UI_PauseMenu"), nullptr);
 }
@@ -248,8 +248,7 @@ TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
     RunTo(40);
     harness.input().keys[kSpace] = 0;
     RunTo(40 + 8);
-    std::vector<GameObject*> boats;
-    GetSceneMgr()->FindObjects("Drill boat", boats);
+    std::vector<GameObject*> boats = All("Drill boat");
     ASSERT_EQ(boats.size(), 2u);
     for (GameObject* boat : boats)
         EXPECT_GT(boat->GetTransform()->GetWorldPosition().x, 4.0f) << "through the gate into the wave area";
@@ -260,11 +259,9 @@ TEST_F(ScenarioSceneTest, TheDrillRunsOnTheSpaceBar)
     harness.input().keys[kSpace] = 0;
     RunTo(160);
     testing::internal::GetCapturedStdout();
-    boats.clear();
-    GetSceneMgr()->FindObjects("Drill boat", boats);
+    boats = All("Drill boat");
     EXPECT_TRUE(boats.empty()) << "cleared";
-    std::vector<GameObject*> wreckage;
-    GetSceneMgr()->FindObjects("Debris", wreckage);
+    std::vector<GameObject*> wreckage = All("Debris");
     EXPECT_EQ(wreckage.size(), 2u) << "one piece where each boat was";
     EXPECT_FLOAT_EQ(FindGameObject("Ship")->GetComponent<GenericHealth>()->GetHealth(), 70.0f);
     std::vector<std::string> drill;

@@ -130,10 +130,10 @@ TEST_F(ScenarioStepTest, ATimerChainTakesOneFrameForEachAnnouncementAndTheDelayF
                            {same2 + 1 + kEventDelay, kEnd, "Unnamed"},
                        }));
     // The names must match exactly: another letter case or one more character start nothing.
-    EXPECT_TRUE(Step<TimerScenario>("Other case")->IsWaiting());
-    EXPECT_TRUE(Step<TimerScenario>("Longer")->IsWaiting());
-    EXPECT_FALSE(Step<TimerScenario>("Same 2")->IsActive()) << "ended";
-    EXPECT_EQ(Step<TimerScenario>("Same 2")->m_timer, 0.0625f);
+    EXPECT_TRUE(Get<TimerScenario>("Other case")->IsWaiting());
+    EXPECT_TRUE(Get<TimerScenario>("Longer")->IsWaiting());
+    EXPECT_FALSE(Get<TimerScenario>("Same 2")->IsActive()) << "ended";
+    EXPECT_EQ(Get<TimerScenario>("Same 2")->m_timer, 0.0625f);
 }
 
 TEST_F(ScenarioStepTest, SettersMoveAStartedStepBetweenWaitingAndArmed)
@@ -162,10 +162,10 @@ object "Done"
         ScenarioStringId = Done
 )");
     RunTo(0);
-    auto* renamed = Step<TimerScenario>("Renamed");
-    auto* emptied = Step<TimerScenario>("Emptied");
-    auto* armed = Step<TimerScenario>("Armed");
-    auto* disarmed = Step<TimerScenario>("Disarmed");
+    auto* renamed = Get<TimerScenario>("Renamed");
+    auto* emptied = Get<TimerScenario>("Emptied");
+    auto* armed = Get<TimerScenario>("Armed");
+    auto* disarmed = Get<TimerScenario>("Disarmed");
     renamed->SetScenarioTriggerId("Two");  // stays on the end events, now for "Two"
     emptied->SetScenarioTriggerId("");     // moves to LEVEL_START
     emptied->SetScenarioTriggerId(nullptr);
@@ -182,7 +182,7 @@ object "Done"
     RunTo(kEventDelay);
 
     // A triggered step does not wait again when its trigger name changes.
-    auto* done = Step<TimerScenario>("Done");
+    auto* done = Get<TimerScenario>("Done");
     done->SetScenarioTriggerId("");
     EXPECT_FALSE(done->IsWaiting());
     Say(LEVEL_START, "");
@@ -262,7 +262,7 @@ object "Waiting"
     EXPECT_EQ(FindGameObject("Victim")->GetComponent<TimerScenario>(), nullptr);
     EXPECT_EQ(Trace(), TraceTable({{kEventDelay, kEnd, "Go"}, {kEventDelay + 1, kStart, "Survivor"}}));
     EXPECT_EQ(GlobalObservers(), waiting - 3) << "the victim took its observer back, the others stopped waiting";
-    EXPECT_FLOAT_EQ(Step<TimerScenario>("Armed")->m_timer, 2 * kStepDt);
+    EXPECT_FLOAT_EQ(Get<TimerScenario>("Armed")->m_timer, 2 * kFrameDt);
 
     // Destroyed while waiting: its observer goes with it. One destroyed after its trigger has none.
     harness.engine().Scene().DestroyObject(FindGameObject("Waiting")->GetIndex());
@@ -372,8 +372,8 @@ object "Unpausable"
     RunTo(go + 2);  // three updates of the eight
     SetSystemsPaused(true);
     RunTo(30);
-    EXPECT_FLOAT_EQ(Step<TimerScenario>("Pausable")->m_timer, 3 * kStepDt);
-    EXPECT_FALSE(Step<TimerScenario>("Unpausable")->IsActive()) << "it ended while paused";
+    EXPECT_FLOAT_EQ(Get<TimerScenario>("Pausable")->m_timer, 3 * kFrameDt);
+    EXPECT_FALSE(Get<TimerScenario>("Unpausable")->IsActive()) << "it ended while paused";
     SetSystemsPaused(false);
     RunTo(40);
     // The unpausable timer's end waited in the queue; the pausable one counts its last five
@@ -387,69 +387,23 @@ object "Unpausable"
                        }));
 }
 
-TEST_F(ScenarioStepTest, EveryStepClassPublishesItsPropertiesInItsOrder)
+// Every step class's own properties and their order are in PublishedDefaultsTable; these are
+// the ones the protocol gives them all.
+TEST_F(ScenarioStepTest, EveryStepClassReadsAndWritesTheProtocolPropertiesAlike)
 {
-    struct Case {
-        const char* type;
-        std::vector<std::string> names;
-    };
-    const Case cases[] = {
-        {"TimerScenario", {"IsTriggered", "Duration", "Timer", "ScenarioTriggerId", "ScenarioStringId"}},
-        {"LevelEventScenario", {"IsTriggered", "EventNameId", "EventType", "ScenarioTriggerId", "ScenarioStringId"}},
-        {"EventCounterScenario",
-         {"IsTriggered", "EventNameId", "EventType", "EventNumberTarget", "EventNumberCounter", "ScenarioTriggerId",
-          "ScenarioStringId"}},
-        {"RandomiseScenario",
-         {"IsTriggered", "ActivationPercentage", "ScenarioTriggerId", "ScenarioStringId", "EventCompleteId",
-          "RandomisedTrueId", "RandomisedFalseId"}},
-        {"TimedDestroyScenario",
-         {"IsTriggered", "TargetName", "GlobalTarget", "Duration", "Timer[Read Only]", "ScenarioTriggerId",
-          "ScenarioStringId"}},
-        {"ToggleObjectScenario",
-         {"IsTriggered", "TargetObjectName", "GlobalObject", "ActivityState", "TargetChildren", "AllChildren",
-          "ShiftChildrenToRoot", "HierarchyPosition", "ScenarioTriggerId", "ScenarioStringId", "ActivationId",
-          "DeactivationId"}},
-        {"CinematicScenario",
-         {"IsTriggered", "ToCinematic", "TransitionTime", "LookAtName", "CameraName", "GlobalTarget",
-          "SourceLookAtName", "SourceCameraName", "GlobalSource", "DuplicateSource", "CameraTransitionTime",
-          "CurrentTransitTimer", "CameraPosition", "CameraDelta", "Camera Orientation", "ScenarioTriggerId",
-          "ScenarioStringId"}},
-        {"CameraScenario",
-         {"IsTriggered", "CameraName", "GlobalCamera", "ActivityState", "ScenarioTriggerId", "ScenarioStringId"}},
-        {"CameraShakeScenario",
-         {"IsTriggered", "CameraName", "Duration", "Interval", "Radius", "ScenarioTriggerId", "ScenarioStringId",
-          "ScenarioRepeatable"}},
-        {"LookAtScenario",
-         {"IsTriggered", "SourceName", "TargetName", "UpVector", "Duration", "Timer", "ScenarioTriggerId",
-          "ScenarioStringId", "DeactivationId"}},
-        {"TransformScenario",
-         {"IsTriggered", "ShiftDuration", "ShiftTimer", "QuadraticShift", "CircularTranslation", "IsOffset",
-          "StartPosition", "StartRotate", "StartScale", "EndPosition", "EndRotate", "EndScale", "MidPoint",
-          "MidOffset", "MidUpAxis", "InternalStates", "TargetName", "ScenarioTriggerId", "ScenarioStringId"}},
-        {"RelativeShiftScenario",
-         {"IsTriggered", "MoveObject", "TargetObject", "PositionOffset", "PositionMultiplier",
-          "MoveRotationOffset", "RotationMultiplier", "MoveToTarget", "FaceTarget", "ScenarioTriggerId",
-          "ScenarioStringId"}},
-        {"RelativeTransformScenario",
-         {"IsTriggered", "ShiftDuration", "ShiftTimer", "ShiftOffset", "ShiftEasing", "ShiftStart [Read Only]",
-          "ShiftEnd [Read Only]", "TargetName", "ScenarioTriggerId", "ScenarioStringId"}},
-    };
+    const char* const types[] = {"TimerScenario", "LevelEventScenario", "EventCounterScenario", "RandomiseScenario",
+                                 "TimedDestroyScenario", "ToggleObjectScenario", "CinematicScenario",
+                                 "CameraScenario", "CameraShakeScenario", "LookAtScenario", "TransformScenario",
+                                 "RelativeShiftScenario", "RelativeTransformScenario"};
     Load("object \"Ground\"\n");
     GameObject* ground = FindGameObject("Ground");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        Component* step = ground->AddComponent(HashName(c.type));
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        Component* step = ground->AddComponent(HashName(type));
         ASSERT_NE(step, nullptr);
         Serializable* s = nullptr;
         step->GetSerializable(s);
         ASSERT_NE(s, nullptr);
-        std::vector<std::string> names;
-        for (int i = 0; i < s->PropertyCount(); ++i)
-            names.push_back(s->PropertyName(i));
-        std::vector<std::string> expected = {"Active", "Pausable"};
-        expected.insert(expected.end(), c.names.begin(), c.names.end());
-        EXPECT_EQ(names, expected);
-
         // The common texts and flags read and write the same in every class.
         EXPECT_EQ(WriteProperty(*s, "ScenarioStringId"), "default");
         ReadProperty(*s, "ScenarioTriggerId", " Gate open ");

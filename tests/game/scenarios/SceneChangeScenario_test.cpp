@@ -30,13 +30,14 @@ class SceneChangeTest : public ScenarioFixture {
 protected:
     void TearDown() override
     {
+        ScenarioFixture::TearDown();
         ResetAppShellForTests();
         game_pause::ReleaseAll();
     }
     // Runs until the pause menu (the level interface's) lets the game run.
     void ToRunning()
     {
-        menu = Step<PauseMenuMgr>("UI_PauseMenu");
+        menu = Get<PauseMenuMgr>("UI_PauseMenu");
         ASSERT_NE(menu, nullptr);
         for (int i = 0; i < 200 && menu->CurrentState() != PauseMenuMgr::kRunning; ++i)
             RunTo(Frame() + 1);
@@ -73,7 +74,7 @@ object "Next"
     RunTo(go);
     EXPECT_TRUE(GetSceneMgr()->IsSceneChangeRequested());
     EXPECT_EQ(GetSceneMgr()->PendingScenePath(), "Assets\\Scenes\\loadlevel.scn");
-    EXPECT_TRUE(Step<LoadSceneScenario>("Next")->IsTriggered());
+    EXPECT_TRUE(Get<LoadSceneScenario>("Next")->IsTriggered());
     EXPECT_EQ(Trace(), TraceTable({{go, kEnd, "Go"}})) << "its start is queued, and its scene goes";
     RunTo(go + 1);
     EXPECT_EQ(FindGameObject("loadscene"), nullptr);
@@ -93,7 +94,7 @@ object "Again"
     EXPECT_TRUE(GetSceneMgr()->IsSceneChangeRequested());
     EXPECT_EQ(GetSceneMgr()->PendingScenePath(), path);
     RunTo(2);
-    EXPECT_NE(Step<LoadSceneScenario>("Again"), nullptr) << "the scene came back";
+    EXPECT_NE(Get<LoadSceneScenario>("Again"), nullptr) << "the scene came back";
     EXPECT_TRUE(Trace().empty()) << "an armed step announces nothing";
 }
 
@@ -107,7 +108,7 @@ TEST_F(SceneChangeTest, TransitCoversTheScreenAndLeavesForTheNextSceneThroughThe
     RunTo(said + kEventDelay + 1);
     EXPECT_EQ(menu->CurrentState(), PauseMenuMgr::kLoadingLevel);
     EXPECT_EQ(menu->pendingLevel, "Behaviours.scn");
-    EXPECT_TRUE(Step<TransitToSceneScenario>("Onward")->IsActive()) << "it stays active";
+    EXPECT_TRUE(Get<TransitToSceneScenario>("Onward")->IsActive()) << "it stays active";
     const int heard = said + kEventDelay;
     EXPECT_EQ(Trace(), TraceTable({{heard, kEnd, "Done"}, {heard + 1, kStart, "Onward"}, {heard + 1, kEnd, "Onward"}}));
     // The cover (1 s) and the loading icon (0.5 s), then the loading scene with the hand-over.
@@ -117,7 +118,7 @@ TEST_F(SceneChangeTest, TransitCoversTheScreenAndLeavesForTheNextSceneThroughThe
     ASSERT_TRUE(PersistentStore::Instance().TryGetString("NextLevelName", next));
     EXPECT_EQ(next, "Assets\\Scenes\\Behaviours.scn");
     for (int i = 0; i < 600 && !FindGameObject("Plim"); ++i)
-        harness.Step(1, kStepDt);
+        Step();
     EXPECT_NE(FindGameObject("Plim"), nullptr) << "the next scene is loaded";
 }
 
@@ -170,7 +171,7 @@ object "Armed"
         ScenarioStringId = Armed
 )");
     RunTo(0);
-    PauseMenuMgr* pause = Step<PauseMenuMgr>("UI_PauseMenu");
+    PauseMenuMgr* pause = Get<PauseMenuMgr>("UI_PauseMenu");
     EXPECT_NE(pause->CurrentState(), PauseMenuMgr::kLoadingLevel) << "the menu was still uncovering the level";
     RunTo(kEventDelay);
     EXPECT_EQ(Trace(), TraceTable({{kEventDelay, kEnd, "Armed"}})) << "queued in its Start, frame 0";

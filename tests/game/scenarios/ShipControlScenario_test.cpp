@@ -106,9 +106,9 @@ object "Moored"
     // Off: Moored at start, Once and Every, Every, Film; on: Once, Every twice, Film.
     EXPECT_EQ(count("ship 6"), 5);
     EXPECT_EQ(count("ship 7"), 4);
-    EXPECT_TRUE(Step<DisableShipScenario>("Once")->IsTriggered());
-    EXPECT_FALSE(Step<DisableShipScenario>("Once")->IsListening());
-    EXPECT_TRUE(Step<DisableShipScenario>("Every time")->IsListening());
+    EXPECT_TRUE(Get<DisableShipScenario>("Once")->IsTriggered());
+    EXPECT_FALSE(Get<DisableShipScenario>("Once")->IsListening());
+    EXPECT_TRUE(Get<DisableShipScenario>("Every time")->IsListening());
 }
 
 using DamageTargetTest = ScenarioFixture;
@@ -160,14 +160,14 @@ object "Nowhere"
         ScenarioStringId = Nowhere
 )");
     auto* hull = FindGameObject("Hull")->GetComponent<GenericHealth>();
-    auto* fire = Step<DamageTargetScenario>("Fire");
+    auto* fire = Get<DamageTargetScenario>("Fire");
     RunTo(0);
     Say(LEVEL_EVENT_END, "Go");
     const int go = kEventDelay;
     RunTo(go);
     EXPECT_FLOAT_EQ(hull->GetHealth(), -50.0f) << "all at once, with no floor";
     // Half-frame intervals on its own object: two portions a frame, then the last one cut to 1.
-    auto* sparks = Step<DamageTargetScenario>("Mooring");
+    auto* sparks = Get<DamageTargetScenario>("Mooring");
     auto* mooring = FindGameObject("Mooring")->GetComponent<GenericHealth>();
     EXPECT_FLOAT_EQ(sparks->DamageDealt(), 2.0f);
     EXPECT_FLOAT_EQ(sparks->m_intervalAccumulator, 0.0f);
@@ -186,8 +186,8 @@ object "Nowhere"
     RunTo(go + 100 + kEventDelay);
     EXPECT_FLOAT_EQ(fire->DamageDealt(), 10.0f);
     EXPECT_FALSE(fire->IsActive());
-    EXPECT_FALSE(Step<DamageTargetScenario>("Wrong sign")->IsActive());
-    EXPECT_FALSE(Step<DamageTargetScenario>("Nowhere")->IsActive());
+    EXPECT_FALSE(Get<DamageTargetScenario>("Wrong sign")->IsActive());
+    EXPECT_FALSE(Get<DamageTargetScenario>("Nowhere")->IsActive());
     const std::vector<std::string> lines = Trace();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), Line(go + 1, kEnd, "Blast")), 1);
     for (const char* refused : {"Wrong sign", "Nowhere"})

@@ -42,8 +42,7 @@ object "Armed"
     RunTo(0);
     Say(LEVEL_EVENT_END, "Go");
     RunTo(kEventDelay + 2);
-    std::vector<GameObject*> buoys;
-    GetSceneMgr()->FindObjects("Buoy", buoys);
+    std::vector<GameObject*> buoys = All("Buoy");
     ASSERT_EQ(buoys.size(), 2u);
     GameObject* under = nullptr;
     GameObject* root = nullptr;

@@ -96,7 +96,7 @@ object "Crate"
     RunTo(go + 63 + kEventDelay);
 
     // Made Active again, it destroys (the next crate now) and ends again at its next update.
-    Step<TimedDestroyScenario>("Remover")->SetActive(true);
+    Get<TimedDestroyScenario>("Remover")->SetActive(true);
     RunTo(go + 64 + kEventDelay);
     EXPECT_FALSE(nested->IsAlive());
     RunTo(go + 64 + 2 * kEventDelay);

@@ -72,7 +72,7 @@ object "Light counter"
                            {3 * d, kEnd, "Light2"},
                        }));
     // A step listening in both frames hears the activation name twice.
-    EXPECT_EQ(Step<EventCounterScenario>("Light counter")->m_eventNumberCounter, 3);
+    EXPECT_EQ(Get<EventCounterScenario>("Light counter")->m_eventNumberCounter, 3);
 }
 
 constexpr const char* kTownScene = R"(
@@ -99,8 +99,7 @@ object "Lone switch"
 TEST_F(ToggleObjectScenarioTest, TheHierarchyPositionPicksWhoseChildrenAreSearched)
 {
     Load(kTownScene);
-    std::vector<GameObject*> targets;
-    harness.engine().Scene().FindObjects("Target", targets);
+    std::vector<GameObject*> targets = All("Target");
     ASSERT_EQ(targets.size(), 4u);
     GameObject* own = targets[0];  // the newest: Switch's child
     GameObject* sibling = targets[1];
@@ -123,7 +122,7 @@ TEST_F(ToggleObjectScenarioTest, TheHierarchyPositionPicksWhoseChildrenAreSearch
     for (const auto& c : cases) {
         for (GameObject* t : targets)
             t->SetActive(false);
-        auto* step = Step<ToggleObjectScenario>(c.step);
+        auto* step = Get<ToggleObjectScenario>(c.step);
         step->m_hierarchyPosition = c.position;
         step->m_globalObject = c.global;
         step->ToggleTarget();
@@ -160,7 +159,7 @@ object "Dock"
     GameObject* mast = FindGameObject("Mast");
     GameObject* flag = FindGameObject("Flag");
     GameObject* oar = FindGameObject("Oar");
-    auto* step = Step<ToggleObjectScenario>("Switch");
+    auto* step = Get<ToggleObjectScenario>("Switch");
 
     // ActivityState is off: what is switched goes off.
     const struct {
@@ -214,7 +213,7 @@ object "Switch"
         TargetObjectName = Nobody
         GlobalObject = 1
 )");
-    auto* step = Step<ToggleObjectScenario>("Switch");
+    auto* step = Get<ToggleObjectScenario>("Switch");
     testing::internal::CaptureStderr();
     step->ToggleTarget();
     step->ToggleTarget();

@@ -158,7 +158,7 @@ TEST_F(TransformScenarioTest, PathsCurvesAndAnglesAtAQuarterHalfAndTheEnd)
         }
     }
     ExpectNear(T("Crate")->GetRotation().ForwardAxis(), Heading(45.0f));
-    auto* arc = Step<TransformScenario>("Arc");
+    auto* arc = Get<TransformScenario>("Arc");
     EXPECT_EQ(arc->m_internalStates, 0x00000104u) << "circular; the position changes, nothing else";
     ExpectNear(arc->m_midUpAxis, Vector3{0.0f, 1.0f, 0.0f});
     ExpectNear(arc->m_midOffset, Vector3{-1.0f, 0.0f, 0.0f});
@@ -167,7 +167,7 @@ TEST_F(TransformScenarioTest, PathsCurvesAndAnglesAtAQuarterHalfAndTheEnd)
     EXPECT_EQ(T("Flag")->GetScale(), (Vector3{2.0f, 2.0f, 2.0f}));
     EXPECT_EQ(T("Peg")->GetPosition(), (Vector3{1.0f, 1.0f, 1.0f}));
     // The stored state word wins over the flag read before it.
-    EXPECT_FALSE(Step<TransformScenario>("Loaded")->IsOffset());
+    EXPECT_FALSE(Get<TransformScenario>("Loaded")->IsOffset());
 
     RunTo(go + 63 + kEventDelay);
     // The instant step, the one with nothing to change and the one without a target end in their
@@ -182,7 +182,7 @@ TEST_F(TransformScenarioTest, PathsCurvesAndAnglesAtAQuarterHalfAndTheEnd)
     for (const char* name : {"Line", "Raise", "Swing", "Spin", "Ease", "Arc"})
         expected.push_back(Line(go + 63 + kEventDelay, kEnd, name));
     EXPECT_EQ(ByFrame(Trace()), ByFrame(expected));
-    EXPECT_EQ(Step<TransformScenario>("Idle")->m_shiftTimer, 2.0f);
+    EXPECT_EQ(Get<TransformScenario>("Idle")->m_shiftTimer, 2.0f);
 }
 
 }  // namespace

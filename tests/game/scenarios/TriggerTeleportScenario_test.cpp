@@ -37,7 +37,7 @@ object "Skiff"
 TEST_F(TriggerTeleportTest, ContactsBetweenTriggerAndEndMoveTheirObjects)
 {
     Load(kGate);
-    auto* gate = Step<TriggerScenario>("Gate");
+    auto* gate = Get<TriggerScenario>("Gate");
     GameObject* boat = FindGameObject("Boat");
     GameObject* skiff = FindGameObject("Skiff");
     Collision3D* boatCollider = AddSphereCollider(boat, 1.0f);
@@ -65,7 +65,7 @@ TEST_F(TriggerTeleportTest, ContactsBetweenTriggerAndEndMoveTheirObjects)
     // Closed: the volume is no longer Active, so the collision system calls it no more.
     RunTo(heard + 3 * kEventDelay);
     EXPECT_FALSE(gate->IsActive());
-    EXPECT_FALSE(Step<TeleportScenario>("Lift")->IsActive());
+    EXPECT_FALSE(Get<TeleportScenario>("Lift")->IsActive());
     const int close = heard + kEventDelay;
     EXPECT_EQ(ByFrame(Trace()), ByFrame(TraceTable({
                                     {kEventDelay, kEnd, "Open"},
@@ -100,12 +100,12 @@ object "Dock"
     GameObject* boat = FindGameObject("Boat");
     Collision3D* collider = AddSphereCollider(boat, 1.0f);
     RunTo(0);
-    Step<TriggerScenario>("Gate")->OnCollisionEnter(collider);
+    Get<TriggerScenario>("Gate")->OnCollisionEnter(collider);
     RunTo(kEventDelay);
     ExpectNear(boat->GetTransform()->GetPosition(), {1, 2, 3});
     ExpectNear(boat->GetTransform()->GetWorldPosition(), {6, 2, 3});
     // A destroyed collider's announcement moves nothing; an empty end name ends both.
-    Step<TriggerScenario>("Gate")->OnCollisionEnter(collider);
+    Get<TriggerScenario>("Gate")->OnCollisionEnter(collider);
     boat->Destroy();
     Say(LEVEL_EVENT_END, "");
     RunTo(3 * kEventDelay);

@@ -44,7 +44,7 @@ TEST_F(CombatSceneTest, SpaceDestroysTheRedDummyOnTheThirdHitAndTheLevelHearsItO
     EXPECT_TRUE(Get<TargetDummy>("Red Dummy")->IsDying());
     Press(kKeySpace);  // a hit on a dying dummy changes nothing
     int blasts = 0;
-    for (int i = 0; i < 16 * 2; ++i) {
+    for (int i = 0; i < kStepsPerSecond * 2; ++i) {
         Step();
         blasts = std::max(blasts, Count("SmallExplosion"));
     }
@@ -63,7 +63,7 @@ TEST_F(CombatSceneTest, SlowStunAndKnockKeysActOnTheirDummies)
     EXPECT_FLOAT_EQ(Speed("Blue Dummy"), 3.0f);
     Press(kKeyS);
     EXPECT_FLOAT_EQ(Speed("Blue Dummy"), 1.5f);
-    Step(16 * 3);
+    Step(kStepsPerSecond * 3);
     EXPECT_FLOAT_EQ(Speed("Blue Dummy"), 3.0f) << "the slow ran out";
 
     Press(kKeyT);
@@ -84,7 +84,7 @@ TEST_F(CombatSceneTest, TheTrapHoldsThePurpleDummyUntilMIsMashedFiveTimes)
     auto* status = Get<GenericEffectStatus>("Purple Dummy");
     ASSERT_NE(status, nullptr);
     int caught = 0;
-    for (int i = 0; i < 16 * 3 && caught == 0; ++i) {
+    for (int i = 0; i < kStepsPerSecond * 3 && caught == 0; ++i) {
         Step();
         if (status->Holds(kEffectEntangle))
             caught = i + 1;

@@ -52,8 +52,7 @@ TEST_F(CompartmentWeaponsTest, CannonFiresFromEveryFirePointAndWaitsOutItsCooldo
     Crew(1u);
     Tap(kF);
     ASSERT_EQ(Count("Cannonball"), 3);
-    std::vector<GameObject*> balls;
-    GetSceneMgr()->FindObjects("Cannonball", balls);
+    std::vector<GameObject*> balls = All("Cannonball");
     for (GameObject* ball : balls) {
         const auto* shot = ball->GetComponent<ProjectileCannonball>();
         EXPECT_NEAR(shot->m_direction.x, std::sqrt(0.5f), 1e-5f);

@@ -60,7 +60,7 @@ protected:
 TEST_F(EntangleTrapTest, WithTheDefaultsItSpringsAfterTwoSecondsThenEveryFive)
 {
     StartTrap(Trap() + Standing("Caught", 0.5f), "Caught");
-    Step(16 * 12 - 1);
+    Step(kStepsPerSecond * 12 - 1);
     // 1 s waiting and 1 s charging; then 3 s sprung, 1 waiting, 1 charging.
     EXPECT_EQ(CatchFrames(), (std::vector<int>{32, 112, 192})) << ::testing::PrintToString(trace.Lines());
     const auto* status = Get<GenericEffectStatus>("Caught");
@@ -94,7 +94,7 @@ TEST_F(EntangleTrapTest, OnlyWhatTouchesItWhenItSpringsIsCaught)
     EXPECT_EQ(trap->GetState(), EntangleTrap::kSprung);
     // Far walks in while the trap is sprung.
     Find("Far")->GetTransform()->SetPosition({1.5f, 0, 0});
-    Step(16 * 2);
+    Step(kStepsPerSecond * 2);
     std::vector<std::string> caught;
     for (const auto& e : trace.Entries())
         if (e.id == kEffectAppliedEvent)
@@ -121,7 +121,7 @@ TEST_F(EntangleTrapTest, ALongFrameMovesOneStateAtATime)
 TEST_F(EntangleTrapTest, WithNothingTouchingTheCycleGoesOn)
 {
     StartTrap(Trap() + Standing("Away", 10.0f), "Away");
-    Step(16 * 4);  // one second into the sprung state
+    Step(kStepsPerSecond * 4);  // one second into the sprung state
     EXPECT_TRUE(CatchFrames().empty());
     EXPECT_EQ(trap->GetState(), EntangleTrap::kSprung);
     EXPECT_FALSE(Get<GenericEffectStatus>("Away")->Holds(kEffectEntangle));

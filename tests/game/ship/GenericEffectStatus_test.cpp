@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kApplied = kEffectAppliedEvent;
 constexpr int kRemoved = kEffectRemovedEvent;
-constexpr int kFramesPerSecond = 16;
 
 class GenericEffectStatusTest : public ShipScene {
 protected:
@@ -62,11 +61,11 @@ TEST_F(GenericEffectStatusTest, EachSlowRunsOutOnItsOwnAndTheLastRestoresTheVelo
     status->ApplyEffect(kEffectSlow, SlowEffect(3.0f, 30));
     status->ApplyEffect(kEffectSlow, SlowEffect(1.0f, 20));
     EXPECT_FLOAT_EQ(Speed(), 5.0f);
-    Step(kFramesPerSecond - 1);
+    Step(kStepsPerSecond - 1);
     EXPECT_FLOAT_EQ(Speed(), 5.0f);
     Step();
     EXPECT_FLOAT_EQ(Speed(), 7.0f) << "the 20 percent ran out after 1 s";
-    Step(2 * kFramesPerSecond - 1);
+    Step(2 * kStepsPerSecond - 1);
     EXPECT_TRUE(status->Holds(kEffectSlow));
     trace.Clear();
     Step();
@@ -108,7 +107,7 @@ TEST_F(GenericEffectStatusTest, TheTimingOfEachKind)
         case kEffectDamageOverTime: status->ApplyEffect(row.kind, DamageOverTimeEffect(row.duration, 0)); break;
         }
         int frames = 0;
-        for (int i = 1; i <= 10 * kFramesPerSecond && frames == 0; ++i) {
+        for (int i = 1; i <= 10 * kStepsPerSecond && frames == 0; ++i) {
             Step();
             if (!status->Holds(row.kind))
                 frames = i;

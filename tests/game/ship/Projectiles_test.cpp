@@ -39,8 +39,8 @@ TEST_F(ProjectileTest, MagicMissileBendsFromItsStartingDirectionOntoTheTarget)
 {
     Begin(Missile("        StartingDirection = 0 1 0\n        TargetPosition = 100 0 0\n"));
     auto* missile = Get<ShipMagicMissile>("Missile");
-    // The start frame made one step of 25 / 16 with h = (1/16) / 2.5.
-    const float step = 25.0f / 16.0f, h = (1.0f / 16.0f) / 2.5f;
+    // The start frame made one step of 25 units a second with h = kStepDt / 2.5.
+    const float step = 25.0f * kStepDt, h = kStepDt / 2.5f;
     Vector3 at = missile->GetTransform()->GetPosition();
     EXPECT_NEAR(at.x, step * h, 1e-4f);
     EXPECT_NEAR(at.y, step * (1.0f - h), 1e-4f);
@@ -71,7 +71,7 @@ TEST_F(ProjectileTest, MagicMissileHomesOnAMovingTargetAndDamagesItOnce)
         if (!Find("Missile"))
             break;
         const Vector3 now = missile->GetTransform()->GetPosition();
-        EXPECT_NEAR((now - last).Length(), 25.0f / 16.0f, 1e-3f) << "constant speed";
+        EXPECT_NEAR((now - last).Length(), 25.0f * kStepDt, 1e-3f) << "constant speed";
         last = now;
     }
     EXPECT_EQ(Find("Missile"), nullptr);
@@ -153,8 +153,7 @@ TEST_F(ProjectileTest, GroundMarkerLaunchesItsShotAndGoesOnceTheShotIsGone)
     EXPECT_EQ(Find("Empty"), nullptr) << "no shot: gone after its first frame";
     Step(4);
     EXPECT_NE(Find("Marker"), nullptr) << "the shot still flies";
-    std::vector<GameObject*> balls;
-    GetSceneMgr()->FindObjects("Cannonball", balls);
+    std::vector<GameObject*> balls = All("Cannonball");
     for (GameObject* ball : balls)
         ball->Destroy();
     Step(2);
@@ -267,11 +266,10 @@ TEST_F(ProjectileTest, GenericWeaponFiresOnItsTimerAndReloadsAfterTheMagazine)
     for (int f = 1; f <= 80; ++f) {
         if (f > 1)
             Step();
-        std::vector<GameObject*> balls;
-        GetSceneMgr()->FindObjects("Cannonball", balls);
+        std::vector<GameObject*> balls = All("Cannonball");
         for (GameObject* ball : balls)
             if (seen.insert({ball->m_index, ball->m_generation}).second)
-                shots.push_back(f / 16.0f);
+                shots.push_back(f * kStepDt);
     }
     // The reload ends in the update at 3.5 s, which also counts toward the next shot.
     EXPECT_EQ(shots, (std::vector<float>{0.5f, 1.0f, 1.5f, 3.9375f, 4.4375f, 4.9375f}));

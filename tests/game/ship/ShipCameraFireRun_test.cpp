@@ -72,7 +72,7 @@ TEST_F(ShipCameraFireRunTest, TheCameraPlayerTurnsScansAndPutsOutAFire)
         Press(kO);
     EXPECT_FALSE(fire->IsBurning());
     EXPECT_FALSE(ship->CanCatchFire(burning)) << "cooling down";
-    Step(6 * 16);
+    Step(6 * kStepsPerSecond);
     EXPECT_TRUE(ship->CanCatchFire(burning));
 }
 

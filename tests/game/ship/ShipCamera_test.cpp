@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "game/PublishedDefaults.h"
 #include "ShipScene.h"
 #include "game/ship/Scanner.h"
 #include "game/ship/ShipCore.h"
@@ -116,20 +115,6 @@ protected:
     Transform* rig = nullptr;
 };
 
-TEST_F(ShipCameraTest, ScenesSeeThePropertiesInOrderWithTheirDefaults)
-{
-    StartRig(RigText());
-    ExpectPublishedDefaults(Find("Mine"), "ShipCamera",
-                            {{"CamRotInput", ""}, {"CamRotSpeed", "90"}, {"CamRotDrag", "4"}, {"CamRotInputCheat", ""},
-                             {"CamYAxisAngleMin", "60"}, {"CamYAxisAngleMax", "100"},
-                             {"KeyboardCamRotInput", "KEYBOARD_ARROWS"}, {"ScanBtn", ""}, {"KeyboardScanBtn", "SPACE"},
-                             {"BaseScanRadius", "20"}, {"ScanIncremental", "5"}, {"ScanDuration", "1"},
-                             {"ScanCooldown", "2"}, {"MaxFOVScale", "1.3"}, {"SpeedForMaxFOV", "30"},
-                             {"MinSpeedForFOVChange", "5"}, {"FOVInterpolateTime", "0.5"},
-                             {"Enable2ndAbiStr", "Enable2ndAbi"}, {"Disable2ndAbiStr", "Disable2ndAbi"}});
-    ExpectPublishedDefaults(Find("Mine"), "Scanner", {{"ScannerEffect", ""}});
-}
-
 TEST_F(ShipCameraTest, TheRigSitsOnTheShipAndTheCameraLooksAtItsPoint)
 {
     StartRig(RigText());
@@ -203,7 +188,7 @@ TEST_F(ShipCameraTest, ThePitchLimitStopsOnlyTheSpinThatWouldPassIt)
     StartRig(RigText());
     // Down (up arrow: positive pitch) until the limit: the spin stops just past 100 degrees.
     HoldKey(kUp, 48);
-    const float step = 90.0f / 16.0f;
+    const float step = 90.0f * kStepDt;
     EXPECT_GT(camera->ForwardAngleFromUp(), 100.0f);
     EXPECT_LT(camera->ForwardAngleFromUp(), 100.0f + 2 * step + 0.01f);
     EXPECT_FLOAT_EQ(Get<RigidBody>("ShipCameraRotX")->GetAngularVelocity().x, 0.0f);

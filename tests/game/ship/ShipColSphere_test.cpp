@@ -21,8 +21,8 @@ class ShipColSphereTest : public HelmScene {};
 TEST_F(ShipColSphereTest, TwentySpheresOnTheSevenByFifteenEllipseAtHeightEight)
 {
     Start(HelmRig("", "", "        component ShipColSphereSpawner\n            ColSpherePrefab = ShipColSphere.pf\n"), {}, 0);
-    std::vector<GameObject*> spheres;
-    ASSERT_EQ(GetSceneMgr()->FindObjects("ShipColSphere", spheres), 20);
+    const std::vector<GameObject*> spheres = All("ShipColSphere");
+    ASSERT_EQ(spheres.size(), 20u);
     Transform* pivot = Find("PlayerShipWavePivot")->GetTransform();
     std::vector<Vector3> positions;
     for (GameObject* s : spheres) {

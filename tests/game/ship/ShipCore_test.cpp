@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "game/PublishedDefaults.h"
 #include "game/behaviours/BehaviourScene.h"
 #include "game/levels/PigeonManager.h"
 #include "game/menus/UIBarProgress.h"
@@ -132,29 +131,6 @@ protected:
     ShipCore* ship = nullptr;
     GenericHealth* health = nullptr;
 };
-
-TEST_F(ShipCoreTest, ScenesSeeThePropertiesInOrderWithTheirDefaults)
-{
-    Start({});
-    ExpectPublishedDefaults(Find("ShipCamera"), "ShipCore",
-                            {{"PlayerMoveLeftInput", ""}, {"PlayerMoveRightInput", ""},
-                             {"PlayerAlternateMoveInput", ""}, {"ShipPart1Prefab", ""}, {"ShipPart2Prefab", ""},
-                             {"ShipPart3Prefab", ""}, {"ShipPart4Prefab", ""}, {"ShipFirePrefab", ""},
-                             {"MaxEnergy", "100"}, {"EnergyDegenRate", "1"}, {"MoveLeftCheatInput", "A"},
-                             {"MoveRightCheatInput", "D"}, {"OnHitSound", ""}, {"Player1CompartmentPos", "-3.5 2"},
-                             {"Player2CompartmentPos", "2 2"}, {"Player3CompartmentPos", "7.5 0"},
-                             {"Player4CompartmentPos", "13 0"}, {"MainShipVisualPrefab", ""},
-                             {"ShipPart1VisualPrefab", "pship_captain.pf"},
-                             {"ShipPart2VisualPrefab", "pship_cannons.pf"}, {"ShipPart3VisualPrefab", "pship_shield.pf"},
-                             {"ShipPart4VisualPrefab", "pship_cam.pf"}, {"SwitchRoleSnd", ""},
-                             {"PlayerSlotAnimationTime", "0.2"}, {"OutOfCombatRegenPerSec", "50"},
-                             {"OnHitCamShakeDuration", "0.5"}, {"OnHitCamShakeInterval", "0.02"},
-                             {"OnHitCamShakeMinRadius", "1"}, {"OnHitCamShakeRadiusScale", "1"},
-                             {"OnHitVibrateTime", "0.2"}, {"OnHitMinVibratePower", "0.5"},
-                             {"OnHitVibrateScale", "0.5"}});
-    ExpectPublishedDefaults(Find("ShipCamera"), "ShipEnergy",
-                            {{"RegenAmount", "1"}, {"PowerButton", ""}, {"StationCompartment", "5"}});
-}
 
 TEST_F(ShipCoreTest, WithoutPadsSlotZeroIsFilledAndStandsAtTheHelm)
 {

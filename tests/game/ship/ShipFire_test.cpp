@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "game/PublishedDefaults.h"
 #include "ShipScene.h"
 #include "game/ship/GenericHealth.h"
 #include "game/ship/ShipCore.h"
@@ -20,7 +19,6 @@
 namespace {
 
 using namespace shipkeys;
-constexpr int kFramesPerSecond = 16;
 
 std::string ShipText(const std::string& firePrefab = "ShipFire.pf")
 {
@@ -68,16 +66,6 @@ protected:
     ShipCore* ship = nullptr;
 };
 
-TEST_F(ShipFireTest, ScenesSeeThePropertiesInOrderWithTheirDefaults)
-{
-    Start();
-    ExpectPublishedDefaults(Find("pship_main"), "ShipFire",
-                            {{"SmallFireGrowthPerSec", "2"}, {"SmallFireReduce", "0.5"}, {"SmallFireMaxN", "50"},
-                             {"BigFireGrowthPerSec", "2"}, {"BigFireReduce", "0.15"}, {"BigFireMaxN", "100"},
-                             {"FireStartingValue", "1"}, {"FireExtinguishInput", "O"}, {"FireSpreadDelay", "10"},
-                             {"FireExtinguishCheatInput", "F5"}});
-}
-
 TEST_F(ShipFireTest, EveryCompartmentGetsAnUnlitFireWithTheTemplatesSettings)
 {
     Start();
@@ -112,13 +100,13 @@ TEST_F(ShipFireTest, ALitFireGrowsFastThenSlowlyUpToItsMaximum)
     ShipFire* fire = Fire(3);
     EXPECT_TRUE(fire->IsBurning());
     EXPECT_TRUE(FlamesShow(3));
-    EXPECT_FLOAT_EQ(fire->Value(), 1.0f + 2.0f / kFramesPerSecond);
+    EXPECT_FLOAT_EQ(fire->Value(), 1.0f + 2.0f / kStepsPerSecond);
     // 1 -> 50 in 24.5 s, then 2 a second more to 100 in another 25 s, and no further.
-    Step(static_cast<int>(24.5f * kFramesPerSecond) - 1);
+    Step(static_cast<int>(24.5f * kStepsPerSecond) - 1);
     EXPECT_FLOAT_EQ(fire->Value(), 50.0f);
-    Step(25 * kFramesPerSecond);
+    Step(25 * kStepsPerSecond);
     EXPECT_FLOAT_EQ(fire->Value(), 100.0f);
-    Step(kFramesPerSecond);
+    Step(kStepsPerSecond);
     EXPECT_FLOAT_EQ(fire->Value(), 100.0f);
 }
 
@@ -129,7 +117,7 @@ TEST_F(ShipFireTest, ThePlayersInItsCompartmentPutItOutAndItCoolsDown)
     Light(1);
     const float before = Fire(1)->Value();
     Press(kO);
-    EXPECT_FLOAT_EQ(Fire(1)->Value(), before + 2 * 2.0f / kFramesPerSecond);
+    EXPECT_FLOAT_EQ(Fire(1)->Value(), before + 2 * 2.0f / kStepsPerSecond);
 
     // At the helm each press takes 0.5 off a small fire, while it grows by 0.125 a frame.
     Light(0);
@@ -147,7 +135,7 @@ TEST_F(ShipFireTest, ThePlayersInItsCompartmentPutItOutAndItCoolsDown)
     EXPECT_FALSE(FlamesShow(0));
     EXPECT_FALSE(ship->CanCatchFire(0));
     // Five seconds of cooling, then it switches off and can burn again.
-    Step(5 * kFramesPerSecond - 4);
+    Step(5 * kStepsPerSecond - 4);
     EXPECT_TRUE(fire->IsActive());
     Step(4);
     EXPECT_FALSE(fire->IsActive());
@@ -155,7 +143,7 @@ TEST_F(ShipFireTest, ThePlayersInItsCompartmentPutItOutAndItCoolsDown)
 
     // A big fire only loses 0.15 a press; the cheat puts any fire out at once.
     Light(0);
-    Step(30 * kFramesPerSecond);
+    Step(30 * kStepsPerSecond);
     const float big = fire->Value();
     ASSERT_GT(big, 50.0f);
     Press(kO);
@@ -216,7 +204,7 @@ TEST_F(ShipFireTest, ABurningFireSpreadsEveryTenSeconds)
 {
     Start();
     Light(0);
-    Step(10 * kFramesPerSecond - 1);
+    Step(10 * kStepsPerSecond - 1);
     EXPECT_FALSE(Fire(1)->IsActive());
     Step();
     EXPECT_TRUE(Fire(1)->IsActive());

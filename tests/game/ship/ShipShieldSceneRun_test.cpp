@@ -34,8 +34,7 @@ protected:
         std::vector<float> xs;
         for (int i = 0; i < n; ++i) {
             Step();
-            std::vector<GameObject*> bursts;
-            GetSceneMgr()->FindObjects("Flash Burst", bursts);
+            std::vector<GameObject*> bursts = All("Flash Burst");
             for (GameObject* b : bursts)
                 if (seen.insert({b->m_index, b->m_generation}).second)
                     xs.push_back(b->GetTransform()->GetWorldPosition().x);

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/PublishedDefaults.h"
 #include "game/behaviours/BehaviourScene.h"
 #include "game/ship/ShipCore.h"
 #include "game/ship/ShipShield.h"
@@ -181,22 +180,6 @@ protected:
     ShipShield* shields[4] = {};
     Collision3D* shot = nullptr;
 };
-
-TEST_F(ShieldsTest, PublishesItsPropertiesInOrderWithTheirDefaults)
-{
-    Start();
-    ExpectPublishedDefaults(Find("ShipCameraPivot"), "ShipShield",
-                            {{"ColorIdle", "0 0 0 0"}, {"ColorActive", "0 0 0 0"}, {"ColorOnHit", "0 0 0 0"},
-                             {"MinDistSq", "0.01"}, {"FlickerDuration", "0.1"}, {"BrokenDuration", "3"},
-                             {"ShieldMaxHealth", "5"}, {"HitDamage", "1"}, {"RegenRate", "0.1"},
-                             {"MaxScaleX", "3"}, {"ShieldHitSnd", ""}, {"ShieldOverheatSnd", ""},
-                             {"BrokenExploPf", ""}});
-    ExpectPublishedDefaults(Find("ShipCameraPivot"), "ShipShieldsController",
-                            {{"ShieldBtn", ""}, {"ShieldDirThb", ""}, {"Enable2ndAbiStr", ""},
-                             {"Disable2ndAbiStr", ""}, {"ShieldGrowEffect", ""}, {"KbShieldBtn", "SPACE"},
-                             {"KbShieldDirUp", "UP_ARROW"}, {"KbShieldDirDown", "DOWN_ARROW"},
-                             {"KbShieldDirLeft", "LEFT_ARROW"}, {"KbShieldDirRight", "RIGHT_ARROW"}});
-}
 
 TEST_F(ShieldsTest, FiveHitsBreakAShieldThatIdlesAgainAndRegenerates)
 {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "ShipScene.h"
-#include "game/PublishedDefaults.h"
 #include "game/ship/ShipCore.h"
 #include "game/ship/ShipEventType.h"
 #include "game/ship/ShipTargeting.h"
@@ -90,42 +89,6 @@ protected:
     ShipTurrets* cannons = nullptr;
     ShipTurret* gun = nullptr;
 };
-
-TEST_F(ShipTurretsTest, ScenesSeeThePropertiesInOrderWithTheirDefaults)
-{
-    StartRig(Rig());  // the controller has registered the default shells by now
-    GameObject* spare = Find("Target");
-    ExpectPublishedDefaults(
-        spare, "ShipTurrets",
-        {{"MiniCooldown", "0.125"}, {"Cooldown", "1"}, {"Charges", "1"}, {"ChainEnabled", "1"},
-         {"ChainInterval", "0.0625"}, {"SecondsPerChain", "0.75"}, {"ChainCooldown", "0.75"}, {"MaximumChain", "5"},
-         {"ChainDisableId", ""}, {"ChainEnableId", ""}, {"FireButton", ""}, {"ChargeMinVibrate", "0.5"},
-         {"ChargeScaleVibrate", "0.5"}, {"KbCannonsMax", "F7"}, {"KbCannonsMaxSecondary", "HOME"},
-         {"CannonsAll", "0"}, {"CannonsMaxed", "0"}, {"CannonsRegColor", "0.9687 0.7765 0.2 1"},
-         {"CannonsMaxColor", "0.1726 0.8275 0.7961 1"}, {"CannonRegular", "ShipTurretShell.pf"},
-         {"CannonPlayers", "ShipTurretShellAll.pf"}, {"CannonMaximum", "ShipTurretShellMax.pf"},
-         {"KbCannonsBtn", "SPACEBAR"}, {"KbCannonsDirUp", "UP_ARROW"}, {"KbCannonsDirDown", "DOWN_ARROW"},
-         {"KbCannonsDirLeft", "LEFT_ARROW"}, {"KbCannonsDirRight", "RIGHT_ARROW"}, {"MountName", ""},
-         {"Indicators", ""}, {"IndicatorMountName", ""}, {"CameraSource", "CamSource"},
-         {"CameraTarget", "CamTarget"}, {"HasSpawned", "0"}, {"Players", "0"}, {"FireSnd", ""}, {"CamShakeId", ""}});
-    ExpectPublishedDefaults(
-        spare, "ShipTurret",
-        {{"ManualSetUp", "1"}, {"PlayerId", "0"}, {"RootMarker", ""}, {"ForwardMarker", "Forward"},
-         {"RightMarker", "Right"}, {"Perpendicular", "0"}, {"Forward", "0 0 0"}, {"Right", "0 0 0"},
-         {"Rotation", "0"}, {"RotationLimit", "15"}, {"IndicatorPrefab", ""}, {"IndicatorMount", ""},
-         {"IndicatorOffset", "0 0 0"}, {"ApplyParentRotation", "0"}, {"ApplyWorldRotation", "0"},
-         {"TintColour", "0"}, {"IndicatorColour", "0 0 0 0"}, {"Indicator", "Indicator"},
-         {"IndicatorPivot", "IndicatorPivot"}, {"TargetCollider", ""}, {"Axle", ""}, {"Barrel", ""},
-         {"FiringPoint", "FiringPoint"}, {"DefaultTarget", "Target"}, {"ShotColor", "0.9687 0.7765 0.2 1"},
-         {"ChargeEffect", "CannonCharge"}, {"MaxChargeEffect", "MaxCharge"}, {"ChargeParticlePerEmit", "1"},
-         {"MaxChargeBlendRate", "1"}, {"IsCharging", "0"}, {"IsMaxCharge", "0"}, {"Projectile", ""},
-         {"FireEffect", ""}, {"SmokeEffect", ""}, {"ToFire", "0"}, {"GlobalLink", "0"}, {"LinkedTurret", ""},
-         {"LinkSource", "0"}, {"ShowIndicator", "0"}});
-    ExpectPublishedDefaults(spare, "ShipTurretShell",
-                            {{"TargetPosition", "0 0 0"}, {"Speed", "125"}, {"Damage", "2"}, {"TargetLayer", "3"},
-                             {"OnHitFeedback", ""}, {"OnGuardFeedback", ""}, {"HitEventId", "ShipCamShake"}});
-    ExpectPublishedDefaults(spare, "ShipTargeting", {{"TargetLayer", "3"}, {"ParentName", ""}});
-}
 
 TEST_F(ShipTurretsTest, TheGunRegistersOnceAndOnlyWithItsPlayer)
 {
