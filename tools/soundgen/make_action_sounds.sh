@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # Generates the sounds of the fights, hazards and level moments with sox (Debian package sox), and
-# two more music pieces. Run by tools/art/build.sh (or by hand); the results are committed under
+# two more music pieces (the short sounds as WAV, those of more than two seconds as Ogg Vorbis). Run by tools/art/build.sh (or by hand); the results are committed under
 # content/Assets/Sounds, so the build does not need sox. sox's noise is seeded (-R), so a run
 # gives the same files.
 #   ExplosionSmall.wav  a sharp blast: a thump under a burst of noise, 0.9 s
 #   ExplosionBig.wav    a heavy blast with a rolling rumble and crackle, 2.2 s
-#   ExplosionBoss.wav   the fortress going up: two blasts, a long rumble and falling debris, 4 s
+#   ExplosionBoss.ogg   the fortress going up: two blasts, a long rumble and falling debris, 4 s
 #   HullHit.wav         a shot striking the hull: a wooden crunch and a splintering crack, 0.6 s
 #   ShieldBreak.wav     a shield plate shattering: a glassy burst over a falling zap, 0.9 s
 #   FireLoop.wav        a fire's crackle over a low roar, 2 s, looping
 #   MineBlip.wav        a mine found by the scanner: a sonar ping with its echo, 0.7 s
-#   Sinking.wav         the ship going down: timbers groaning, a rush of water, bubbles, 3.5 s
-#   StingerWon.wav      level won: a rising fanfare ending on a held major chord, 2.6 s
-#   StingerLost.wav     level lost: a slow falling phrase ending on a low minor chord, 3 s
+#   Sinking.ogg         the ship going down: timbers groaning, a rush of water, bubbles, 3.5 s
+#   StingerWon.ogg      level won: a rising fanfare ending on a held major chord, 2.6 s
+#   StingerLost.ogg     level lost: a slow falling phrase ending on a low minor chord, 3 s
 #   BossWarning.wav     the boss's alarm: two blasts of a deep horn over a klaxon, 2 s, looping
-#   BossEntrance.wav    the boss falling from the sky: a rising roar, a whoosh and a great splash, 4 s
+#   BossEntrance.ogg    the boss falling from the sky: a rising roar, a whoosh and a great splash, 4 s
 #   Checkpoint.wav      a checkpoint passed: a bright two-note chime, 1 s
 #   Music_Battle.ogg    fight music: 16 bars at 140 bpm (about 27 s) in A minor, a driving bass and
 #                       drum under plucked chords, stereo, looping
@@ -47,7 +47,7 @@ $S -n -r 22050 -c 1 "$tmp/t.wav" synth 4 sine 55-18 fade 0 4 3.6 vol 1
 $S -n -r 22050 -c 1 "$tmp/r.wav" synth 4 pinknoise lowpass 220 tremolo 4 70 fade 0.3 4 3.2 vol 0.7
 $S -n -r 22050 -c 1 "$tmp/d.wav" synth 2.5 whitenoise bandpass 3000 1500 tremolo 17 95 fade 0.3 2.5 2 vol 0.2 pad 1.2 0.3
 $S -m "$tmp/b1.wav" "$tmp/b2.wav" "$tmp/t.wav" "$tmp/r.wav" "$tmp/d.wav" "$tmp/m.wav"
-$S "$tmp/m.wav" -b 16 "$out/ExplosionBoss.wav" reverb 60 40 90 trim 0 4 fade 0 4 0.5 norm -1
+$S "$tmp/m.wav" -C 3 "$out/ExplosionBoss.ogg" reverb 60 40 90 trim 0 4 fade 0 4 0.5 norm -1
 
 # ---- the ship ----
 $S -n -r 22050 -c 1 "$tmp/k.wav" synth 0.6 sine 150-60 fade 0 0.6 0.55 vol 0.9
@@ -72,7 +72,7 @@ $S "$tmp/ping.wav" -b 16 "$out/MineBlip.wav" echo 0.8 0.7 180 0.35 trim 0 0.7 fa
 $S -n -r 22050 -c 1 "$tmp/groan.wav" synth 3.5 sawtooth 65-45 lowpass 400 tremolo 0.8 50 fade 0.4 3.5 1.5 vol 0.5
 $S -n -r 22050 -c 1 "$tmp/rush.wav" synth 3.5 pinknoise lowpass 900 fade 0.8 3.5 1.2 vol 0.7
 $S -n -r 22050 -c 1 "$tmp/bub.wav" synth 3.5 sine 300-900 tremolo 9 100 lowpass 1200 fade 1 3.5 1 vol 0.25
-$S -m "$tmp/groan.wav" "$tmp/rush.wav" "$tmp/bub.wav" -b 16 "$out/Sinking.wav" norm -2
+$S -m "$tmp/groan.wav" "$tmp/rush.wav" "$tmp/bub.wav" -C 3 "$out/Sinking.ogg" norm -2
 
 # ---- stingers ----
 # A note: note NAME SEMITONES-FROM-A4 SECONDS VOLUME (a brassy tone: two detuned saws, lowpassed).
@@ -84,13 +84,13 @@ note w1 -9 0.22 0.5; note w2 -5 0.22 0.5; note w3 -2 0.22 0.5
 note w4a 3 1.9 0.35; note w4b -2 1.9 0.3; note w4c -9 1.9 0.3
 $S -m "$tmp/w4a.wav" "$tmp/w4b.wav" "$tmp/w4c.wav" "$tmp/w4.wav"
 $S "$tmp/w1.wav" "$tmp/w2.wav" "$tmp/w3.wav" "$tmp/w4.wav" "$tmp/won.wav"
-$S "$tmp/won.wav" -b 16 "$out/StingerWon.wav" reverb 40 50 60 trim 0 2.6 fade 0 2.6 0.4 norm -2
+$S "$tmp/won.wav" -C 3 "$out/StingerWon.ogg" reverb 40 50 60 trim 0 2.6 fade 0 2.6 0.4 norm -2
 
 note l1 -2 0.5 0.5; note l2 -5 0.5 0.5; note l3 -6 0.5 0.5
 note l4a -9 1.6 0.35; note l4b -21 1.6 0.35; note l4c -18 1.6 0.3
 $S -m "$tmp/l4a.wav" "$tmp/l4b.wav" "$tmp/l4c.wav" "$tmp/l4.wav"
 $S "$tmp/l1.wav" "$tmp/l2.wav" "$tmp/l3.wav" "$tmp/l4.wav" "$tmp/lost.wav"
-$S "$tmp/lost.wav" -b 16 "$out/StingerLost.wav" reverb 50 50 70 trim 0 3 fade 0 3 0.5 norm -2
+$S "$tmp/lost.wav" -C 3 "$out/StingerLost.ogg" reverb 50 50 70 trim 0 3 fade 0 3 0.5 norm -2
 
 # ---- the boss ----
 # Two horn blasts of 0.7 s, 0.3 s apart, over a klaxon; silent at both ends, so it loops.
@@ -106,7 +106,7 @@ $S -n -r 22050 -c 1 "$tmp/low.wav" synth 2.6 sine 40-70 fade 1 2.6 0.2 vol 0.7
 $S -n -r 22050 -c 1 "$tmp/splash.wav" synth 1.4 brownnoise lowpass 2500 fade 0.003 1.4 1.3 vol 1 pad 2.6 0
 $S -n -r 22050 -c 1 "$tmp/boom.wav" synth 1.4 sine 60-25 fade 0 1.4 1.3 vol 1 pad 2.6 0
 $S -m "$tmp/rise.wav" "$tmp/whoosh.wav" "$tmp/low.wav" "$tmp/splash.wav" "$tmp/boom.wav" "$tmp/m.wav"
-$S "$tmp/m.wav" -b 16 "$out/BossEntrance.wav" reverb 50 40 80 trim 0 4 fade 0 4 0.4 norm -1
+$S "$tmp/m.wav" -C 3 "$out/BossEntrance.ogg" reverb 50 40 80 trim 0 4 fade 0 4 0.4 norm -1
 
 # ---- a checkpoint ----
 $S -n -r 22050 -c 1 "$tmp/c1.wav" synth 1 pluck %19 fade 0 1 0.9 vol 0.5
