@@ -131,20 +131,23 @@ def write_palette(path):
 
 
 def save_png(path, width, height, rows):
-    """An 8-bit RGB PNG of rows (top first, each a list of (r, g, b) floats 0 .. 1)."""
+    """An 8-bit PNG of rows (top first, each a list of (r, g, b) or (r, g, b, a) floats 0 .. 1),
+    RGBA when the first texel has alpha."""
     import struct
     import zlib
+    alpha = len(rows[0][0]) == 4
     raw = bytearray()
     for row in rows:
         raw.append(0)
-        for r, g, b in row:
-            raw += bytes((max(0, min(255, int(round(c * 255)))) for c in (r, g, b)))
+        for texel in row:
+            raw += bytes((max(0, min(255, int(round(c * 255)))) for c in texel))
 
     def chunk(kind, data):
         c = struct.pack(">I", len(data)) + kind + data
         return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
@@ -264,6 +267,55 @@ def mesh_from(name, verts, faces, colour=None, loc=(0, 0, 0)):
     obj.location = loc
     if colour:
         paint(obj, colour)
+    return obj
+
+
+def limb(name, a, b, r1, r2, colour, vertices=6):
+    """A tapered cylinder from point a to point b."""
+    a, b = Vector(a), Vector(b)
+    d = b - a
+    obj = cylinder(name, r1, d.length, (0, 0, 0), colour, vertices=vertices, radius2=r2)
+    rot = Vector((0, 0, 1)).rotation_difference(d.normalized()).to_matrix().to_4x4()
+    obj.data.transform(Matrix.Translation((a + b) / 2) @ rot)
+    return obj
+
+
+def ring_solid(name, rings, edge_colours, end_colours, deck_span=None):
+    """A solid skinned through closed rings (each a list of points, all of one length), the face
+    over edge j of the rings coloured edge_colours[j] and the two ends end_colours; faces
+    coloured "uv:deck" lie on the planking, across x0 .. x1 and along y0 .. y1 of deck_span."""
+    n = len(rings[0])
+    verts = [v for r in rings for v in r]
+    faces, colours = [], []
+    for i in range(len(rings) - 1):
+        a, b = i * n, (i + 1) * n
+        for j in range(n):
+            k = (j + 1) % n
+            faces.append((a + j, b + j, b + k, a + k))
+            colours.append(edge_colours[j % len(edge_colours)])
+    faces.append(tuple(range(n)))
+    colours.append(end_colours[0])
+    last = (len(rings) - 1) * n
+    faces.append(tuple(reversed(range(last, last + n))))
+    colours.append(end_colours[1])
+    obj = mesh_from(name, verts, faces)
+    fix_normals(obj)
+    names = []
+    for c in colours:
+        if c not in names:
+            names.append(c)
+    for c in names:
+        obj.data.materials.append(material(c))
+    for p, c in zip(obj.data.polygons, colours):
+        p.material_index = names.index(c)
+    if deck_span and "uv:deck" in names:
+        x0, x1, y0, y1 = deck_span
+        uv = obj.data.uv_layers.new(name="UVMap")
+        for p in obj.data.polygons:
+            if colours[p.index] == "uv:deck":
+                for li in p.loop_indices:
+                    co = obj.data.vertices[obj.data.loops[li].vertex_index].co
+                    uv.data[li].uv = deck_uv((co.x - x0) / (x1 - x0), (co.y - y0) / (y1 - y0))
     return obj
 
 
@@ -826,39 +878,7 @@ def hull_loft(name, stations, deck_z, colours, wall=0.12, band=None, waterline=N
         # Edge k of the starboard half has colour cols[k] (the last crosses the deck); the port
         # half runs back down.
         ring_colours = cols + list(reversed(cols[:-1]))
-    n = len(rings[0])
-    verts = [v for r in rings for v in r]
-    faces, fcols = [], []
-    for i in range(len(rings) - 1):
-        a, b = i * n, (i + 1) * n
-        for j in range(n):
-            k = (j + 1) % n
-            faces.append((a + j, b + j, b + k, a + k))
-            fcols.append(ring_colours[j % len(ring_colours)])
-    faces.append(tuple(range(n)))
-    fcols.append(side_c)
-    last = (len(rings) - 1) * n
-    faces.append(tuple(reversed(range(last, last + n))))
-    fcols.append(side_c)
-    obj = mesh_from(name, verts, faces)
-    fix_normals(obj)
-    names = []
-    for c in fcols:
-        if c not in names:
-            names.append(c)
-    for c in names:
-        obj.data.materials.append(material(c))
-    for p, c in zip(obj.data.polygons, fcols):
-        p.material_index = names.index(c)
-    if deck_uv_span and "uv:deck" in names:
-        x0, x1, y0, y1 = deck_uv_span
-        uv = obj.data.uv_layers.new(name="UVMap")
-        for p in obj.data.polygons:
-            if fcols[p.index] == "uv:deck":
-                for li in p.loop_indices:
-                    co = obj.data.vertices[obj.data.loops[li].vertex_index].co
-                    uv.data[li].uv = deck_uv((co.x - x0) / (x1 - x0), (co.y - y0) / (y1 - y0))
-    return obj
+    return ring_solid(name, rings, ring_colours, (side_c, side_c), deck_uv_span)
 
 
 def station_list(length, beam, keel_z, rail_z, stern=-0.5, bow_rise=0.5, stern_width=0.8, n=9, bow_power=1.6):

@@ -21,13 +21,6 @@ from mathutils import Matrix, Vector  # noqa: E402
 R = 8.0  # the drum's radius
 
 
-def limb(name, a, b, r1, r2, colour, vertices=6):
-    a, b = Vector(a), Vector(b)
-    d = b - a
-    obj = A.cylinder(name, r1, d.length, (0, 0, 0), colour, vertices=vertices, radius2=r2)
-    rot = Vector((0, 0, 1)).rotation_difference(d.normalized()).to_matrix().to_4x4()
-    obj.data.transform(Matrix.Translation((a + b) / 2) @ rot)
-    return obj
 
 
 def hull():
@@ -107,8 +100,8 @@ def gun_parts(frames):
     base = [A.cylinder("turntable", 0.62, 0.3, (0, 0, -0.2), "iron", vertices=10)]
     base.append(A.cylinder("mount", 0.5, 0.45, (0, 0, 0.15), "boss_iron", vertices=10, radius2=0.42))
     barrel = [A.box("breech", (0.55, 0.7, 0.5), (0, 0.25, 0.3), "iron", bevel=0.05)]
-    barrel.append(limb("tube", (0, 0.5, 0.3), (0, 1.7, 0.3), 0.17, 0.13, "iron_light", vertices=8))
-    barrel.append(limb("muzzle", (0, 1.62, 0.3), (0, 1.85, 0.3), 0.2, 0.2, "black", vertices=8))
+    barrel.append(A.limb("tube", (0, 0.5, 0.3), (0, 1.7, 0.3), 0.17, 0.13, "iron_light", vertices=8))
+    barrel.append(A.limb("muzzle", (0, 1.62, 0.3), (0, 1.85, 0.3), 0.2, 0.2, "black", vertices=8))
     for objs in (base, barrel):
         for o in objs:
             A.apply_transform(o)
@@ -183,7 +176,7 @@ def shield_gen():
     pylon.append(A.torus("collar", 0.6, 0.12, (0, 0, 2.95), "brass", major_segments=12, minor_segments=4))
     for k in range(3):
         a = k * 2 * math.pi / 3
-        pylon.append(limb("claw", (math.cos(a) * 0.5, math.sin(a) * 0.5, 2.95),
+        pylon.append(A.limb("claw", (math.cos(a) * 0.5, math.sin(a) * 0.5, 2.95),
                           (math.cos(a) * 0.75, math.sin(a) * 0.75, 3.9), 0.09, 0.05, "brass"))
     orb = [A.ico("crystal", 0.95, (0, 0, 3.6), "glow_cyan", subdivisions=1)]
     orb[0].data.transform(Matrix.Diagonal(Vector((0.8, 0.8, 1.25, 1.0))))

@@ -21,13 +21,9 @@ from mathutils import Matrix, Vector  # noqa: E402
 
 
 def limb(name, a, b, r1, r2, colour, vertices=5):
-    """A tapered cylinder from point a to point b (Blender axes)."""
-    a, b = Vector(a), Vector(b)
-    d = b - a
-    obj = A.cylinder(name, r1, d.length, (0, 0, 0), colour, vertices=vertices, radius2=r2)
-    rot = Vector((0, 0, 1)).rotation_difference(d.normalized()).to_matrix().to_4x4()
-    obj.data.transform(Matrix.Translation((a + b) / 2) @ rot)
-    return obj
+    """The crew's limbs: A.limb with five sides."""
+    return A.limb(name, a, b, r1, r2, colour, vertices)
+
 
 
 def sailor(arms):

@@ -24,13 +24,6 @@ from mathutils import Matrix, Vector  # noqa: E402
 WL = -0.6  # the waterline in a ship's root frame
 
 
-def limb(name, a, b, r1, r2, colour, vertices=6):
-    a, b = Vector(a), Vector(b)
-    d = b - a
-    obj = A.cylinder(name, r1, d.length, (0, 0, 0), colour, vertices=vertices, radius2=r2)
-    rot = Vector((0, 0, 1)).rotation_difference(d.normalized()).to_matrix().to_4x4()
-    obj.data.transform(Matrix.Translation((a + b) / 2) @ rot)
-    return obj
 
 
 def sail(name, pts, colour, thickness=0.04):
@@ -62,7 +55,7 @@ def raider():
     parts = [hull]
     # The mast and its black lateen sail on a slanting yard.
     parts.append(A.cylinder("mast", 0.09, 3.6, (0, 0.2, 1.9), "wood_dark", vertices=6, radius2=0.06))
-    parts.append(limb("yard", (0, -2.2, 0.9), (0, 2.4, 3.9), 0.06, 0.04, "wood_dark"))
+    parts.append(A.limb("yard", (0, -2.2, 0.9), (0, 2.4, 3.9), 0.06, 0.04, "wood_dark"))
     parts.append(sail("sail", [(0, -2.1, 0.95), (0, 2.3, 3.8), (0, 1.6, 0.55)], "black"))
     # A red pennant at the masthead.
     parts.append(sail("pennant", [(0, 0.2, 3.7), (0, -0.9, 3.6), (0, 0.2, 3.45)], "red", 0.03))
@@ -75,7 +68,7 @@ def raider():
             parts.append(s)
             parts.append(A.sphere("boss", 0.08, (sx * 1.54, y, 0.35), "iron", segments=6, rings=4))
     # The iron spike at the bow and a brazier of fire aft.
-    parts.append(limb("spike", (0, 3.0, -0.2), (0, 4.3, -0.35), 0.2, 0.02, "iron", vertices=6))
+    parts.append(A.limb("spike", (0, 3.0, -0.2), (0, 4.3, -0.35), 0.2, 0.02, "iron", vertices=6))
     parts.append(A.box("spike_collar", (0.5, 0.25, 0.5), (0, 3.0, -0.2), "iron_light"))
     parts.append(A.cylinder("brazier", 0.28, 0.3, (0, -2.4, 0.35), "iron", vertices=8, radius2=0.2))
     parts.append(A.cylinder("embers", 0.22, 0.08, (0, -2.4, 0.52), "glow_orange", vertices=8))
@@ -127,7 +120,7 @@ def kamikaze():
     keg = [A.cylinder("keg", 0.42, 0.75, (0, -0.55, 0.25), "black", vertices=10)]
     for z in (0.02, 0.48):
         keg.append(A.cylinder("keg_band", 0.44, 0.12, (0, -0.55, z), "hazard", vertices=10))
-    keg.append(limb("fuse", (0, -0.55, 0.62), (0.1, -0.5, 0.9), 0.025, 0.02, "rope", vertices=4))
+    keg.append(A.limb("fuse", (0, -0.55, 0.62), (0.1, -0.5, 0.9), 0.025, 0.02, "rope", vertices=4))
     keg.append(A.ico("spark", 0.08, (0.1, -0.5, 0.93), "glow_orange"))
     export("Kamikaze.obj", "enemy", "Kamikaze.pf.txt", "Kamikaze",
            [("Hull", "Hull", parts), ("Stripe", "Stripe", keg)], "The kamikaze boat: tools/art/enemies.py")
@@ -147,7 +140,7 @@ def shield_ship():
     for a in range(3):
         ang = a * 2 * math.pi / 3
         foot = (math.cos(ang) * 0.55, math.sin(ang) * 0.55, 0.6)
-        parts.append(limb("strut", foot, (0, 0, 2.6), 0.07, 0.05, "steel"))
+        parts.append(A.limb("strut", foot, (0, 0, 2.6), 0.07, 0.05, "steel"))
     parts.append(A.torus("orb_ring", 0.55, 0.06, (0, 0, 2.9), "brass", rot=(90, 0, 0), major_segments=14,
                          minor_segments=4))
     parts.append(A.sphere("orb", 0.38, (0, 0, 2.9), "glow_cyan", segments=10, rings=6))
@@ -178,7 +171,7 @@ def race_rival():
                        band=(-0.35, -0.22), waterline=WL)
     parts = [hull]
     parts.append(A.cylinder("mast", 0.07, 4.6, (0, 0.6, 2.4), "steel", vertices=6, radius2=0.05))
-    parts.append(limb("boom", (0, 0.6, 0.75), (0, -2.3, 0.7), 0.05, 0.05, "steel"))
+    parts.append(A.limb("boom", (0, 0.6, 0.75), (0, -2.3, 0.7), 0.05, 0.05, "steel"))
     parts.append(sail("mainsail", [(0, 0.55, 0.8), (0, 0.55, 4.6), (0, -2.2, 0.78)], "red"))
     parts.append(sail("jib", [(0, 0.75, 0.5), (0, 0.75, 4.0), (0, 2.8, 0.35)], "buoy_white"))
     parts.append(A.box("cockpit", (0.8, 1.2, 0.2), (0, -1.5, 0.1), "wood"))
@@ -201,8 +194,8 @@ def turrets():
     bm.free()
     gun.append(dome)
     gun.append(A.box("mantlet", (0.5, 0.3, 0.36), (0, 0.45, 0.15), "iron", bevel=0.04))
-    gun.append(limb("barrel", (0, 0.4, 0.2), (0, 1.35, 0.2), 0.1, 0.08, "iron", vertices=8))
-    gun.append(limb("muzzle", (0, 1.25, 0.2), (0, 1.42, 0.2), 0.12, 0.12, "black", vertices=8))
+    gun.append(A.limb("barrel", (0, 0.4, 0.2), (0, 1.35, 0.2), 0.1, 0.08, "iron", vertices=8))
+    gun.append(A.limb("muzzle", (0, 1.25, 0.2), (0, 1.42, 0.2), 0.12, 0.12, "black", vertices=8))
     gun.append(A.box("sight", (0.12, 0.2, 0.12), (0.28, 0.05, 0.15), "glow_red"))
     in_frame(gun, aim)
     frames_l = A.frames_of("Enemies.scn.txt", "Missile Boat")

@@ -35,13 +35,6 @@ import artlib as A  # noqa: E402
 from mathutils import Matrix, Vector  # noqa: E402
 
 
-def limb(name, a, b, r1, r2, colour, vertices=6):
-    a, b = Vector(a), Vector(b)
-    d = b - a
-    obj = A.cylinder(name, r1, d.length, (0, 0, 0), colour, vertices=vertices, radius2=r2)
-    rot = Vector((0, 0, 1)).rotation_difference(d.normalized()).to_matrix().to_4x4()
-    obj.data.transform(Matrix.Translation((a + b) / 2) @ rot)
-    return obj
 
 
 def unit(name, objs):
@@ -60,9 +53,9 @@ def mine():
             (0.7, -0.7, -0.35), (-0.7, 0.7, -0.35), (0, 0, 1)]
     for d in dirs:
         d = Vector(d).normalized()
-        parts.append(limb("horn", d * 0.35, d * 0.55, 0.06, 0.035, "iron_light", vertices=5))
+        parts.append(A.limb("horn", d * 0.35, d * 0.55, 0.06, 0.035, "iron_light", vertices=5))
         parts.append(A.ico("horn_tip", 0.05, tuple(d * 0.56), "glow_red"))
-    parts.append(limb("chain", (0, 0, -0.4), (0, 0, -0.5), 0.04, 0.04, "iron", vertices=4))
+    parts.append(A.limb("chain", (0, 0, -0.4), (0, 0, -0.5), 0.04, 0.04, "iron", vertices=4))
     export("Mine.obj", [unit("NavalMine", parts)], "The sea mine")
 
 
@@ -200,7 +193,7 @@ def buoys():
     float_parts.append(A.cylinder("band", 0.64, 0.2, (0, 0, 0.2), "white", vertices=12, cap=False))
     for k in range(4):
         a = k * math.pi / 2
-        float_parts.append(limb("cage", (math.cos(a) * 0.45, math.sin(a) * 0.45, 0.5), (0, 0, 1.35), 0.04, 0.03,
+        float_parts.append(A.limb("cage", (math.cos(a) * 0.45, math.sin(a) * 0.45, 0.5), (0, 0, 1.35), 0.04, 0.03,
                                 "iron"))
     float_parts.append(A.cylinder("cage_top", 0.12, 0.08, (0, 0, 1.35), "iron", vertices=6))
     bell = [A.cylinder("bell", 0.18, 0.3, (0, 0, 1.45), "brass", vertices=10, radius2=0.09)]
@@ -244,21 +237,21 @@ def targets():
         disc = A.cylinder("ring%d" % k, r, 0.06 + 0.01 * k, (0, 0, 0.2), c, rot=(90, 0, 0), vertices=16)
         dummy.append(disc)
     for sx in (-1, 1):
-        dummy.append(limb("prop", (sx * 0.35, 0, -0.4), (sx * 0.1, 0, 0.0), 0.035, 0.03, "wood_dark"))
+        dummy.append(A.limb("prop", (sx * 0.35, 0, -0.4), (sx * 0.1, 0, 0.0), 0.035, 0.03, "wood_dark"))
     # The barricade: a pontoon in red and white with iron spikes along its front.
     bar = [A.box("pontoon", (1.0, 0.8, 0.6), (0, 0, -0.15), "white", bevel=0.05)]
     for k in range(4):
         bar.append(A.box("stripe", (0.12, 0.82, 0.62), (-0.36 + k * 0.24, 0, -0.15), "black", bevel=0.02))
     for k in range(5):
         x = -0.4 + k * 0.2
-        bar.append(limb("spike", (x, 0.2, 0.15), (x, 0.55, 0.35), 0.06, 0.0, "iron_light", vertices=5))
-        bar.append(limb("spike", (x, -0.2, 0.15), (x, -0.55, 0.35), 0.06, 0.0, "iron_light", vertices=5))
+        bar.append(A.limb("spike", (x, 0.2, 0.15), (x, 0.55, 0.35), 0.06, 0.0, "iron_light", vertices=5))
+        bar.append(A.limb("spike", (x, -0.2, 0.15), (x, -0.55, 0.35), 0.06, 0.0, "iron_light", vertices=5))
     bar.append(A.box("beam", (1.02, 0.2, 0.2), (0, 0, 0.22), "wood_dark"))
     # The shield drill's gun: a turret on a raft, aiming along -x (across the ship).
     gun = [A.box("raft", (1.0, 1.0, 0.2), (0, 0, -0.4), "wood")]
     gun.append(A.cylinder("base", 0.35, 0.3, (0, 0, -0.15), "iron", vertices=10))
     gun.append(A.sphere("dome", 0.3, (0, 0, 0.05), "iron_light", segments=10, rings=6))
-    gun.append(limb("barrel", (0, 0, 0.1), (-0.75, 0, 0.1), 0.08, 0.06, "iron", vertices=8))
+    gun.append(A.limb("barrel", (0, 0, 0.1), (-0.75, 0, 0.1), 0.08, 0.06, "iron", vertices=8))
     export("Targets.obj", [unit("Dummy", dummy), unit("Barricade", bar), unit("GunFloat", gun)], "The range's props")
 
 

@@ -86,39 +86,8 @@ def ring(y):
 def hull_body():
     stations = [STERN, -5.6, -4.0, -2.0, 0.0, 2.5, 5.0, 7.5, 9.5, 11.5, 13.0, 14.5, 15.8, 16.8, 17.6, 18.1, STEM]
     rings = [ring(y) for y in stations]
-    n = len(rings[0])
-    verts = [v for r in rings for v in r]
-    faces, colours = [], []
-    for i in range(len(rings) - 1):
-        a, b = i * n, (i + 1) * n
-        for j in range(n):
-            k = (j + 1) % n
-            faces.append((a + j, b + j, b + k, a + k))
-            colours.append(RING_COLOURS[j] if j < len(RING_COLOURS) else "rust")
     # The transom (the stern's flat end) and the stem's end.
-    faces.append(tuple(range(n)))
-    colours.append("wood_dark")
-    last = (len(rings) - 1) * n
-    faces.append(tuple(reversed(range(last, last + n))))
-    colours.append("wood_dark")
-    obj = A.mesh_from("hull_body", verts, faces)
-    A.fix_normals(obj)
-    names = []
-    for c in colours:
-        if c not in names:
-            names.append(c)
-    for c in names:
-        obj.data.materials.append(A.material(c))
-    for p, c in zip(obj.data.polygons, colours):
-        p.material_index = names.index(c)
-    # The deck's faces lie on the planks: across the beam and along the ship.
-    uv = obj.data.uv_layers.new(name="UVMap")
-    for p in obj.data.polygons:
-        if colours[p.index] == "uv:deck":
-            for li in p.loop_indices:
-                co = obj.data.vertices[obj.data.loops[li].vertex_index].co
-                uv.data[li].uv = A.deck_uv((co.x + 3.0) / 6.0, (co.y - STERN) / (STEM - STERN))
-    return obj
+    return A.ring_solid("hull_body", rings, RING_COLOURS, ("wood_dark", "wood_dark"), (-3.0, 3.0, STERN, STEM))
 
 
 def sterncastle():
@@ -134,38 +103,8 @@ def sterncastle():
         side = [(w, MAIN_DECK + 0.6), (w, zr), (w - t, zr), (w - t, CASTLE_DECK)]
         pts = [(x, y, z) for x, z in side] + [(-x, y, z) for x, z in reversed(side)]
         rings.append(pts)
-    n = len(rings[0])
-    verts = [v for r in rings for v in r]
-    faces, colours = [], []
     ring_colours = ["wood", "wood_light", "wood", "uv:deck", "wood", "wood_light", "wood", "wood"]
-    for i in range(len(rings) - 1):
-        a, b = i * n, (i + 1) * n
-        for j in range(n):
-            k = (j + 1) % n
-            faces.append((a + j, b + j, b + k, a + k))
-            colours.append(ring_colours[j])
-    faces.append(tuple(range(n)))
-    colours.append("wood_dark")
-    last = (len(rings) - 1) * n
-    faces.append(tuple(reversed(range(last, last + n))))
-    colours.append("wood")
-    obj = A.mesh_from("castle", verts, faces)
-    A.fix_normals(obj)
-    names = []
-    for c in colours:
-        if c not in names:
-            names.append(c)
-    for c in names:
-        obj.data.materials.append(A.material(c))
-    for p, c in zip(obj.data.polygons, colours):
-        p.material_index = names.index(c)
-    uv = obj.data.uv_layers.new(name="UVMap")
-    for p in obj.data.polygons:
-        if colours[p.index] == "uv:deck":
-            for li in p.loop_indices:
-                co = obj.data.vertices[obj.data.loops[li].vertex_index].co
-                uv.data[li].uv = A.deck_uv((co.x + 3.0) / 6.0, (co.y - STERN) / (STEM - STERN))
-    parts.append(obj)
+    parts.append(A.ring_solid("castle", rings, ring_colours, ("wood_dark", "wood"), (-3.0, 3.0, STERN, STEM)))
 
     # Gold trim along the castle's rail and the hull's band at the stern.
     wb = half_width(STERN) * 1.02

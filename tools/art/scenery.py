@@ -23,13 +23,6 @@ import player_ship as PS  # noqa: E402
 from mathutils import Matrix, Vector  # noqa: E402
 
 
-def limb(name, a, b, r1, r2, colour, vertices=6):
-    a, b = Vector(a), Vector(b)
-    d = b - a
-    obj = A.cylinder(name, r1, d.length, (0, 0, 0), colour, vertices=vertices, radius2=r2)
-    rot = Vector((0, 0, 1)).rotation_difference(d.normalized()).to_matrix().to_4x4()
-    obj.data.transform(Matrix.Translation((a + b) / 2) @ rot)
-    return obj
 
 
 def palm(x, y, z, height, lean, seed):
@@ -40,7 +33,7 @@ def palm(x, y, z, height, lean, seed):
     for k in range(1, 4):
         u = k / 3
         p = Vector((x + lean[0] * u * u, y + lean[1] * u * u, z + height * u))
-        parts.append(limb("trunk", prev, p, 0.32 - 0.07 * k, 0.3 - 0.07 * k, "trunk", vertices=5))
+        parts.append(A.limb("trunk", prev, p, 0.32 - 0.07 * k, 0.3 - 0.07 * k, "trunk", vertices=5))
         prev = p
     for k in range(7):
         a = 2 * math.pi * k / 7 + rnd.uniform(-0.2, 0.2)

@@ -5,29 +5,10 @@
 import math
 import os
 import random
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artlib as A  # noqa: E402
-
-
-def save_rgba(path, w, h, px):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw += bytes(max(0, min(255, int(round(c * 255)))) for c in px[y * w + x])
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def stun_patch(path, n=256):
@@ -53,7 +34,7 @@ def stun_patch(path, n=256):
             base = 0.28 + 0.12 * math.sin(i * 2 * math.pi / n * 3) * math.sin(j * 2 * math.pi / n * 2)
             a = min(1.0, base + g)
             px.append((0.55 + 0.45 * g, 0.85 + 0.15 * g, 1.0, a))
-    save_rgba(path, n, n, px)
+    A.save_png(path, n, n, [px[j * n:(j + 1) * n] for j in range(n)])
 
 
 stun_patch(os.path.join(A.TEXTURES, "StunPatch.png"))
