@@ -1,9 +1,13 @@
-# The player ship's pennant (ShipFlag.fbx, a skinned FBX): a swallow-tailed pennant in the ship's
-# teal and gold, 1.8 long, flying from the staff at the sterncastle's starboard corner, its four
-# bones waving it in a travelling ripple (30 frames a second, 1.2 s a wave). For pship_flag in
-# PlayerShipRig.pf, which mirrors the bones under "FBX_Bones" and draws the cloth under
-# "FBX_Meshes". In the file's (and the game's) axes the pennant runs from the staff along -z (aft)
-# and hangs in the y-z plane; its staff is the origin.
+# The pennants: swallow-tailed, in the ship's teal with a gold band at the staff, 1.8 long,
+# waving in a travelling ripple (36 frames at 30 a second). In the game's axes a pennant runs from
+# its staff (the origin) along -z (aft, as the ship's way blows it) and hangs in the y-z plane.
+#   MenuFlag.fbx  a skinned FBX (four bones, "Armature" > Bone0 .. Bone3, and the cloth
+#                 menu_flag_cloth), flying from the menu ship's masthead (mainmenu.scn, which
+#                 mirrors the bones under "FBX_Bones" and draws the cloth under "FBX_Meshes")
+#   ShipFlag.fbx  a rigid FBX of the same pennant cut in four panels (pship_flag_1 .. 4), each
+#                 posed along the chain, for the player ship's ensign staff (pship_flag in
+#                 PlayerShipRig.pf): a skinned mesh hands the renderer all its bone matrices each
+#                 frame, which the fight scenes are spared
 # Run: blender -b --factory-startup --python tools/art/flag.py
 import math
 import os
@@ -11,48 +15,88 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artlib as A  # noqa: E402
-from mathutils import Matrix  # noqa: E402
+from mathutils import Matrix, Vector  # noqa: E402
 
 LENGTH = 1.8
 HEIGHT = 0.9
 COLS = 8
 FRAMES = 36
+BONES = 4
 
 
-def main():
-    A.reset()
-    verts, uvs, weights = [], [], []
-    nb = 4
-    for c in range(COLS + 1):
-        u = c / COLS
-        z = -LENGTH * u
-        # The swallow tail: the middle of the far edge cut in.
+def wave(f, i):
+    """The turn about the vertical of link i of the chain at frame f."""
+    ph = 2 * math.pi * f / (FRAMES - 1)
+    return 0.35 * math.sin(ph - 1.1 * i) * (0.4 + 0.3 * i)
+
+
+def cloth(cols):
+    """The pennant's vertices (three a column, staff side first), its quads, each vertex's
+    colour and its place u (0 at the staff, 1 at the tail)."""
+    verts, colours, us = [], [], []
+    for c in range(cols + 1):
+        u = c / cols
         for r, v in enumerate((0.0, 0.5, 1.0)):
+            z = -LENGTH * u
             y = HEIGHT * (v - 0.5) * (1.0 - 0.35 * u)
-            if c == COLS and r == 1:
-                z = -LENGTH * 0.82
-            elif c == COLS:
-                z = -LENGTH
+            if c == cols:
+                z = -LENGTH * (0.82 if r == 1 else 1.0)  # the swallow tail's notch
             verts.append((0.0, y, z))
-            # Teal with a gold band along the staff's side.
-            uvs.append(A.swatch_uv("brass" if u < 0.18 else "teal"))
-            k = u * (nb - 1)
-            b0 = min(int(k), nb - 2)
-            t = k - b0
-            weights.append([(b0, 1.0 - t), (b0 + 1, t)])
-    faces = []
-    for c in range(COLS):
-        for r in range(2):
-            a = c * 3 + r
-            faces.append((a, a + 3, a + 4, a + 1))
-    # One sheet: its renderer draws both sides (RenderStyle 1).
-    bones = [("Bone%d" % i, (0, 0, -LENGTH * i / nb), (0, 0, -LENGTH * (i + 1) / nb)) for i in range(nb)]
-
-    def pose(f):
-        ph = 2 * math.pi * f / (FRAMES - 1)
-        return [Matrix.Rotation(0.35 * math.sin(ph - 1.1 * i) * (0.4 + 0.3 * i), 3, "Y") for i in range(nb)]
-
-    A.skinned_fbx("ShipFlag.fbx", "ship", "pship_flag_cloth", verts, faces, uvs, None, bones, weights, FRAMES, pose)
+            colours.append("brass" if u < 0.18 else "teal")
+            us.append(u)
+    faces = [(c * 3 + r, c * 3 + r + 3, c * 3 + r + 4, c * 3 + r + 1) for c in range(cols) for r in range(2)]
+    return verts, faces, colours, us
 
 
-main()
+def skinned():
+    verts, faces, colours, us = cloth(COLS)
+    weights = []
+    for u in us:
+        k = u * (BONES - 1)
+        b0 = min(int(k), BONES - 2)
+        weights.append([(b0, 1.0 - (k - b0)), (b0 + 1, k - b0)])
+    bones = [("Bone%d" % i, (0, 0, -LENGTH * i / BONES), (0, 0, -LENGTH * (i + 1) / BONES)) for i in range(BONES)]
+    uvs = [A.swatch_uv(c) for c in colours]
+    A.skinned_fbx("MenuFlag.fbx", "prop", "menu_flag_cloth", verts, faces, uvs, None, bones, weights, FRAMES,
+                  lambda f: [Matrix.Rotation(wave(f, i), 3, "Y") for i in range(BONES)])
+
+
+def rigid():
+    # Panel i covers u in [i / BONES, (i + 1) / BONES], modelled about its hinge (its staff-side
+    # edge at the origin), in Blender's axes: the game's -z is Blender's -Y, its y Blender's Z.
+    cols_per = COLS // BONES
+    verts, faces, colours, us = cloth(COLS)
+    parts = []
+    for i in range(BONES):
+        hinge = -LENGTH * i / BONES
+        piece = A.Piece("pship_flag_%d" % (i + 1))
+        for f in faces:
+            c0 = f[0] // 3
+            if not (i * cols_per <= c0 < (i + 1) * cols_per):
+                continue
+            for tri in ((f[0], f[1], f[2]), (f[0], f[2], f[3])):
+                # Game (x, y, z) to Blender (x, z, y), about the hinge; the normal by the winding.
+                ps = [Vector((verts[vi][0], verts[vi][2] - hinge, verts[vi][1])) for vi in tri]
+                n = (ps[1] - ps[0]).cross(ps[2] - ps[0]).normalized()
+                for vi, p in zip(tri, ps):
+                    piece.corners.append((tuple(p), tuple(n), A.swatch_uv(colours[vi])))
+        A.canonical_order(piece)
+        parts.append(piece)
+
+    def sample(f):
+        # The chain: each panel's hinge at the end of the one before, turned by the sum of the
+        # waves so far (about Blender's Z, the game's up).
+        poses, at, turn = {}, Vector((0, 0, 0)), 0.0
+        for i in range(BONES):
+            turn += wave(f, i)
+            poses["pship_flag_%d" % (i + 1)] = Matrix.Translation(at) @ Matrix.Rotation(turn, 4, "Z")
+            at = at + Matrix.Rotation(turn, 3, "Z") @ Vector((0, -LENGTH / BONES, 0))
+        return poses
+
+    A.rigid_fbx("ShipFlag.fbx", "ship", parts, FRAMES, sample)
+
+
+A.reset()
+skinned()
+A.clear_scene()
+rigid()
