@@ -268,8 +268,7 @@ def bow_parts():
     """The bow: stem post, a gold figurehead, the bowsprit and the bow guns' cheeks."""
     parts = []
     stem = A.box("stem_post", (0.3, 0.5, 2.2), (0, STEM - 0.15, 1.0), "wood_dark")
-    stem.data.transform(Matrix.Translation((0, STEM - 0.15, 1.0)) @ Matrix.Rotation(math.radians(-18), 4, "X") @
-                        Matrix.Translation((0, -(STEM - 0.15), -1.0)))
+    stem.data.transform(Matrix.Rotation(math.radians(-18), 4, "X"))  # raked forward about its middle
     parts.append(stem)
     # The figurehead: a gold sea serpent's head under the bowsprit.
     head = A.sphere("figurehead", 0.35, (0, STEM + 0.35, 1.65), "brass", segments=8, rings=6, scale=(0.7, 1.4, 0.8))
@@ -294,16 +293,19 @@ def bow_parts():
 
 
 def ram_parts():
-    """The bronze ram at the waterline."""
-    parts = []
-    beak = A.cylinder("ram_beak", 0.55, 2.6, (0, 0, 0), "copper", vertices=4, radius2=0.05)
-    beak.data.transform(Matrix.Translation((0, 19.3, 0.6)) @ Matrix.Rotation(-math.pi / 2, 4, "X") @
-                        Matrix.Rotation(math.pi / 4, 4, "Z") @ Matrix.Diagonal(Vector((1.0, 0.7, 1.0, 1.0))))
-    parts.append(beak)
-    parts.append(A.box("ram_collar", (1.0, 0.3, 0.8), (0, 18.1, 0.6), "brass", bevel=0.05))
-    for sz in (-1, 1):
-        fin = A.box("ram_fin", (0.08, 1.6, 0.5), (0, 19.0, 0.6 + sz * 0.3), "copper")
-        parts.append(fin)
+    """The bronze ram at the waterline: a tapering beak with three horizontal blades."""
+    z = 0.6
+
+    def rect(y, w, h):
+        return [(w, y, z - h), (w, y, z + h), (-w, y, z + h), (-w, y, z - h)]
+
+    parts = [A.loft("ram_beak", [rect(17.7, 0.5, 0.42), rect(19.0, 0.36, 0.3), rect(20.4, 0.05, 0.05)], "brass")]
+    for dz in (-0.22, 0.0, 0.22):
+        blade = A.loft("ram_blade", [rect(18.6, 0.62, 0.035), rect(19.9, 0.3, 0.03), rect(20.5, 0.03, 0.02)],
+                       "copper")
+        blade.location = (0, 0, dz)
+        parts.append(blade)
+    parts.append(A.box("ram_collar", (1.1, 0.3, 0.95), (0, 17.8, z), "iron", bevel=0.05))
     return parts
 
 

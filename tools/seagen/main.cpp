@@ -158,8 +158,10 @@ double Cells(double u, double v, int period, uint32_t seed)
 
 // Foam that shows no tile: the sea samples it twice (the bubbles at FoamScale, and again at the
 // much larger FoamMaskScale to break them into patches), so its alpha holds structure at every
-// size. Broad patches (noise of periods 3, 5 and 7, of many sizes, none repeating inside the tile) hold
-// the streaks of the middle sizes and the ring-shaped bubbles of the small ones.
+// size. Broad patches (noise of periods 3, 5 and 7, of many sizes, none repeating inside the tile)
+// hold the streaks of the middle sizes (periods 12 to 48) and the ring-shaped bubbles of the small
+// ones. Sampled small, the patches are the foam's grain; sampled large, as the mask, they leave the
+// foam on some crests of the waves and not on others, which breaks up the crests' regular rows.
 Image Foam(int size)
 {
     Image image(size, size, 4);
@@ -168,7 +170,7 @@ Image Foam(int size)
             const double u = (x + 0.5) / size;
             const double v = (y + 0.5) / size;
             const double broad = 0.36 * Noise(u, v, 3, 31) + 0.34 * Noise(u, v, 5, 32) + 0.3 * Noise(u, v, 7, 33);
-            const double patches = std::clamp((broad - 0.42) * 4.0, 0.0, 1.0);
+            const double patches = std::clamp((broad - 0.4) * 3.5, 0.0, 1.0);
             const double n = 0.5 * Noise(u, v, 12, 7) + 0.3 * Noise(u, v, 24, 8) + 0.2 * Noise(u, v, 48, 9);
             const double streaks = std::clamp(1.0 - std::fabs(n - 0.5) * 3.5, 0.0, 1.0);
             const double cell = Cells(u, v, 40, 17);
