@@ -4,9 +4,13 @@
 // of reading that file and parsing its numbers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/ComponentTypeRegistry.h"
 #include "engine/core/GameplayComponent.h"
@@ -288,5 +292,83 @@ void BM_LoadLevelSceneBaseline(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.bytes));
 }
 BENCHMARK(BM_LoadLevelSceneBaseline)->Arg(8192)->Unit(benchmark::kMillisecond);
+
+// The least a load of the file can cost: fread, then one pass that splits the text into words and
+// converts every number word with std::from_chars (as an integer when it is one, else as a float).
+// Returns a sum of the numbers, so nothing is left out.
+double ReadAndConvertNumbers(const std::string& path, std::string& text, std::size_t bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return -1.0;
+    text.resize(bytes);
+    const std::size_t got = std::fread(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    text.resize(got);
+    double sum = 0.0;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    auto space = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+    while (p < end) {
+        while (p < end && space(*p))
+            ++p;
+        const char* word = p;
+        bool integer = true;
+        while (p < end && !space(*p)) {
+            integer = integer && ((*p >= '0' && *p <= '9') || (p == word && *p == '-'));
+            ++p;
+        }
+        if (p == word || !((*word >= '0' && *word <= '9') || *word == '-' || *word == '.'))
+            continue;
+        if (integer) {
+            int64_t v = 0;
+            if (std::from_chars(word, p, v).ptr == p)
+                sum += static_cast<double>(v);
+        } else {
+            float v = 0.0f;
+            if (std::from_chars(word, p, v).ptr == p)
+                sum += v;
+        }
+    }
+    return sum;
+}
+
+// The load beside that floor, alternately in one run: the counters give each median (ms) and
+// their ratio.
+void BM_LoadLevelSceneVsReadAndConvert(benchmark::State& state)
+{
+    LevelSceneFile file(static_cast<int>(state.range(0)));
+    if (file.path.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    LevelBenchScene s;
+    std::string text;
+    std::vector<double> loads, floors;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(SceneReader::ReadSceneFile(file.path));
+        const auto t1 = Clock::now();
+        state.PauseTiming();
+        s.Clear();
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(ReadAndConvertNumbers(file.path, text, file.bytes));
+        const auto t3 = Clock::now();
+        state.ResumeTiming();
+        loads.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        floors.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double load = median(loads);
+    const double floor = median(floors);
+    state.counters["load_ms"] = load;
+    state.counters["read_convert_ms"] = floor;
+    state.counters["ratio"] = floor > 0.0 ? load / floor : 0.0;
+}
+BENCHMARK(BM_LoadLevelSceneVsReadAndConvert)->Arg(8192)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

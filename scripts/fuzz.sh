@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz in a build of their own (clang 16 with libFuzzer, ASan and
 # UBSan; the ordinary g++ build is not touched) and runs each for a short while, seeded from the
-# game's own content. A crash, a sanitizer report, a hang or an oversized allocation in any target
+# game's own content: the readers of outside files, and the shipped scenes run with hostile
+# numbers in their components' properties (GameplayProperty). A crash, a sanitizer report, a hang or an oversized allocation in any target
 # fails the run; the input behind it is kept under BUILD_DIR/crashes/<target>/.
 #
 #   FUZZ_SECONDS   how long each target runs (default 20)
@@ -38,6 +39,12 @@ data="$root/tests/data"
 generated="$build/generated-seeds"
 rm -rf "$generated"
 mkdir -p "$generated"
+# The gameplay-property target's inputs name a shipped scene (and then the edits it makes): one
+# seed per scene, without edits.
+mkdir -p "$generated/GameplayProperty"
+for scene in "$run"/Assets/Scenes/*.scn; do
+  basename "$scene" >"$generated/GameplayProperty/$(basename "$scene")"
+done
 # The game ships no .zev file: its meshes converted by the game's own tool stand in.
 for obj in "$models"/*.obj "$data"/models/conventions.obj; do
   "$build/tools/objtozev" "$obj" "$generated/$(basename "${obj%.obj}").zev" 2>/dev/null || true
@@ -47,6 +54,7 @@ done
 seeds() {
   case "$1" in
     SceneReader) ls "$run"/Assets/Scenes/*.scn ;;
+    GameplayProperty) ls "$generated"/GameplayProperty/* ;;
     PrefabFile) ls "$run"/Assets/Prefabs/*.pf ;;
     SettingsFile) ls "$root"/content/LaunchSettings.stn ;;
     InputSettings) ls "$run"/Assets/Input.stn ;;
@@ -104,6 +112,6 @@ for t in "${targets[@]}"; do
 done
 for t in "${failed[@]}"; do
   echo "=== $t found a fault; the input is under $build/crashes/$t/" >&2
-  grep -A24 -m1 -E '^==[0-9]+== ?ERROR|ALARM|out-of-memory|deadly signal' "$logs/$t.log" >&2 || tail -30 "$logs/$t.log" >&2
+  grep -A24 -m1 -E '^==[0-9]+== ?ERROR|^gameplay-property:|ALARM|out-of-memory|deadly signal' "$logs/$t.log" >&2 || tail -30 "$logs/$t.log" >&2
 done
 [ ${#failed[@]} -eq 0 ]

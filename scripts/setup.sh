@@ -3,9 +3,11 @@
 # A machine that has them all is left alone.
 set -euo pipefail
 
+# libbullet-dev is for the benchmarks alone (their yardstick for the collision pass).
 TW_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev
   libsdl2-dev libepoxy-dev libfreetype-dev libopenal-dev libsndfile1-dev libstb-dev
   libassimp-dev zlib1g-dev libx11-dev libxext-dev xvfb glslang-tools
   evilwm xdotool x11-utils xfonts-base

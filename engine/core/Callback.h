@@ -6,12 +6,14 @@
 #include <typeinfo>
 
 #include "engine/core/Component.h"
+#include "engine/core/SmallObjectPool.h"
 #include "engine/core/System.h"
 
 class EventType;
 
 class Callback {
 public:
+    TW_SMALL_OBJECT_STORAGE
     Callback() = default;
     virtual ~Callback() = default;
 

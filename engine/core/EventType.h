@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/EventTypeIds.h"
+#include "engine/core/SmallObjectPool.h"
 
 // The observer key: type id (as its int32 half) and event id.
 struct EventKey {
@@ -50,6 +51,7 @@ struct EventKeyHash {
 // Base of every payload.
 class EventData {
 public:
+    TW_SMALL_OBJECT_STORAGE
     EventData() = default;
     virtual ~EventData() = default;
     EventData(const EventData&) = delete;
@@ -60,6 +62,7 @@ public:
 // copied (the payload has one owner).
 class EventType {
 public:
+    TW_SMALL_OBJECT_STORAGE
     EventType() = default;
     explicit EventType(int32_t id, EventData* data = nullptr) : m_id(id), m_data(data) {}
     virtual ~EventType();

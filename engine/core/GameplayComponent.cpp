@@ -6,7 +6,7 @@
 #include "engine/core/HashName.h"
 #include "engine/core/Transform.h"
 
-bool GameplayComponent::ReportMissing(std::string_view what) const
+bool GameplayComponent::ReportOnce(std::string_view what) const
 {
     const uint32_t key = HashName(what);
     if (std::find(m_reportedMissing.begin(), m_reportedMissing.end(), key) != m_reportedMissing.end())

@@ -153,7 +153,11 @@ public:
     // The same line for a required look-up of another kind (a child found by name, say): what
     // completes "<class> on \"<object>\": ". True when the line was written now, false when this
     // component has reported the same text before.
-    bool ReportMissing(std::string_view what) const;
+    bool ReportMissing(std::string_view what) const { return ReportOnce(what); }
+    // One line on stderr, "<class> on \"<object>\": <what>", once per component and text (the form
+    // of the reports above, for faults other than missing look-ups: a property value out of its
+    // bounds, say). True when the line was written now.
+    bool ReportOnce(std::string_view what) const;
     // "<class> on \"<object>\"" ("<class> on no object"), naming the component in a message.
     std::string Describe() const;
     static std::string MissingObjectText(std::string_view name)
@@ -202,7 +206,7 @@ public:
     template <class S = GraphicsMgr> static S& Graphics() { return S::Instance(); }
 
 private:
-    // HashName of every text ReportMissing has written for this component.
+    // HashName of every text ReportOnce has written for this component.
     mutable std::vector<uint32_t> m_reportedMissing;
 
     // Adds or removes this component's observer on an observer table (an Event or the event

@@ -17,6 +17,10 @@ template <class T>
 bool ParseWhole(std::string_view w, T& out)
 {
     w = StripPlus(w);
+    if constexpr (std::is_same_v<T, float>) {
+        if (ParseShortDecimal(w.data(), w.data() + w.size(), out))
+            return true;
+    }
     T v{};
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size())
@@ -30,6 +34,38 @@ bool ParseWhole(std::string_view w, T& out)
 }
 
 }  // namespace
+
+bool ParseShortDecimal(const char* first, const char* last, float& out)
+{
+    // m and 10^k are both floats exactly (m < 2^24, k <= 10), so their quotient, rounded once, is
+    // the nearest float to the decimal: the conversion's own answer.
+    static constexpr float kPowers[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (negative)
+        ++p;
+    if (last - p > 18)
+        return false;
+    uint64_t m = 0;  // every digit, leading zeros included (at most 18 of them: no overflow)
+    const char* digits = p;
+    while (p < last && static_cast<unsigned char>(*p - '0') <= 9)
+        m = m * 10 + static_cast<unsigned>(*p++ - '0');
+    const std::ptrdiff_t whole = p - digits;
+    std::ptrdiff_t fraction = 0;
+    if (p < last && *p == '.') {
+        const char* point = ++p;
+        while (p < last && static_cast<unsigned char>(*p - '0') <= 9)
+            m = m * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction = p - point;
+    }
+    // Every character taken, a digit on one side of the point at least, at most ten after it, and
+    // m < 10^7 (seven significant digits).
+    if (p != last || whole + fraction == 0 || fraction > 10 || m >= 10000000u)
+        return false;
+    const float v = static_cast<float>(m) / kPowers[fraction];
+    out = negative ? -v : v;
+    return true;
+}
 
 bool ParseInt32Word(std::string_view word, int32_t& out) { return ParseWhole(word, out); }
 

@@ -12,5 +12,11 @@ bool ParseInt32Word(std::string_view word, int32_t& out);
 bool ParseUInt32Word(std::string_view word, uint32_t& out);
 bool ParseFloatWord(std::string_view word, float& out);
 
+// [first, last) as a plain decimal, an optional '-', digits and at most one '.', with no more than
+// seven significant digits and ten after the point: out is the nearest float, as std::from_chars
+// gives it, computed without it. False (out untouched) for any other text, which the caller reads
+// the full way.
+bool ParseShortDecimal(const char* first, const char* last, float& out);
+
 // The shortest text that ParseFloatWord reads back as the same float.
 std::string FormatFloatWord(float value);

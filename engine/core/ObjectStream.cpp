@@ -1,6 +1,7 @@
 #include "engine/core/ObjectStream.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -144,124 +145,59 @@ std::string DescribeType(uint32_t typeHash)
     return name ? std::string(name) : "type " + std::to_string(typeHash);
 }
 
-class ObjectStreamReader {
+// Builds objects and components into the running scene, record by record, as the reader (or a
+// parsed stream) gives them. Problems found while building (a component that cannot be added, one
+// with no object) are reported against the text's lines.
+class StreamBuilder {
 public:
-    ObjectStreamReader(std::string_view text, std::size_t start, std::string_view source)
-        : m_cur(text, start), m_report(source)
+    // text: the stream's text (for line numbers); report: where problems go (when null, a reporter
+    // for source is made when the first one comes).
+    void Begin(std::string_view text, std::string_view source, ReadReporter* report)
     {
-    }
-
-    GameObject* Run()
-    {
+        m_text = text;
+        m_source = source;
+        m_report = report;
+        m_ownReport.reset();
         m_scene = GetSceneMgr();
         m_transforms = TransformSystem::Instance();
-        if (!m_scene) {
-            m_report("there is no scene to read the objects into");
-            return nullptr;
-        }
-        m_saved.reserve(64);
-        while (!m_cur.AtEnd()) {
-            const std::size_t at = m_cur.Next();
-            const std::string_view word = m_cur.NextWord();
-            if (word.empty())
-                break;
-            if (word == "GO") {
-                ReadObject();
-            } else if (word == "COM") {
-                ReadComponent();
-            } else if (word == kObjectStreamEnd) {
-                m_ended = true;
-                if (!m_cur.PeekWord().empty())
-                    Report(m_cur.Next(), "text after the end marker (line " + std::to_string(m_cur.LineAt(at)) +
-                                             ") is ignored");
-                break;
-            }
-            // any other word is ignored
-        }
-        return m_first.Resolve();
+        m_current.Clear();
+        m_first.Clear();
+        m_prevDepth = -1;
+        m_stack.clear();
+        m_objectCount = 0;
+        m_lastName.clear();
     }
+    bool HasScene() const { return m_scene != nullptr; }
 
-    bool Ended() const { return m_ended; }
-    int32_t ObjectCount() const { return m_objectCount; }
-    const std::string& LastObjectName() const { return m_lastName; }
-
-private:
-    // Messages name the line where the problem starts; lines are counted only for printed ones.
+    // A problem at a position of the text.
     void Report(std::size_t pos, const std::string& message)
     {
-        if (m_report.Take())
-            m_report.Print(m_cur.LineAt(pos), message);
+        ReadReporter& r = Reporter();
+        if (r.Take())
+            r.Print(1 + static_cast<std::size_t>(std::count(m_text.begin(),
+                                                            m_text.begin() + static_cast<std::ptrdiff_t>(std::min(pos, m_text.size())), '\n')),
+                    message);
+    }
+    ReadReporter& Reporter()
+    {
+        if (!m_report) {
+            m_ownReport.emplace(m_source);
+            m_report = &*m_ownReport;
+        }
+        return *m_report;
     }
 
-    // After a bad item: the offending word and the rest of its line are dropped, unless the word
-    // starts the next record or the text has ended.
-    void DropBadWord(std::string_view w)
+    // The current object is none (an object passed over): its components have no object.
+    void ClearCurrent() { m_current.Clear(); }
+
+    // An object at depth (0 to one more than the previous object's) with its local position, scale
+    // and rotation (w first).
+    void Object(int32_t depth, std::string_view nameText, const float* v)
     {
-        if (w.empty() || IsRecordWord(w))
-            return;
-        m_cur.NextWord();
-        m_cur.RestOfLine();
-    }
-
-    void ReadObject()
-    {
-        const std::size_t line = m_cur.Next();
-        const std::string_view depthWord = m_cur.PeekWord();
-        int32_t depth = 0;
-        if (!ParseInt32Word(depthWord, depth)) {
-            Report(line, "object without a depth (found " + QuoteWord(depthWord) + "); the object is passed over");
-            m_current.Clear();
-            DropBadWord(depthWord);
-            return;
-        }
-        m_cur.NextWord();
-        m_cur.SkipSeparator();
-        const std::string_view nameText = m_cur.RestOfLine();
-        std::string name(nameText.substr(0, kMaxObjectName));
-        if (nameText.size() > kMaxObjectName)
-            Report(line, "object name longer than " + std::to_string(kMaxObjectName) + " characters; it is cut");
-
-        const bool negative = depth < 0;
-        if (negative) {
-            Report(line, "object \"" + name + "\" has the negative depth " + std::to_string(depth) +
-                             "; it is passed over");
-        } else if (depth > m_prevDepth + 1) {
-            if (m_prevDepth < 0)
-                Report(line, "the first object, \"" + name + "\", has depth " + std::to_string(depth) +
-                                 "; read as a root");
-            else
-                Report(line, "object \"" + name + "\" has depth " + std::to_string(depth) + " after depth " +
-                                 std::to_string(m_prevDepth) + "; read as depth " + std::to_string(m_prevDepth + 1));
-            depth = m_prevDepth + 1;
-        }
-
-        // Position, scale, rotation (w first); what is missing keeps the identity's values.
-        float v[10] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
-        int got = 0;
-        for (; got < 10; ++got) {
-            const std::string_view w = m_cur.PeekWord();
-            float f = 0.0f;
-            if (!ParseFloatWord(w, f)) {
-                Report(m_cur.Next(), "object \"" + name + "\": " + std::to_string(got) +
-                                           " of its 10 transform numbers, then " + QuoteWord(w) +
-                                           "; the rest keep their defaults");
-                DropBadWord(w);
-                break;
-            }
-            m_cur.NextWord();
-            v[got] = f;
-        }
-        if (got == 10)
-            m_cur.RestOfLine();
-
-        if (negative) {
-            m_current.Clear();
-            return;
-        }
-
-        GameObject* object = m_scene->CreateObject(name.c_str());
+        m_name.assign(nameText);
+        GameObject* object = m_scene->CreateObject(m_name.c_str());
         ++m_objectCount;
-        m_lastName.assign(name);
+        m_lastName.assign(m_name);
         m_current = ObjectHandle(object);
         if (m_first.IsNull())
             m_first = m_current;
@@ -292,6 +228,256 @@ private:
         t->MarkDirty();
     }
 
+    // Which saved line each published property of a component takes: (property, line) pairs in
+    // property order. It depends on the component's class alone, so a parsed stream keeps it.
+    struct Match {
+        int32_t property;
+        uint32_t saved;
+    };
+    struct MatchList {
+        bool known = false;
+        std::vector<Match> pairs;
+    };
+
+    // A component of the current object with its saved property lines; line is where its record
+    // starts in the text. values, when given, holds each saved line's value as text (else it is
+    // copied from the line); match, when given, is filled on the first call and followed after.
+    void Component(uint32_t typeHash, const SavedProperty* saved, std::size_t count, std::size_t line,
+                   const std::string* values = nullptr, MatchList* match = nullptr)
+    {
+        GameObject* object = m_current.Resolve();
+        if (!object) {
+            Report(line, "component " + DescribeType(typeHash) +
+                             " with no object to belong to (before the first object, or after one passed over)");
+            return;
+        }
+        ::Component* c = object->AddComponent(typeHash);
+        if (!c) {
+            if (!TypeNameOf(typeHash))
+                Report(line, "unknown component type " + std::to_string(typeHash) + " on object \"" +
+                                 object->GetName() + "\"; it is passed over");
+            else if (object->HasComponent(typeHash))
+                Report(line, "a second " + DescribeType(typeHash) + " on object \"" + object->GetName() +
+                                 "\"; it is passed over");
+            else
+                Report(line, "component " + DescribeType(typeHash) + " could not be created for object \"" +
+                                 object->GetName() + "\"");
+            return;
+        }
+
+        // Each published property takes the first saved line with its hash; the others keep the
+        // values the constructor gave them. Lines that match no property are ignored.
+        if (count == 0)
+            return;
+        if (!match)
+            match = RecentMatch(typeHash, saved, count);
+        if (match->known) {
+            for (const Match& m : match->pairs) {
+                if (values) {
+                    c->ReadProperty(m.property, values[m.saved], m_scratch);
+                } else {
+                    m_value.assign(saved[m.saved].value);
+                    c->ReadProperty(m.property, m_value, m_scratch);
+                }
+            }
+            return;
+        }
+        match->known = true;
+        match->pairs.clear();
+        const int n = c->PropertyCount();
+        // Files list a component's lines in the order of its properties: with no hash twice among
+        // the lines, the search for each property starts after the last line taken, and any line
+        // it finds is the only one with that hash.
+        bool distinct = true;
+        for (std::size_t a = 1; a < count && distinct; ++a)
+            for (std::size_t b = 0; b < a; ++b)
+                if (saved[a].hash == saved[b].hash) {
+                    distinct = false;
+                    break;
+                }
+        std::size_t next = 0;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t hash = c->PropertyHash(i);
+            std::size_t k = 0;
+            std::size_t at = distinct ? next : 0;
+            for (; k < count; ++k, at = at + 1 < count ? at + 1 : 0)
+                if (saved[at].hash == hash)
+                    break;
+            if (k == count)
+                continue;
+            next = at + 1 < count ? at + 1 : 0;
+            match->pairs.push_back({i, static_cast<uint32_t>(at)});
+            if (values) {
+                c->ReadProperty(i, values[at], m_scratch);
+            } else {
+                m_value.assign(saved[at].value);
+                c->ReadProperty(i, m_value, m_scratch);
+            }
+        }
+    }
+
+    // The match of a recent component of the same type whose lines had the same hashes in the same
+    // order (a scene's objects mostly repeat a few such sets), else a fresh one to fill.
+    MatchList* RecentMatch(uint32_t typeHash, const SavedProperty* saved, std::size_t count)
+    {
+        for (RecentComponent& r : m_recent) {
+            if (r.typeHash != typeHash || r.hashes.size() != count)
+                continue;
+            std::size_t i = 0;
+            while (i < count && r.hashes[i] == saved[i].hash)
+                ++i;
+            if (i == count)
+                return &r.match;
+        }
+        RecentComponent& r = m_recent[m_nextRecent];
+        m_nextRecent = (m_nextRecent + 1) % kRecentComponents;
+        r.typeHash = typeHash;
+        r.hashes.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            r.hashes[i] = saved[i].hash;
+        r.match.known = false;
+        return &r.match;
+    }
+
+    GameObject* First() { return m_first.Resolve(); }
+    int32_t ObjectCount() const { return m_objectCount; }
+    const std::string& LastObjectName() const { return m_lastName; }
+
+private:
+    std::string_view m_text;
+    std::string_view m_source;
+    ReadReporter* m_report = nullptr;
+    std::optional<ReadReporter> m_ownReport;
+    SceneMgr* m_scene = nullptr;
+    TransformSystem* m_transforms = nullptr;
+    ObjectHandle m_current;
+    ObjectHandle m_first;
+    int32_t m_prevDepth = -1;
+    std::vector<DepthEntry> m_stack;
+    std::stringstream m_scratch;
+    std::string m_value;
+    std::string m_name;
+    struct RecentComponent {
+        uint32_t typeHash = 0;
+        std::vector<uint32_t> hashes;
+        MatchList match;
+    };
+    static constexpr std::size_t kRecentComponents = 8;
+    RecentComponent m_recent[kRecentComponents];
+    std::size_t m_nextRecent = 0;
+    int32_t m_objectCount = 0;
+    std::string m_lastName;
+};
+
+// Reads an object stream record by record and hands each to its sink: Object (depth, name, the ten
+// transform numbers), ClearCurrent (an object passed over) and Component (type hash, saved lines,
+// position). Problems in the text itself are reported here.
+template <class Sink>
+class ObjectStreamReader {
+public:
+    ObjectStreamReader(std::string_view text, std::size_t start, Sink& sink, StreamBuilder& reports)
+        : m_cur(text, start), m_sink(sink), m_reports(reports)
+    {
+    }
+
+    void Run()
+    {
+        m_saved.reserve(64);
+        while (!m_cur.AtEnd()) {
+            const std::size_t at = m_cur.Next();
+            const std::string_view word = m_cur.NextWord();
+            if (word.empty())
+                break;
+            if (word == "GO") {
+                ReadObject();
+            } else if (word == "COM") {
+                ReadComponent();
+            } else if (word == kObjectStreamEnd) {
+                m_ended = true;
+                if (!m_cur.PeekWord().empty())
+                    Report(m_cur.Next(), "text after the end marker (line " + std::to_string(m_cur.LineAt(at)) +
+                                             ") is ignored");
+                break;
+            }
+            // any other word is ignored
+        }
+    }
+
+    bool Ended() const { return m_ended; }
+
+private:
+    void Report(std::size_t pos, const std::string& message) { m_reports.Report(pos, message); }
+
+    // After a bad item: the offending word and the rest of its line are dropped, unless the word
+    // starts the next record or the text has ended.
+    void DropBadWord(std::string_view w)
+    {
+        if (w.empty() || IsRecordWord(w))
+            return;
+        m_cur.NextWord();
+        m_cur.RestOfLine();
+    }
+
+    void ReadObject()
+    {
+        const std::size_t line = m_cur.Next();
+        const std::string_view depthWord = m_cur.PeekWord();
+        int32_t depth = 0;
+        if (!ParseInt32Word(depthWord, depth)) {
+            Report(line, "object without a depth (found " + QuoteWord(depthWord) + "); the object is passed over");
+            m_sink.ClearCurrent();
+            DropBadWord(depthWord);
+            return;
+        }
+        m_cur.NextWord();
+        m_cur.SkipSeparator();
+        const std::string_view nameText = m_cur.RestOfLine();
+        const std::string_view name = nameText.substr(0, kMaxObjectName);
+        if (nameText.size() > kMaxObjectName)
+            Report(line, "object name longer than " + std::to_string(kMaxObjectName) + " characters; it is cut");
+
+        const bool negative = depth < 0;
+        if (negative) {
+            Report(line, "object \"" + std::string(name) + "\" has the negative depth " + std::to_string(depth) +
+                             "; it is passed over");
+        } else if (depth > m_prevDepth + 1) {
+            if (m_prevDepth < 0)
+                Report(line, "the first object, \"" + std::string(name) + "\", has depth " + std::to_string(depth) +
+                                 "; read as a root");
+            else
+                Report(line, "object \"" + std::string(name) + "\" has depth " + std::to_string(depth) +
+                                 " after depth " + std::to_string(m_prevDepth) + "; read as depth " +
+                                 std::to_string(m_prevDepth + 1));
+            depth = m_prevDepth + 1;
+        }
+
+        // Position, scale, rotation (w first); what is missing keeps the identity's values.
+        float v[10] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+        int got = 0;
+        for (; got < 10; ++got) {
+            const std::string_view w = m_cur.PeekWord();
+            float f = 0.0f;
+            if (!ParseFloatWord(w, f)) {
+                Report(m_cur.Next(), "object \"" + std::string(name) + "\": " + std::to_string(got) +
+                                         " of its 10 transform numbers, then " + QuoteWord(w) +
+                                         "; the rest keep their defaults");
+                DropBadWord(w);
+                break;
+            }
+            m_cur.NextWord();
+            v[got] = f;
+        }
+        if (got == 10)
+            m_cur.RestOfLine();
+
+        if (negative) {
+            m_sink.ClearCurrent();
+            return;
+        }
+        m_prevDepth = depth;
+        m_sink.Object(depth, name, v);
+    }
+
     void ReadComponent()
     {
         const std::size_t line = m_cur.Next();
@@ -307,7 +493,7 @@ private:
         w = m_cur.PeekWord();
         if (!ParseUInt32Word(w, count)) {
             Report(line, "component " + DescribeType(typeHash) + " without a property count (found " + QuoteWord(w) +
-                               "); it is passed over");
+                             "); it is passed over");
             DropBadWord(w);
             return;
         }
@@ -324,12 +510,12 @@ private:
                 const std::string_view hashWord = m_cur.PeekWord();
                 if (hashWord.empty() || IsRecordWord(hashWord)) {
                     Report(line, "component " + DescribeType(typeHash) + " declares " + std::to_string(count) +
-                                       " property lines but " + std::to_string(i) + " follow");
+                                     " property lines but " + std::to_string(i) + " follow");
                     break;
                 }
                 if (!ParseUInt32Word(hashWord, hash)) {
                     Report(m_cur.Next(), "property line without a property hash (found " + QuoteWord(hashWord) +
-                                               "); it is passed over");
+                                             "); it is passed over");
                     m_cur.RestOfLine();
                     continue;
                 }
@@ -338,73 +524,15 @@ private:
             m_cur.SkipSeparator();
             m_saved.push_back(SavedProperty{hash, m_cur.RestOfLine()});
         }
-
-        GameObject* object = m_current.Resolve();
-        if (!object) {
-            Report(line, "component " + DescribeType(typeHash) +
-                               " with no object to belong to (before the first object, or after one passed over)");
-            return;
-        }
-        Component* c = object->AddComponent(typeHash);
-        if (!c) {
-            if (!TypeNameOf(typeHash))
-                Report(line, "unknown component type " + std::to_string(typeHash) + " on object \"" +
-                                   object->GetName() + "\"; it is passed over");
-            else if (object->HasComponent(typeHash))
-                Report(line, "a second " + DescribeType(typeHash) + " on object \"" + object->GetName() +
-                                   "\"; it is passed over");
-            else
-                Report(line, "component " + DescribeType(typeHash) + " could not be created for object \"" +
-                                   object->GetName() + "\"");
-            return;
-        }
-
-        // Each published property takes the first saved line with its hash; the others keep the
-        // values the constructor gave them. Lines that match no property are ignored.
-        const int n = c->PropertyCount();
-        const std::size_t saved = m_saved.size();
-        if (saved == 0)
-            return;
-        // Files list a component's lines in the order of its properties: with no hash twice among
-        // the lines, the search for each property starts after the last line taken, and any line
-        // it finds is the only one with that hash.
-        bool distinct = true;
-        for (std::size_t a = 1; a < saved && distinct; ++a)
-            for (std::size_t b = 0; b < a; ++b)
-                if (m_saved[a].hash == m_saved[b].hash) {
-                    distinct = false;
-                    break;
-                }
-        std::size_t next = 0;
-        for (int i = 0; i < n; ++i) {
-            const uint32_t hash = c->PropertyHash(i);
-            std::size_t k = 0;
-            std::size_t at = distinct ? next : 0;
-            for (; k < saved; ++k, at = at + 1 < saved ? at + 1 : 0)
-                if (m_saved[at].hash == hash)
-                    break;
-            if (k == saved)
-                continue;
-            next = at + 1 < saved ? at + 1 : 0;
-            m_value.assign(m_saved[at].value);
-            c->ReadProperty(i, m_value, m_scratch);
-        }
+        m_sink.Component(typeHash, m_saved.data(), m_saved.size(), line);
     }
 
     Cursor m_cur;
-    ReadReporter m_report;
-    SceneMgr* m_scene = nullptr;
-    TransformSystem* m_transforms = nullptr;
-    ObjectHandle m_current;
-    ObjectHandle m_first;
+    Sink& m_sink;
+    StreamBuilder& m_reports;
     int32_t m_prevDepth = -1;
-    std::vector<DepthEntry> m_stack;
     std::vector<SavedProperty> m_saved;
-    std::stringstream m_scratch;
-    std::string m_value;
     bool m_ended = false;
-    int32_t m_objectCount = 0;
-    std::string m_lastName;
 };
 
 bool IsBlank(std::string_view text)
@@ -416,19 +544,129 @@ bool IsBlank(std::string_view text)
 
 ObjectStreamOutcome ReadObjectStream(std::string_view text, std::size_t start, std::string_view sourceName)
 {
-    ObjectStreamReader reader(text, start, sourceName);
+    ReadReporter report(sourceName);
+    StreamBuilder builder;
+    builder.Begin(text, sourceName, &report);
     ObjectStreamOutcome out;
+    if (!builder.HasScene()) {
+        report("there is no scene to read the objects into");
+        return out;
+    }
+    ObjectStreamReader<StreamBuilder> reader(text, start, builder, builder);
     try {
-        out.first = reader.Run();
+        reader.Run();
+        out.first = builder.First();
     } catch (const std::exception& e) {
-        ReadReporter report(sourceName);
         report(std::string("reading stopped: ") + e.what() + "; the objects read so far are kept");
         out.first = nullptr;
     }
     out.ended = reader.Ended();
-    out.objects = reader.ObjectCount();
-    out.lastObject = reader.LastObjectName();
+    out.objects = builder.ObjectCount();
+    out.lastObject = builder.LastObjectName();
     return out;
+}
+
+// The records of a parsed stream, in the order the text gives them.
+struct ParsedObjectStream::Records {
+    enum Kind : uint8_t { kObject, kClear, kComponent };
+    struct Record {
+        Kind kind;
+        int32_t depth;               // kObject
+        uint32_t typeHash;           // kComponent
+        std::size_t pos;             // kComponent: where it starts in the text
+        std::string_view name;       // kObject
+        uint32_t first, count;       // kComponent: its saved lines in properties
+        float v[10];                 // kObject
+    };
+    std::vector<Record> records;
+    std::vector<SavedProperty> properties;
+    std::vector<std::string> values;                  // by property: its value text
+    std::vector<StreamBuilder::MatchList> matches;    // by record: its component's match
+
+    void ClearCurrent() { records.push_back(Record{kClear, 0, 0, 0, {}, 0, 0, {}}); }
+    void Object(int32_t depth, std::string_view name, const float* v)
+    {
+        Record r{kObject, depth, 0, 0, name, 0, 0, {}};
+        std::copy(v, v + 10, r.v);
+        records.push_back(r);
+    }
+    void Component(uint32_t typeHash, const SavedProperty* saved, std::size_t count, std::size_t pos)
+    {
+        records.push_back(Record{kComponent, 0, typeHash, pos, {}, static_cast<uint32_t>(properties.size()),
+                                 static_cast<uint32_t>(count), {}});
+        properties.insert(properties.end(), saved, saved + count);
+        for (std::size_t i = 0; i < count; ++i)
+            values.emplace_back(saved[i].value);
+    }
+};
+
+struct ParsedObjectStream::Builder : StreamBuilder {};
+
+ParsedObjectStream::ParsedObjectStream() = default;
+ParsedObjectStream::~ParsedObjectStream() = default;
+
+bool ParsedObjectStream::Parse(std::string_view text, std::string_view source)
+{
+    m_text = text;
+    m_records = std::make_unique<Records>();
+    m_builder = std::make_unique<Builder>();
+    // Problems in the text are reported now, once; those of building, at each instantiation.
+    ReadReporter report(source);
+    StreamBuilder reports;
+    reports.Begin(text, source, &report);
+    ObjectStreamReader<Records> reader(text, 0, *m_records, reports);
+    try {
+        reader.Run();
+    } catch (const std::exception& e) {
+        report(std::string("reading stopped: ") + e.what() + "; the objects read so far are kept");
+    }
+    m_records->records.shrink_to_fit();
+    m_records->properties.shrink_to_fit();
+    m_records->matches.resize(m_records->records.size());
+    return reader.Ended();
+}
+
+GameObject* ParsedObjectStream::Instantiate(std::string_view source)
+{
+    if (!m_records)
+        return nullptr;
+    // An instantiation made while this one builds (a component's set-up spawning the same
+    // prefab) builds with a builder of its own.
+    std::unique_ptr<StreamBuilder> nested;
+    StreamBuilder* builder = m_builder.get();
+    if (m_building) {
+        nested = std::make_unique<StreamBuilder>();
+        builder = nested.get();
+    }
+    builder->Begin(m_text, source, nullptr);
+    if (!builder->HasScene()) {
+        builder->Reporter()("there is no scene to read the objects into");
+        return nullptr;
+    }
+    const bool outer = !m_building;
+    m_building = true;
+    GameObject* first = nullptr;
+    try {
+        Records& recs = *m_records;
+        for (std::size_t i = 0; i < recs.records.size(); ++i) {
+            const Records::Record& r = recs.records[i];
+            switch (r.kind) {
+            case Records::kObject: builder->Object(r.depth, r.name, r.v); break;
+            case Records::kClear: builder->ClearCurrent(); break;
+            case Records::kComponent:
+                builder->Component(r.typeHash, recs.properties.data() + r.first, r.count, r.pos,
+                                   recs.values.data() + r.first, &recs.matches[i]);
+                break;
+            }
+        }
+        first = builder->First();
+    } catch (const std::exception& e) {
+        builder->Reporter()(std::string("reading stopped: ") + e.what() + "; the objects read so far are kept");
+        first = nullptr;
+    }
+    if (outer)
+        m_building = false;
+    return first;
 }
 
 void ReportIncompleteStream(std::string_view text, const ObjectStreamOutcome& s, bool hasMarker, const char* kind,

@@ -18,6 +18,7 @@
 // and reading goes on.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,33 @@ struct ObjectStreamOutcome {
 // the reader: what was created before stays, and the stop is reported. source names the text in
 // messages.
 ObjectStreamOutcome ReadObjectStream(std::string_view text, std::size_t start, std::string_view source);
+
+// An object stream read once and built into the running scene as often as asked (a prefab): its
+// records as the text gives them, with every word, number and hash already read. The text must
+// stay in place, unchanged, while this lives (the records refer to it).
+class ParsedObjectStream {
+public:
+    ParsedObjectStream();
+    ~ParsedObjectStream();
+    ParsedObjectStream(const ParsedObjectStream&) = delete;
+    ParsedObjectStream& operator=(const ParsedObjectStream&) = delete;
+
+    // Reads the whole text, reporting its problems (one stderr line each, naming source); true when
+    // it ends with its end marker.
+    bool Parse(std::string_view text, std::string_view source);
+    // A new copy of the stream's objects in the running scene, as ReadObjectStream would build
+    // them from the text; returns the first (null when there is none). Problems met while building
+    // (a component that cannot be added) are reported naming source.
+    GameObject* Instantiate(std::string_view source);
+
+private:
+    struct Records;
+    struct Builder;
+    std::string_view m_text;
+    std::unique_ptr<Records> m_records;
+    std::unique_ptr<Builder> m_builder;
+    bool m_building = false;
+};
 
 // One line when a whole file's object stream is not complete: nothing in it at all, no sign of
 // being an object stream (unless hasMarker: a scene's version marker was read), or no end marker

@@ -6,7 +6,6 @@
 #include "engine/core/HashName.h"
 #include "engine/core/Path.h"
 #include "engine/core/Property.h"
-#include "engine/core/SceneReader.h"
 
 namespace {
 
@@ -57,6 +56,12 @@ void PrefabMgr::Shutdown()
     m_postLoad.Clear();
 }
 
+void PrefabMgr::DropParsed()
+{
+    for (const std::unique_ptr<PrefabEntry>& entry : m_entries)
+        entry->parsed.reset();
+}
+
 bool PrefabMgr::ReadPrefabFile(PrefabEntry& entry, std::string& pathScratch, std::string_view name)
 {
     pathScratch = kPrefabFolder;
@@ -74,9 +79,11 @@ bool PrefabMgr::ReadPrefabFile(PrefabEntry& entry, std::string& pathScratch, std
     // A damaged file is still registered (instantiating it gives what it holds); it is reported
     // once here rather than at every instantiation.
     CheckObjectStreamFile(text, native, "prefab");
+    entry.parsed.reset();
     entry.nameHash = HashName(name);
     entry.name.assign(name);
     entry.text = std::move(text);
+    entry.path = native;
     return true;
 }
 
@@ -121,10 +128,15 @@ GameObject* PrefabMgr::InstantiateIndex(int32_t index)
                      Count());
         return nullptr;
     }
-    // The entry stays where it is while the read appends entries (they are held by pointer), and
-    // nothing removes entries before engine shutdown.
-    const std::string source = ToNativePath(std::string(kPrefabFolder) + entry->name);
-    GameObject* root = SceneReader::ReadObjectsText(entry->text, source);
+    // The entry stays where it is while the build appends entries (they are held by pointer), and
+    // nothing removes entries before engine shutdown; its records, once read, stay until the level
+    // unloads.
+    PrefabEntry& e = *m_entries[static_cast<std::size_t>(index)];
+    if (!e.parsed) {
+        e.parsed = std::make_unique<ParsedObjectStream>();
+        e.parsed->Parse(e.text, e.path);
+    }
+    GameObject* root = e.parsed->Instantiate(e.path);
     m_postLoad.Run();
     return root;
 }

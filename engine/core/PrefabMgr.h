@@ -1,7 +1,8 @@
 #pragma once
 // The prefab registry: each prefab file (Assets\Prefabs\<name>, an object stream as SceneReader.h
 // describes) is read from disk once and kept as text; every instantiation builds a fresh copy of
-// its object tree in the scene from that text. Prefabs are named by their file name below the
+// its object tree in the scene from that text, read into records once per level (a spawn then
+// builds its objects from the records without reading the text again). Prefabs are named by their file name below the
 // prefab folder ("ShipFire.pf") and referred to by registry index, which stays valid until engine
 // shutdown: entries are only appended.
 //
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ObjectStream.h"
 #include "engine/core/PostLoadSteps.h"
 #include "engine/core/Property.h"
 
@@ -24,6 +26,10 @@ struct PrefabEntry {
     std::string text;       // the whole file, line ends as single LF characters
     std::string name;       // the name it was loaded under
     uint32_t nameHash = 0;  // HashName of the name
+    std::string path;       // the file it was read from (messages name it)
+    // The text read into records, made by the first instantiation in a level and dropped at level
+    // unload (and whenever the text is read again).
+    std::unique_ptr<ParsedObjectStream> parsed;
 };
 
 class PrefabMgr {
@@ -37,6 +43,8 @@ public:
     void Init();
     // Engine shutdown: every entry and every post-load step is dropped.
     void Shutdown();
+    // Level unload: every prefab's records are dropped (the texts stay).
+    void DropParsed();
     // Steps run after every instantiation (the engine's start-up adds them).
     PostLoadSteps& PostLoad() { return m_postLoad; }
 

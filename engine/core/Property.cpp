@@ -1,5 +1,7 @@
 #include "engine/core/Property.h"
 
+#include "engine/core/NumberText.h"
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -99,6 +101,8 @@ bool ConvertFloatChars(const char* first, const char* last, float& out)
     const char* p = first;
     if (p < last && *p == '+')
         ++p;
+    if (ParseShortDecimal(p, last, out))
+        return true;
     float v = 0.0f;
     const auto r = std::from_chars(p, last, v, std::chars_format::general);
     if (r.ec == std::errc() && r.ptr == last) {

@@ -30,6 +30,12 @@ SceneMgr::SceneLoader SceneMgr::GetSceneLoader() { return g_sceneLoader; }
 SceneMgr::SceneMgr()
 {
     m_objects.reserve(kSceneObjectReserve);
+    // Destroying objects queues and frees them through these lists: with room for every object a
+    // scene holds, a running frame that destroys some allocates nothing.
+    m_freeIndices.reserve(kSceneObjectReserve);
+    m_destroyQueue.reserve(kSceneObjectReserve);
+    m_walkScratch.reserve(kSceneObjectReserve);
+    m_dyingScratch.reserve(kSceneObjectReserve);
 }
 
 SceneMgr::~SceneMgr()
@@ -41,6 +47,7 @@ SceneMgr::~SceneMgr()
 GameObject* SceneMgr::CreateObject(const char* name)
 {
     m_changed = 1;
+    ++m_objectsCreated;
     int32_t position;
     if (!m_freeIndices.empty()) {
         position = m_freeIndices.back();

@@ -63,6 +63,8 @@ public:
     bool HasChanged() const { return m_changed != 0; }
 
     int32_t PoolSize() const { return static_cast<int32_t>(m_objects.size()); }
+    // Objects created since the program started (scene reads, prefab instances, gameplay).
+    uint64_t ObjectsCreated() const { return m_objectsCreated; }
     const std::vector<int32_t>& DestroyQueue() const { return m_destroyQueue; }
     const std::vector<int32_t>& FreeIndices() const { return m_freeIndices; }
 
@@ -84,6 +86,7 @@ private:
     std::vector<int32_t> m_walkScratch;
     std::vector<int32_t> m_dyingScratch;
     PostLoadSteps m_postLoad;
+    uint64_t m_objectsCreated = 0;
 };
 
 // The Engine's scene manager (set by the Engine; null before).

@@ -1,13 +1,15 @@
 // The collision pass's broad phase. Every pair of colliders that the distance rejection would keep
 // is found through a uniform grid over x and z, built once per frame for each layer that takes
-// part in an enabled pair. A pair of colliders sharing several cells is taken in one of them only:
+// part in an enabled pair and holds live colliders, over the cells they cover alone. A pair of colliders sharing several cells is taken in one of them only:
 // the cell at the low corner of their ranges' overlap, that is the cell in which, along x and along
 // z, at least one of the two starts. Each cell lists its colliders in four groups, by whether the
-// cell is their first along x and along z, so only the groups that can meet are walked. The grid
-// is read cell after cell, in memory order; the pairs found are gathered per first collider, put
+// cell is their first along x and along z, so only the groups that can meet are walked. Within a
+// layer its cells are read one after the other; across two layers, the cells of the one with fewer
+// are looked up in the other's. The pairs found are gathered per first collider, put
 // in order of the second and then tested, so they are tested in the order of the plain pair
 // loops: contacts, contact lists and callbacks are the same.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/ColliderShape.h"
@@ -25,9 +27,9 @@ constexpr float kMaxCellCoordinate = 1e9f;
 constexpr std::size_t kCandidateReserve = 65536;
 // Partners up to this many are put in order by insertion.
 constexpr std::size_t kSortInPlace = 32;
-// A grid of cells, one bucket each, while it has no more cells than this many times its entries;
-// past that the cells are hashed into buckets.
-constexpr uint64_t kDenseCellsPerEntry = 2;
+// A layer pair with no more pairs of colliders than this is tested without a grid: the boxes of
+// every pair are compared directly.
+constexpr uint64_t kDirectPairTests = 1024;
 constexpr std::size_t kEntryReserve = 4 * static_cast<std::size_t>(Collision3DSystem::kPoolReserve);
 
 inline uint32_t CellHash(int32_t x, int32_t z)
@@ -87,8 +89,10 @@ void Collision3DSystem::ReserveBroadPhase()
     m_elements.reserve(kPoolReserve);
     m_elementColliders.reserve(kPoolReserve);
     m_gridEntries.reserve(kEntryReserve);
-    m_gridCells.reserve(kEntryReserve);
-    m_bucketStarts.reserve(4 * static_cast<std::size_t>(kPoolReserve) + 2 * kLayerCount);
+    m_entryKeys.reserve(kEntryReserve);
+    m_cellStarts.reserve(4 * kEntryReserve + kLayerCount);
+    m_cellCoords.reserve(kEntryReserve);
+    m_cellTable.reserve(2 * kEntryReserve + kLayerCount);
     m_bigElements.reserve(1024);
     m_extents.reserve(kPoolReserve);
     m_partners.reserve(kCandidateReserve);
@@ -100,7 +104,6 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
 {
     m_elements.clear();
     m_elementColliders.clear();
-    m_extents.clear();
     const float inf = INFINITY;
     for (int32_t layer = 0; layer < m_layerCount; ++layer) {
         LayerGrid& grid = m_grids[layer];
@@ -124,7 +127,6 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
                 e.maxY = centre.y + h;
                 e.minZ = centre.z - h;
                 e.maxZ = centre.z + h;
-                m_extents.push_back(2.0f * h);
             } else {
                 // Not finite: the rejection cannot rule it out against anything.
                 e.minX = e.minY = e.minZ = -inf;
@@ -138,8 +140,43 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
         }
         grid.end = static_cast<uint32_t>(m_elements.size());
     }
+}
 
-    // Cells twice the typical (median) collider size: most colliders cover one to four cells.
+int32_t Collision3DSystem::FindCell(const LayerGrid& g, int32_t cx, int32_t cz) const
+{
+    if (g.cellCount == 0)
+        return -1;
+    const int32_t* table = m_cellTable.data() + g.tableBase;
+    const GridCell* coords = m_cellCoords.data() + g.cellBase;
+    for (uint32_t slot = CellHash(cx, cz) & g.tableMask;; slot = (slot + 1) & g.tableMask) {
+        const int32_t id = table[slot];
+        if (id < 0)
+            return -1;
+        if (coords[id].x == cx && coords[id].z == cz)
+            return id;
+    }
+}
+
+void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
+{
+    // Each layer with colliders this frame gets its own table of the cells they cover, sized from
+    // its own entries; the entries are overwritten, not cleared: each frame writes every one it uses.
+    m_gridEntryCount = 0;
+    m_cellStarts.clear();
+    m_cellCoords.clear();
+    m_cellTable.clear();
+    m_bigElements.clear();
+
+    // Cells twice the typical (median) collider size of these layers: most colliders cover one to
+    // four cells.
+    m_extents.clear();
+    for (int32_t layer = 0; layer < m_layerCount; ++layer) {
+        if (!((neededLayers >> layer) & 1u))
+            continue;
+        for (uint32_t i = m_grids[layer].begin; i < m_grids[layer].end; ++i)
+            if (!m_elements[i].big)
+                m_extents.push_back(m_elements[i].maxX - m_elements[i].minX);
+    }
     float cell = 1.0f;
     if (!m_extents.empty()) {
         auto middle = m_extents.begin() + static_cast<std::ptrdiff_t>(m_extents.size() / 2);
@@ -149,65 +186,20 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
             cell = size;
     }
     m_cellInverse = 1.0f / cell;
-    for (BoundsElement& e : m_elements) {
-        if (e.big)
-            continue;
-        if (!CellRange(e.minX, e.maxX, m_cellInverse, e.cellX0, e.cellX1) ||
-            !CellRange(e.minZ, e.maxZ, m_cellInverse, e.cellZ0, e.cellZ1))
-            e.big = 1;
-    }
-}
-
-uint32_t Collision3DSystem::BucketOf(int32_t cx, int32_t cz) const
-{
-    if (m_denseGrid)
-        return static_cast<uint32_t>(cx - m_gridMinX) + static_cast<uint32_t>(cz - m_gridMinZ) * m_gridWidth;
-    return CellHash(cx, cz) & (m_bucketCount - 1);
-}
-
-void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
-{
-    // The entries are overwritten, not cleared: each frame writes every one it uses.
-    m_gridEntryCount = 0;
-    m_bucketStarts.clear();
-    m_bigElements.clear();
-
-    // One mapping of cells to buckets for every layer, so that a cell has the same bucket in all:
-    // the cells themselves when the colliders' range of cells is small enough, else a hash.
-    int32_t minX = INT32_MAX, maxX = INT32_MIN, minZ = INT32_MAX, maxZ = INT32_MIN;
-    uint64_t entries = 0;
-    for (const BoundsElement& e : m_elements) {
-        if (e.big)
-            continue;
-        minX = std::min(minX, e.cellX0);
-        maxX = std::max(maxX, e.cellX1);
-        minZ = std::min(minZ, e.cellZ0);
-        maxZ = std::max(maxZ, e.cellZ1);
-        entries += static_cast<uint64_t>(e.cellX1 - e.cellX0 + 1) * static_cast<uint64_t>(e.cellZ1 - e.cellZ0 + 1);
-    }
-    const uint64_t width = minX <= maxX ? static_cast<uint64_t>(static_cast<int64_t>(maxX) - minX + 1) : 1;
-    const uint64_t height = minZ <= maxZ ? static_cast<uint64_t>(static_cast<int64_t>(maxZ) - minZ + 1) : 1;
-    m_denseGrid = width * height <= kDenseCellsPerEntry * entries + 64;
-    if (m_denseGrid) {
-        m_gridMinX = minX <= maxX ? minX : 0;
-        m_gridMinZ = minZ <= maxZ ? minZ : 0;
-        m_gridWidth = static_cast<uint32_t>(width);
-        m_bucketCount = static_cast<uint32_t>(width * height);
-    } else {
-        m_bucketCount = BucketCountFor(static_cast<std::size_t>(entries));
-    }
-    const uint32_t keys = 4 * m_bucketCount;  // a bucket's four groups
 
     for (int32_t layer = 0; layer < m_layerCount; ++layer) {
-        if (!((neededLayers >> layer) & 1u))
-            continue;
         LayerGrid& grid = m_grids[layer];
-        grid.keyBase = static_cast<uint32_t>(m_bucketStarts.size());
-        m_bucketStarts.resize(m_bucketStarts.size() + keys + 1, 0);
-        uint32_t* starts = m_bucketStarts.data() + grid.keyBase;
-
-        // The cells each collider covers, counted per bucket and group; then each entry is written
-        // at its key's place, colliders in element order.
+        if (!((neededLayers >> layer) & 1u) || grid.begin == grid.end)
+            continue;
+        for (uint32_t i = grid.begin; i < grid.end; ++i) {
+            BoundsElement& e = m_elements[i];
+            if (!e.big && (!CellRange(e.minX, e.maxX, m_cellInverse, e.cellX0, e.cellX1) ||
+                           !CellRange(e.minZ, e.maxZ, m_cellInverse, e.cellZ0, e.cellZ1)))
+                e.big = 1;
+        }
+        // The cells each collider covers: a cell is numbered where it is first met; the entries'
+        // cells and groups are kept in the order they are met, and counted per cell and group.
+        uint64_t entries = 0;
         grid.bigBegin = static_cast<uint32_t>(m_bigElements.size());
         for (uint32_t i = grid.begin; i < grid.end; ++i) {
             const BoundsElement& e = m_elements[i];
@@ -215,11 +207,54 @@ void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
                 m_bigElements.push_back(i);
                 continue;
             }
-            for (int32_t cx = e.cellX0; cx <= e.cellX1; ++cx)
-                for (int32_t cz = e.cellZ0; cz <= e.cellZ1; ++cz)
-                    ++starts[4 * BucketOf(cx, cz) + GroupOf(cx, cz, e.cellX0, e.cellZ0)];
+            entries += static_cast<uint64_t>(e.cellX1 - e.cellX0 + 1) * static_cast<uint64_t>(e.cellZ1 - e.cellZ0 + 1);
         }
         grid.bigEnd = static_cast<uint32_t>(m_bigElements.size());
+        if (entries == 0)
+            continue;
+        const uint32_t tableSize = BucketCountFor(static_cast<std::size_t>(entries));
+        grid.tableMask = tableSize - 1;
+        grid.tableBase = static_cast<uint32_t>(m_cellTable.size());
+        m_cellTable.resize(m_cellTable.size() + tableSize, -1);
+        grid.cellBase = static_cast<uint32_t>(m_cellCoords.size());
+        grid.cellCount = 0;
+        m_entryKeys.clear();
+        int32_t* table = m_cellTable.data() + grid.tableBase;
+        for (uint32_t i = grid.begin; i < grid.end; ++i) {
+            const BoundsElement& e = m_elements[i];
+            if (e.big)
+                continue;
+            for (int32_t cx = e.cellX0; cx <= e.cellX1; ++cx) {
+                for (int32_t cz = e.cellZ0; cz <= e.cellZ1; ++cz) {
+                    uint32_t slot = CellHash(cx, cz) & grid.tableMask;
+                    int32_t id;
+                    for (;; slot = (slot + 1) & grid.tableMask) {
+                        id = table[slot];
+                        if (id < 0) {
+                            id = static_cast<int32_t>(grid.cellCount++);
+                            table[slot] = id;
+                            m_cellCoords.push_back({cx, cz});
+                            m_cellStarts.insert(m_cellStarts.end(), 4, 0u);
+                            break;
+                        }
+                        const GridCell& c = m_cellCoords[grid.cellBase + static_cast<uint32_t>(id)];
+                        if (c.x == cx && c.z == cz)
+                            break;
+                    }
+                    const uint32_t key = 4 * static_cast<uint32_t>(id) + GroupOf(cx, cz, e.cellX0, e.cellZ0);
+                    m_entryKeys.push_back(key);
+                }
+            }
+        }
+        // Starts after counts: key k's first entry at starts[k], the last key's end at
+        // starts[4 x cells]; entries written in the order met, so each key lists its colliders in
+        // element order.
+        grid.keyBase = static_cast<uint32_t>(m_cellStarts.size()) - 4 * grid.cellCount;
+        m_cellStarts.push_back(0u);
+        uint32_t* starts = m_cellStarts.data() + grid.keyBase;
+        const uint32_t keys = 4 * grid.cellCount;
+        for (const uint32_t key : m_entryKeys)
+            ++starts[key];
         const uint32_t first = static_cast<uint32_t>(m_gridEntryCount);
         uint32_t sum = first;
         for (uint32_t k = 0; k < keys; ++k) {
@@ -227,27 +262,20 @@ void Collision3DSystem::BuildLayerGrids(uint32_t neededLayers)
             starts[k] = sum;
             sum += count;
         }
+        starts[keys] = sum;
         m_gridEntryCount = sum;
         if (m_gridEntries.size() < sum)
             m_gridEntries.resize(sum);
-        if (!m_denseGrid && m_gridCells.size() < sum)
-            m_gridCells.resize(sum);
+        const uint32_t* key = m_entryKeys.data();
         for (uint32_t i = grid.begin; i < grid.end; ++i) {
             const BoundsElement& e = m_elements[i];
             if (e.big)
                 continue;
-            for (int32_t cx = e.cellX0; cx <= e.cellX1; ++cx) {
-                for (int32_t cz = e.cellZ0; cz <= e.cellZ1; ++cz) {
-                    const uint32_t key = 4 * BucketOf(cx, cz) + GroupOf(cx, cz, e.cellX0, e.cellZ0);
-                    const uint32_t at = starts[key]++;
-                    m_gridEntries[at] = {e.minX, e.maxX, e.minY, e.maxY, e.minZ, e.maxZ, i};
-                    if (!m_denseGrid)
-                        m_gridCells[at] = {cx, cz};
-                }
-            }
+            const uint32_t cells = static_cast<uint32_t>((e.cellX1 - e.cellX0 + 1) * (e.cellZ1 - e.cellZ0 + 1));
+            for (uint32_t c = 0; c < cells; ++c)
+                m_gridEntries[starts[*key++]++] = {e.minX, e.maxX, e.minY, e.maxY, e.minZ, e.maxZ, i};
         }
-        // Each start moved to the next key's: back by one, so starts[k] is key k's first entry and
-        // starts[keys] the end of the last.
+        // Each start moved to the next key's: back by one.
         for (uint32_t k = keys; k > 0; --k)
             starts[k] = starts[k - 1];
         starts[0] = first;
@@ -258,19 +286,13 @@ template <class F>
 void Collision3DSystem::ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb, F&& f)
 {
     const bool same = &ga == &gb;
-    const uint32_t* sa = m_bucketStarts.data() + ga.keyBase;
-    const uint32_t* sb = m_bucketStarts.data() + gb.keyBase;
-    const bool checkCells = !m_denseGrid;
     const GridEntry* entries = m_gridEntries.data();
-    const GridCell* cells = m_gridCells.data();
     // Entries [i0, i1) of one group against [j0, j1) of another (of the same run: later ones only).
     auto meet = [&](uint32_t i0, uint32_t i1, uint32_t j0, uint32_t j1, bool sameRun) {
         for (uint32_t i = i0; i < i1; ++i) {
             const GridEntry& ei = entries[i];
             for (uint32_t j = sameRun ? i + 1 : j0; j < j1; ++j) {
                 const GridEntry& ej = entries[j];
-                if (checkCells && !(cells[j] == cells[i]))
-                    continue;
                 if (!Overlap3(ei, ej))
                     continue;
                 if (same && ej.element < ei.element)
@@ -282,16 +304,29 @@ void Collision3DSystem::ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb
     };
     // Two entries of a cell take their pair there when their groups share no bit: group 0 meets
     // every group, 1 meets 2.
-    for (uint32_t bucket = 0; bucket < m_bucketCount; ++bucket) {
-        const uint32_t* ka = sa + 4 * bucket;
-        const uint32_t* kb = sb + 4 * bucket;
-        if (ka[0] == ka[4] || kb[0] == kb[4])
-            continue;
-        if (same) {
+    if (same) {
+        const uint32_t* ka = m_cellStarts.data() + ga.keyBase;
+        for (uint32_t cell = 0; cell < ga.cellCount; ++cell, ka += 4) {
             meet(ka[0], ka[1], ka[0], ka[1], true);
             meet(ka[0], ka[1], ka[1], ka[4], false);
             meet(ka[1], ka[2], ka[2], ka[3], false);
-        } else {
+        }
+    } else if (ga.cellCount > 0 && gb.cellCount > 0) {
+        // The layer with fewer cells is walked; the other's cell is looked up.
+        const bool walkA = ga.cellCount <= gb.cellCount;
+        const LayerGrid& walked = walkA ? ga : gb;
+        const LayerGrid& other = walkA ? gb : ga;
+        const uint32_t* walkedStarts = m_cellStarts.data() + walked.keyBase;
+        const uint32_t* otherStarts = m_cellStarts.data() + other.keyBase;
+        const GridCell* coords = m_cellCoords.data() + walked.cellBase;
+        for (uint32_t cell = 0; cell < walked.cellCount; ++cell) {
+            const int32_t found = FindCell(other, coords[cell].x, coords[cell].z);
+            if (found < 0)
+                continue;
+            const uint32_t* kw = walkedStarts + 4 * cell;
+            const uint32_t* ko = otherStarts + 4 * static_cast<uint32_t>(found);
+            const uint32_t* ka = walkA ? kw : ko;
+            const uint32_t* kb = walkA ? ko : kw;
             meet(ka[0], ka[1], kb[0], kb[4], false);
             meet(ka[1], ka[2], kb[0], kb[1], false);
             meet(ka[1], ka[2], kb[2], kb[3], false);
@@ -320,15 +355,15 @@ void Collision3DSystem::ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb
 
 bool Collision3DSystem::PairsComeInOrder(const LayerGrid& g) const
 {
-    // Within a layer, a bucket gives pairs from its first group (with itself and the others) and
+    // Within a layer, a cell gives pairs from its first group (with itself and the others) and
     // from its second group with its third. The walk gives them in the loops' order when only one
-    // bucket gives any, from its first group alone, whose entries are in element order, and no
+    // cell gives any, from its first group alone, whose entries are in element order, and no
     // collider is big.
     if (g.bigBegin != g.bigEnd)
         return false;
-    const uint32_t* k = m_bucketStarts.data() + g.keyBase;
+    const uint32_t* k = m_cellStarts.data() + g.keyBase;
     bool found = false;
-    for (uint32_t bucket = 0; bucket < m_bucketCount; ++bucket, k += 4) {
+    for (uint32_t cell = 0; cell < g.cellCount; ++cell, k += 4) {
         if (k[0] == k[1] && (k[1] == k[2] || k[2] == k[3]))
             continue;
         if (found || k[1] != k[4])
@@ -433,6 +468,36 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
     ApplyLaterAdds();
 }
 
+void Collision3DSystem::DirectPairs(int32_t a, int32_t b)
+{
+    // Every element of a against every one of b (later ones within a layer), both in slot order:
+    // the loops' own order, so the pairs whose boxes meet are tested as they are met.
+    const LayerGrid& ga = m_grids[a];
+    const LayerGrid& gb = m_grids[b];
+    const bool across = a != b;
+    const BoundsElement* elements = m_elements.data();
+    for (uint32_t p = ga.begin; p < ga.end; ++p) {
+        const BoundsElement& ep = elements[p];
+        const int32_t pa = ep.collider;
+        bool started = false;
+        for (uint32_t q = across ? gb.begin : p + 1; q < gb.end; ++q) {
+            const BoundsElement& eq = elements[q];
+            if (!Overlap3(ep, eq) || (across && eq.collider == pa))
+                continue;
+            if (!started) {
+                // The first collider's list is read and written here: its waiting entries come first.
+                ApplyLaterAdds(pa);
+                StartRun(pa);
+                started = true;
+            }
+            PairTest(pa, eq.collider, true);
+        }
+        if (started)
+            EndRun();
+    }
+    ApplyLaterAdds();
+}
+
 void Collision3DSystem::TestLayerPairsGrid()
 {
     uint32_t needed = 0;
@@ -440,13 +505,39 @@ void Collision3DSystem::TestLayerPairsGrid()
         if (m_masks[a] != 0)
             needed |= 1u << a;
     BuildLayerElements(needed);
-    BuildLayerGrids(needed);
+    // Layers without a live collider this frame take part in nothing. A pair of layers with few
+    // enough colliders between them is tested directly; only the layers of the others get a grid.
+    uint32_t present = 0;
+    for (int32_t a = 0; a < m_layerCount; ++a)
+        if (m_grids[a].begin != m_grids[a].end)
+            present |= 1u << a;
+    auto direct = [this](int32_t a, int32_t b) {
+        const uint64_t na = m_grids[a].end - m_grids[a].begin;
+        const uint64_t nb = m_grids[b].end - m_grids[b].begin;
+        return (a == b ? na * (na - 1) / 2 : na * nb) <= kDirectPairTests;
+    };
+    uint32_t gridded = 0;
+    for (int32_t a = 0; a < m_layerCount; ++a) {
+        if (!((present >> a) & 1u))
+            continue;
+        for (uint32_t rest = (m_masks[a] & present) >> a << a; rest != 0; rest &= rest - 1) {
+            const int32_t b = std::countr_zero(rest);
+            if (!direct(a, b))
+                gridded |= (1u << a) | (1u << b);
+        }
+    }
+    if (gridded != 0)
+        BuildLayerGrids(gridded);
 
     for (int32_t a = 0; a < m_layerCount; ++a) {
-        if (m_masks[a] == 0)
+        if (!((present >> a) & 1u))
             continue;
-        for (int32_t b = a; b < m_layerCount; ++b)
-            if ((m_masks[a] >> b) & 1u)
+        for (uint32_t rest = (m_masks[a] & present) >> a << a; rest != 0; rest &= rest - 1) {
+            const int32_t b = std::countr_zero(rest);
+            if (direct(a, b))
+                DirectPairs(a, b);
+            else
                 GridPairs(a, b);
+        }
     }
 }

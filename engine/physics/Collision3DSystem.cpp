@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameObject.h"
@@ -245,6 +246,7 @@ void Collision3DSystem::Start()
     m_freeIndices.reserve(kPoolReserve);
     m_proxies.reserve(kPoolReserve);
     m_shapes.reserve(kPoolReserve);
+    m_shapeInputs.reserve(kPoolReserve);
     m_listsInUse.reserve(kPoolReserve / 64);
     m_held.reserve(kPoolReserve);
     m_goneBefore.reserve(kPoolReserve + 1);
@@ -280,7 +282,6 @@ void Collision3DSystem::Clear()
     m_elements.clear();
     m_partners.clear();
     m_gridEntries.clear();
-    m_gridCells.clear();
     m_gridEntryCount = 0;
     m_pickedObject = -1;
     m_pickDistance = -1.0f;
@@ -423,6 +424,7 @@ void Collision3DSystem::BuildFrameProxies()
     const std::size_t n = m_pool.size();
     m_proxies.resize(n);
     m_shapes.resize(n);
+    m_shapeInputs.resize(n);
     m_held.resize(n);
     m_listsInUse.assign((n + 63) / 64, 0);
     // Nothing that the owners epoch follows changes during the walk; each collider's owner
@@ -448,15 +450,47 @@ void Collision3DSystem::BuildFrameProxies()
         const Transform* t = c.OwnerTransform();
         proxy.motion = MotionOf(c, t, epoch);
         proxy.motion.live = 1;
-        Matrix4x4 world;
-        ColliderWorldMatrix(c, t, world);
         ColliderShape& shape = m_shapes[i];
-        BuildColliderShapeFromWorld(c, world, shape);
+        ShapeInputs& inputs = m_shapeInputs[i];
+        // The shape is a function of what it is built from: one that has not moved or changed
+        // keeps the shape built last.
+        if (!inputs.Same(c, t)) {
+            Matrix4x4 world;
+            ColliderWorldMatrix(c, t, world);
+            BuildColliderShapeFromWorld(c, world, shape);
+            inputs.Take(c, t);
+        }
         proxy.centre = shape.centre;
         proxy.radius = shape.radius;
         proxy.innerRadius = shape.innerRadius;
         proxy.motion.ball = IsBall(shape) ? 1 : 0;
     }
+}
+
+bool Collision3DSystem::ShapeInputs::Same(const Collision3D& c, const Transform* t) const
+{
+    // Compared bit for bit: the shape built from them is the same to the bit.
+    const std::size_t n = c.m_corners.size();
+    return built && (t != nullptr) == hasTransform && type == c.m_type && cornerCount == n && n <= 8 &&
+           (!t || std::memcmp(ownerWorld.m, t->m_world.m, sizeof ownerWorld.m) == 0) &&
+           std::memcmp(&offset, &c.m_offset, sizeof offset) == 0 &&
+           std::memcmp(&dimensions, &c.m_dimensions, sizeof dimensions) == 0 &&
+           (n == 0 || std::memcmp(corners, c.m_corners.data(), n * sizeof(Vector3)) == 0);
+}
+
+void Collision3DSystem::ShapeInputs::Take(const Collision3D& c, const Transform* t)
+{
+    const std::size_t n = c.m_corners.size();
+    built = n <= 8;
+    hasTransform = t != nullptr;
+    if (t)
+        ownerWorld = t->m_world;
+    offset = c.m_offset;
+    dimensions = c.m_dimensions;
+    type = c.m_type;
+    cornerCount = static_cast<uint32_t>(n);
+    if (built && n > 0)
+        std::memcpy(corners, c.m_corners.data(), n * sizeof(Vector3));
 }
 
 bool Collision3DSystem::IsCached(const Collision3D& collider) const

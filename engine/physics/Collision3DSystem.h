@@ -13,7 +13,9 @@
 //
 // Broad phase: per layer, the colliders' bounding boxes (covering the rejection sphere) go into a
 // uniform grid over x and z whose cell size follows the colliders' typical size; colliders much
-// larger than a cell are tested against the whole other list. Each collider's partners are taken
+// larger than a cell are tested against the whole other list. Only layers holding live colliders
+// get a grid, each holding just the cells its colliders cover, and a layer pair with an empty side
+// is passed over, so the work follows the colliders present, not the layers or the field's extent. Each collider's partners are taken
 // from the grid in list order (the grid keeps its cells' colliders in that order), so the pairs
 // are tested in the loops' order without sorting them. The contacts, their order and the
 // callbacks are therefore those of the plain loops; SetBroadPhaseEnabled(false) runs the plain
@@ -167,8 +169,7 @@ private:
         uint8_t big;       // spans too many cells (or is not finite): tested against all
     };
     // One cell a collider covers, with what the pair checks read of the collider (so the walk
-    // over a cell reads the grid alone). The cell itself is kept aside (m_gridCells), and only
-    // while cells are hashed into buckets: in a grid of one bucket per cell, the bucket tells it.
+    // over a cell reads the grid alone).
     struct GridEntry {
         float minX, maxX, minY, maxY, minZ, maxZ;
         uint32_t element;  // index into m_elements
@@ -177,9 +178,15 @@ private:
         int32_t x, z;
         bool operator==(const GridCell&) const = default;
     };
+    // A layer's grid: the cells its colliders cover this frame, numbered as met, each with the
+    // starts of its four groups of entries; a table finds a cell's number from its coordinates.
     struct LayerGrid {
         uint32_t begin = 0, end = 0;        // elements of the layer in m_elements
-        uint32_t keyBase = 0;               // its 4 x bucket count + 1 starts in m_bucketStarts
+        uint32_t cellBase = 0;              // its cells' coordinates in m_cellCoords
+        uint32_t cellCount = 0;
+        uint32_t keyBase = 0;               // its 4 x cell count + 1 starts in m_cellStarts
+        uint32_t tableBase = 0;             // its table in m_cellTable (cell numbers, -1 free)
+        uint32_t tableMask = 0;             // table size - 1 (a power of two)
         uint32_t bigBegin = 0, bigEnd = 0;  // the layer's big elements in m_bigElements
     };
 
@@ -312,14 +319,16 @@ private:
     void TestLayerPairsGrid();
     void BuildLayerElements(uint32_t neededLayers);
     void BuildLayerGrids(uint32_t neededLayers);
-    // The bucket of a cell (the same in every layer's grid).
-    uint32_t BucketOf(int32_t cx, int32_t cz) const;
+    // The number of a cell in a layer's grid; -1 when no collider of the layer covers it.
+    int32_t FindCell(const LayerGrid& g, int32_t cx, int32_t cz) const;
     // f(p, q) for every pair of elements, p of layer grid ga and q of gb (within one layer p
     // before q), that the grid puts together.
     template <class F>
     void ForEachGridPair(const LayerGrid& ga, const LayerGrid& gb, F&& f);
     // The pair tests of layers a and b (a <= b), in the order of the plain loops.
     void GridPairs(int32_t a, int32_t b);
+    // The pair tests of layers a and b (a <= b) without a grid, for layers with few colliders.
+    void DirectPairs(int32_t a, int32_t b);
     // The walk over the layer's grid gives its pairs in the loops' order (a crowd in one cell).
     bool PairsComeInOrder(const LayerGrid& g) const;
 
@@ -395,6 +404,21 @@ private:
     // Per-frame data of every collider (by pool index), used while the pairs are tested.
     std::vector<FrameProxy> m_proxies;
     std::vector<ColliderShape> m_shapes;
+    // By pool index: what the collider's shape in m_shapes was built from (its owner's world
+    // matrix, its offset, dimensions, type and corners).
+    struct ShapeInputs {
+        Matrix4x4 ownerWorld;
+        Vector3 offset;
+        Vector3 dimensions;
+        Vector3 corners[8];
+        int32_t type = 0;
+        uint32_t cornerCount = 0;
+        bool hasTransform = false;
+        bool built = false;
+        bool Same(const Collision3D& c, const Transform* t) const;
+        void Take(const Collision3D& c, const Transform* t);
+    };
+    std::vector<ShapeInputs> m_shapeInputs;
     // By pool index: the collider's list held entries as the frame's records were taken, or took
     // one in the pass (the dispatch visits these alone while no other list can have gained any).
     std::vector<uint64_t> m_listsInUse;
@@ -420,15 +444,12 @@ private:
     std::vector<BoundsElement> m_elements;
     std::vector<int32_t> m_elementColliders;  // each element's collider, side by side
     LayerGrid m_grids[kLayerCount];
-    std::vector<GridEntry> m_gridEntries;   // by layer, then by bucket; m_gridEntryCount in use
-    std::vector<GridCell> m_gridCells;      // each entry's cell, while the cells are hashed
+    std::vector<GridEntry> m_gridEntries;   // by layer, then by cell and group; m_gridEntryCount in use
     std::size_t m_gridEntryCount = 0;
-    std::vector<uint32_t> m_bucketStarts;   // per layer: where each bucket's groups start in m_gridEntries
-    bool m_denseGrid = false;               // buckets are the cells of [m_gridMinX, +m_gridWidth) x ...
-    int32_t m_gridMinX = 0;
-    int32_t m_gridMinZ = 0;
-    uint32_t m_gridWidth = 1;
-    uint32_t m_bucketCount = 1;             // else a power of two, cells hashed
+    std::vector<uint32_t> m_entryKeys;      // while a layer's grid is built: each entry's cell and group
+    std::vector<uint32_t> m_cellStarts;     // per layer: where each cell's groups start in m_gridEntries
+    std::vector<GridCell> m_cellCoords;     // per layer: each cell's coordinates, by number
+    std::vector<int32_t> m_cellTable;       // per layer: open-addressed table of cell numbers
     std::vector<uint32_t> m_bigElements;
     std::vector<float> m_extents;           // scratch for the cell size
     struct ElementPair {

@@ -226,6 +226,7 @@ void Engine::UpdateFrame()
 void Engine::LevelUnloadFrame()
 {
     m_scene.Clear();
+    PrefabMgr::Instance().DropParsed();
     ResetLevel();
     m_frame = &Engine::LevelStartFrame;
 }

@@ -1,5 +1,6 @@
 #include "game/effects/Effect_ExplosionEffect.h"
 
+#include "game/common/PropertyBounds.h"
 #include "game/effects/DebrisBurst.h"
 
 void Effect_ExplosionEffect::RegisterProperties()
@@ -13,6 +14,13 @@ void Effect_ExplosionEffect::RegisterProperties()
 }
 
 TW_REGISTER_COMPONENT(Effect_ExplosionEffect);
+
+void Effect_ExplosionEffect::Start()
+{
+    constexpr auto kMost = static_cast<uint32_t>(debris::kMaxPiecesPerBurst);
+    m_minCount = bounds::AtMost(*this, "MinCount", m_minCount, kMost);
+    m_maxCount = bounds::AtMost(*this, "MaxCount", m_maxCount, kMost);
+}
 
 int64_t Effect_ExplosionEffect::PieceCount(int draw) const
 {

@@ -2,7 +2,8 @@
 // A one-time burst of debris: in its first update it throws between MinCount and MaxCount pieces
 // of SpawnObj (each needs a RigidBody to fly) upward from its world position, at speeds between
 // MinForce and MaxForce, and destroys its own object. ExplodeSound is published for the content;
-// this component plays no sound.
+// this component plays no sound. Counts above the most pieces a burst throws
+// (debris::kMaxPiecesPerBurst) are read as that, with one line at start.
 #include <cstdint>
 
 #include "game/Gameplay.h"
@@ -10,6 +11,7 @@
 class Effect_ExplosionEffect : public GameComponent<Effect_ExplosionEffect, "Effect_ExplosionEffect"> {
 public:
     static void RegisterProperties();
+    void Start() override;
     void Update(float dt) override;
 
     // The number of pieces for one random integer: MinCount + draw mod (MaxCount - MinCount + 1);

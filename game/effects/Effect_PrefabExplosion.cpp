@@ -2,6 +2,7 @@
 
 #include "engine/core/HashName.h"
 #include "game/behaviours/ContactRules.h"
+#include "game/common/PropertyBounds.h"
 #include "game/effects/DebrisBurst.h"
 
 void Effect_PrefabExplosion::RegisterProperties()
@@ -23,6 +24,11 @@ namespace {
 constexpr uint32_t kGenericHealthTypeId = HashName("GenericHealth");
 
 }  // namespace
+
+void Effect_PrefabExplosion::Start()
+{
+    m_count = bounds::AtMost(*this, "Count", m_count, static_cast<uint32_t>(debris::kMaxPiecesPerBurst));
+}
 
 void Effect_PrefabExplosion::OnCollisionEnter(Collision3D* other)
 {

@@ -3,7 +3,8 @@
 // collider on one of the BitMask layers (-1: every layer), an object with a GenericHealth gets
 // Count pieces of SpawnObj launched upward from its world position, and the own Audio (when there
 // is one) plays ExplodeSound, with or without pieces. It reacts to every contact that begins and
-// never removes itself; with ActivateOnCollide clear it ignores them all.
+// never removes itself; with ActivateOnCollide clear it ignores them all. A Count above the most
+// pieces a burst throws (debris::kMaxPiecesPerBurst) is read as that, with one line at start.
 #include <cstdint>
 
 #include "game/Gameplay.h"
@@ -11,6 +12,7 @@
 class Effect_PrefabExplosion : public GameComponent<Effect_PrefabExplosion, "Effect_PrefabExplosion"> {
 public:
     static void RegisterProperties();
+    void Start() override;
     void OnCollisionEnter(Collision3D* other) override;
 
     int32_t m_spawnObj = -1;  // prefab index, -1 none

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/common/PropertyBounds.h"
+
 void EnemySpawnEffect::RegisterProperties()
 {
     AddProperty<&EnemySpawnEffect::m_minSpeed>("MinSpeed");
@@ -32,9 +34,7 @@ Vector3 Turn(const Vector3& v, const Vector3& axis, float angle)
 
 void EnemySpawnEffect::SetSpreadAngle(float degrees)
 {
-    float value = std::fabs(degrees);
-    while (value > 360.0f)
-        value -= 360.0f;
+    const float value = bounds::ReduceDegreesAbove360(std::fabs(bounds::AngleProperty(*this, "SpreadAngle", degrees)));
     m_spreadAngle = value;
     m_spreadRadians = value * kTwoPi / 360.0f;
 }
@@ -47,7 +47,7 @@ void EnemySpawnEffect::SetDirection(const Vector3& direction)
 
 void EnemySpawnEffect::SetSpawnPerSecond(float perSecond)
 {
-    m_spawnPerSecond = perSecond;
+    m_spawnPerSecond = bounds::AtMost(*this, "SpawnPerSecond", perSecond, kMaxSpawnPerSecond);
     m_accumulator = 0.0f;
 }
 
@@ -60,7 +60,13 @@ void EnemySpawnEffect::Start()
 void EnemySpawnEffect::Update(float dt)
 {
     m_accumulator += m_spawnPerSecond * dt;
-    while (m_accumulator > 1.0f) {
+    for (int launches = 0; m_accumulator > 1.0f; ++launches) {
+        if (launches == kMaxLaunchesPerUpdate) {
+            // A frame far longer than the game's own is not caught up on: the whole launches
+            // left over beyond one update's are dropped, the fraction kept.
+            m_accumulator -= std::floor(m_accumulator);
+            break;
+        }
         Launch();
         m_accumulator -= 1.0f;
     }

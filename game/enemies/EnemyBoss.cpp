@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "game/behaviours/LockOntoTarget.h"
+#include "game/common/PropertyBounds.h"
 #include "game/effects/Effect_ManyExplosion.h"
 #include "game/enemies/BossRing.h"
 #include "game/enemies/EnemyBoss_EnrageSpawner.h"
@@ -42,6 +43,7 @@ ComponentHandle<T> Own(const EnemyBoss& boss, T* component)
 
 void EnemyBoss::Start()
 {
+    m_mineSpawnNumber = bounds::AtMost(*this, "MineSpawnNumber", m_mineSpawnNumber, kMaxRingCount);
     m_aim = Own(*this, GetComponent<LockOntoTarget>());
     m_enrage = Own(*this, GetComponent<EnemyBoss_EnrageSpawner>());
     m_deathExplosion = Own(*this, GetComponent<Effect_ManyExplosion>());

@@ -5,10 +5,11 @@
 //                            LockOntoTarget is on target it stops turning and its twelve cannons
 //                            charge for 5 s (state 4, their "Cannon_Charge" particles glowing),
 //                            then fire for GunDuration while the boss spins (state 5);
-//   shield ("OnEventShield") mine spawners drop on a ring around the world origin, the hull
-//                            collider goes off, the boss spins and "Boss_Shields" raises the
-//                            shield (EnemyBoss_ShieldSys); the phase ends when that shield is down
-//                            (OnShieldDown);
+//   shield ("OnEventShield") MineSpawnNumber mine spawners (kMaxRingCount at most, BossRing.h;
+//                            a larger number is reported at start) drop on a ring around the
+//                            world origin, the hull collider goes off, the boss spins and
+//                            "Boss_Shields" raises the shield (EnemyBoss_ShieldSys); the phase
+//                            ends when that shield is down (OnShieldDown);
 //   burst  ("OnEventBurst")  BurstProjectile is placed; BurstDuration later the next phase;
 //   core   ("OnEventCore")   the lids open (EnemyBoss_LidSys) for CoreDuration, then close.
 // At half health or less the enrage spawner on the same object is switched on. When the health

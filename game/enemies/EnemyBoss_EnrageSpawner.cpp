@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyBoss_EnrageSpawner.h"
 
+#include "game/common/PropertyBounds.h"
 #include "game/enemies/BossRing.h"
 
 void EnemyBoss_EnrageSpawner::RegisterProperties()
@@ -26,6 +27,9 @@ TW_REGISTER_COMPONENT(EnemyBoss_EnrageSpawner);
 
 void EnemyBoss_EnrageSpawner::Start()
 {
+    m_lv1SpawnPerWave = bounds::AtMost(*this, "Lv1SpawnPerWave", m_lv1SpawnPerWave, kMaxRingCount);
+    m_lv2SpawnPerWave = bounds::AtMost(*this, "Lv2SpawnPerWave", m_lv2SpawnPerWave, kMaxRingCount);
+    m_lv3SpawnPerWave = bounds::AtMost(*this, "Lv3SpawnPerWave", m_lv3SpawnPerWave, kMaxRingCount);
     m_stageTime = 0.0f;
     m_waveTimer = 0.0f;
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_UPDATE), &EnemyBoss_EnrageSpawner::OnLevelEvent);

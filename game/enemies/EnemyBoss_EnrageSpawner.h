@@ -6,6 +6,8 @@
 // for good. The first wave comes one interval after the start. A wave that falls due while
 // SpawnActive is clear is dropped. Level scripting caps the waves with a LEVEL_EVENT_UPDATE named
 // SpawnCappedId and releases them with one named SpawnReleasedId (heard only once started).
+// A wave is kMaxRingCount minions at most (BossRing.h): a larger count is read as that, with one
+// line on stderr at start.
 #include <cstdint>
 #include <string>
 

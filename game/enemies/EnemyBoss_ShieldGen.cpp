@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/common/PropertyBounds.h"
 #include "game/enemies/EnemyBoss_ShieldSys.h"
 #include "game/ship/GenericHealth.h"
 
@@ -16,6 +17,7 @@ TW_REGISTER_COMPONENT(EnemyBoss_ShieldGen);
 
 void EnemyBoss_ShieldGen::Start()
 {
+    m_numSpawns = bounds::AtMost(*this, "NumSpawns", m_numSpawns, kMaxSpawns);
     GameObject* collider = FindBelow("Collider");
     const GenericHealth* health = collider ? collider->GetComponent<GenericHealth>() : nullptr;
     if (!health)

@@ -134,6 +134,7 @@ GameObject* LevelManager::MakePlayer(int32_t number, GameObject* startTile)
     if (startTile)
         t->SetParentObject(startTile);
     m_players.push_back({HandleOf(t), number, {}});
+    m_players.back().aggro.reserve(m_enemies.capacity());
     if (PlayerEngageController* engage = player->GetComponent<PlayerEngageController>())
         engage->m_playerNumber = number;
     return player;
@@ -247,7 +248,10 @@ void LevelManager::AssignAggroSlots(int32_t player, int32_t maxCount)
     Player* p = FindPlayer(player);
     if (!p)
         return;
-    std::vector<std::size_t> order(m_enemies.size());
+    // The order is kept in a member, so a frame that assigns slots allocates nothing once it has
+    // room for every enemy.
+    std::vector<std::size_t>& order = m_aggroOrder;
+    order.resize(m_enemies.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     GameRand::Shuffle(order.begin(), order.end());
     for (const std::size_t i : order) {
@@ -280,12 +284,19 @@ int32_t LevelManager::JoinPlayer(const Transform* player)
         highest = std::max(highest, p.number);
     }
     m_players.push_back({handle, highest + 1, {}});
+    m_players.back().aggro.reserve(m_enemies.capacity());
     return highest + 1;
 }
 
 void LevelManager::JoinEnemy(const Transform* enemy)
 {
     const CompHandle<Transform> handle = HandleOf(enemy);
-    if (enemy && std::find(m_enemies.begin(), m_enemies.end(), handle) == m_enemies.end())
+    if (enemy && std::find(m_enemies.begin(), m_enemies.end(), handle) == m_enemies.end()) {
         m_enemies.push_back(handle);
+        // Room for the frames that assign slots: each player's slots and the shuffled order can
+        // hold every enemy.
+        m_aggroOrder.reserve(m_enemies.capacity());
+        for (Player& p : m_players)
+            p.aggro.reserve(m_enemies.capacity());
+    }
 }

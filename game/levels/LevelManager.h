@@ -88,5 +88,6 @@ private:
     CompHandle<Transform> m_capturePoint;
     std::vector<Player> m_players;
     std::vector<CompHandle<Transform>> m_enemies;
+    std::vector<std::size_t> m_aggroOrder;  // AssignAggroSlots' shuffled order of m_enemies
     uint32_t m_playerCount = 0;
 };

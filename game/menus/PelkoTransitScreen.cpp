@@ -1,9 +1,9 @@
 #include "game/menus/PelkoTransitScreen.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/gui/GUIScreen.h"
+#include "game/common/PropertyBounds.h"
 
 namespace {
 
@@ -38,11 +38,7 @@ void PelkoTransitScreen::Start()
 
 void PelkoTransitScreen::BuildSlices()
 {
-    if (m_sliceCount > kMaxSlices) {
-        std::fprintf(stderr, "%s: %u slices are more than a ring takes; %u are built\n", Describe().c_str(),
-                     m_sliceCount, kMaxSlices);
-        m_sliceCount = kMaxSlices;
-    }
+    m_sliceCount = bounds::AtMost(*this, "Slices", m_sliceCount, kMaxSlices);
     m_loadIcon = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("LoadOverlay"));
     // The GUI is laid out in back-buffer pixels.
     const Vector2 screen = GUIScreenSize();

@@ -16,6 +16,7 @@ TW_REGISTER_COMPONENT(EntangleTrap);
 
 void EntangleTrap::Start()
 {
+    m_contacts.reserve(kContactRoom);
     m_timer = 0.0f;
     m_state = kWaiting;
     m_tick = &EntangleTrap::TickWaiting;

@@ -38,5 +38,7 @@ private:
     State m_state = kWaiting;
     float m_timer = 0.0f;
     void (EntangleTrap::*m_tick)(float) = &EntangleTrap::TickWaiting;
+    // Room for the objects the trap catches at once, so springing it allocates nothing.
+    static constexpr std::size_t kContactRoom = 32;
     std::vector<ObjectHandle> m_contacts;
 };

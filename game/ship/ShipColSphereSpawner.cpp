@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/common/PropertyBounds.h"
+
 void ShipColSphereSpawner::RegisterProperties()
 {
     AddProperty<&ShipColSphereSpawner::m_radiusX>("RadiusX");
@@ -16,6 +18,7 @@ TW_REGISTER_COMPONENT(ShipColSphereSpawner);
 
 void ShipColSphereSpawner::Start()
 {
+    m_noOfSpheres = bounds::AtMost(*this, "NoOfSpheres", m_noOfSpheres, kMaxSpheres);
     Transform* self = GetTransform();
     if (m_noOfSpheres <= 0 || !self)
         return;

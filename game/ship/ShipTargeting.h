@@ -12,6 +12,13 @@
 
 class ShipTargeting : public GameComponent<ShipTargeting, "ShipTargeting"> {
 public:
+    // The buffers have room for the targets of a busy frame from the start, so collecting them
+    // allocates nothing in a running frame.
+    ShipTargeting()
+    {
+        m_buffers[0].reserve(kTargetRoom);
+        m_buffers[1].reserve(kTargetRoom);
+    }
     static void RegisterProperties();
     void Update(float dt) override;
     void OnCollisionEnter(Collision3D* other) override { OnContact(other); }
@@ -28,5 +35,6 @@ public:
 
 private:
     int m_selector = 0;  // index of the write buffer
+    static constexpr std::size_t kTargetRoom = 64;
     std::vector<ObjectHandle> m_buffers[2];
 };

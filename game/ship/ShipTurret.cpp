@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/common/PropertyBounds.h"
 #include "game/ship/ShipTargeting.h"
 #include "game/ship/ShipTurretShell.h"
 #include "game/ship/ShipTurrets.h"
@@ -134,6 +135,7 @@ void ShipTurret::SetShowIndicator(bool show)
 
 void ShipTurret::Start()
 {
+    m_toFire = bounds::AtMost(*this, "ToFire", m_toFire, kMaxPendingShots);
     Transform* own = Own();
     if (!own)
         return;
@@ -320,14 +322,10 @@ void ShipTurret::AimAt(const Vector3& direction)
     float a = std::acos(std::clamp(Vector3::Dot(f, g), -1.0f, 1.0f)) * kRadToDegree;
     if (Vector3::Dot(m_right, direction) < 0.0f)
         a = -a;
-    if (Transform* root = TransformOf(m_rootMarker)) {
-        a += LocalYaw(*root) * kRadToDegree;
-        if (a > 180.0f)
-            a -= 360.0f;
-        else if (a < -180.0f)
-            a += 360.0f;
-    }
-    a = std::clamp(a, -m_rotationLimit, m_rotationLimit);
+    if (Transform* root = TransformOf(m_rootMarker))
+        a = bounds::WrapDegreesSigned(a + LocalYaw(*root) * kRadToDegree);
+    const float limit = std::max(0.0f, m_rotationLimit);  // a negative limit (or NaN) turns nothing
+    a = std::clamp(a, -limit, limit);
     m_rotation = a;
     SetAxleYaw(a);
     RefreshChargeParticles();
@@ -437,7 +435,8 @@ void ShipTurret::Update(float dt)
         aimPoint = fallback->GetWorldPositionCached();
         TiltToward(p, aimPoint);
     }
-    while (m_toFire > 0) {
+    // Shots raised faster than this are fired over the following updates.
+    for (uint32_t shots = 0; m_toFire > 0 && shots < kMaxShotsPerUpdate; ++shots) {
         if (m_projectile == -1) {
             m_toFire = 0;
             break;

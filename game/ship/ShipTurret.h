@@ -9,6 +9,9 @@
 // Turrets inside a cannon marker that the ship core builds keep ManualSetUp set in the prefab:
 // the core gives them their player and colour and clears the flag, and they register on their
 // own start like any other turret; a turret is never listed twice.
+//
+// An update fires kMaxShotsPerUpdate shells at most (the other pending shots wait for the next
+// updates), and a ToFire above kMaxPendingShots is read as that, with one line on stderr at start.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +20,9 @@
 
 class ShipTurret : public GameComponent<ShipTurret, "ShipTurret"> {
 public:
+    static constexpr uint32_t kMaxPendingShots = 64;
+    static constexpr uint32_t kMaxShotsPerUpdate = 8;
+
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;

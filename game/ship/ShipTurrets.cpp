@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/common/PropertyBounds.h"
 #include "game/ship/ShipCore.h"
 #include "game/ship/ShipEventType.h"
 #include "game/ship/ShipTurret.h"
@@ -128,6 +129,7 @@ int32_t ShipTurrets::SelectedShell(const Color*& tint) const
 
 void ShipTurrets::Start()
 {
+    m_maximumChain = bounds::AtMost(*this, "MaximumChain", m_maximumChain, kMaxChain);
     ObserveGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &ShipTurrets::OnShipEvent);
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &ShipTurrets::OnLevelEvent);
     ResolveDefaultShells(true);

@@ -9,7 +9,8 @@
 // It also picks the shell all turrets fire: the regular one, CannonPlayers while every connected
 // player is at the cannons (and chain fire is on), and CannonMaximum toggled by HOME + F7.
 // It hears ShipEventType 3 (who stands in the compartment) and LEVEL_EVENT_END (ChainDisableId,
-// ChainEnableId).
+// ChainEnableId). A chain holds kMaxChain steps at most: a larger MaximumChain is read as that,
+// with one line on stderr at start.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,7 @@ class ShipTurrets : public GameComponent<ShipTurrets, "ShipTurrets"> {
 public:
     static constexpr int kPlayers = 4;
     static constexpr int32_t kCompartment = 1;
+    static constexpr uint32_t kMaxChain = 64;
     // A shell prefab property still at this value takes its named default: at construction when
     // the registry has it, else at start, loading it (-1 when it cannot be read).
     static constexpr int32_t kDefaultPrefab = -2;

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -61,6 +64,59 @@ TEST(NumberText, WrittenFloatsReadBackExactly)
         ASSERT_TRUE(ParseFloatWord(FormatFloatWord(v), back)) << FormatFloatWord(v);
         EXPECT_EQ(back, v);
     }
+}
+
+// The short-decimal path gives what std::from_chars gives, to the bit, wherever it answers, and
+// answers for the plain decimals the content is written in.
+TEST(NumberText, ShortDecimalsReadAsTheFullConversionReadsThem)
+{
+    auto same = [](const std::string& text) {
+        float fast = 12345.0f;
+        const bool took = ParseShortDecimal(text.data(), text.data() + text.size(), fast);
+        if (!took)
+            return true;
+        float full = 0.0f;
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), full);
+        uint32_t a = 0, b = 0;
+        std::memcpy(&a, &fast, sizeof a);
+        std::memcpy(&b, &full, sizeof b);
+        return r.ec == std::errc() && r.ptr == text.data() + text.size() && a == b;
+    };
+    for (const char* text : {"0", "-0", "0.0", "-0.0", "5.", ".5", "-.5", "1", "0.1", "0.2", "0.3", "16777216", "9999999",
+                             "1234567", "0.0000001", "1.0000001", "-60", "0.95", "1.5", "3.4028235", "0000000001.5"})
+        EXPECT_TRUE(same(text)) << text;
+    for (const char* text : {"", "-", ".", "-.", "1.2.3", "1e5", "+1", "--1", "1 ", " 1", "12345678", "0.12345678",
+                             "1.00000000001", "inf", "nan", "0x10"}) {
+        float out = 7.0f;
+        EXPECT_FALSE(ParseShortDecimal(text, text + std::strlen(text), out)) << text;
+        EXPECT_EQ(out, 7.0f);
+    }
+    float out = 0.0f;
+    const std::string taken[] = {"1", "0.5", "-2.25", "100", "0.001"};
+    for (const std::string& text : taken)
+        EXPECT_TRUE(ParseShortDecimal(text.data(), text.data() + text.size(), out)) << text;
+
+    // Random decimals of one to seven digits with the point anywhere, and a sign now and then.
+    std::mt19937 rng(99u);
+    std::uniform_int_distribution<int> length(1, 7), digit(0, 9), coin(0, 3);
+    int checked = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = coin(rng) == 0 ? "-" : "";
+        const int n = length(rng);
+        std::string digits;
+        for (int d = 0; d < n; ++d)
+            digits += static_cast<char>('0' + digit(rng));
+        const int point = std::uniform_int_distribution<int>(0, n)(rng);
+        text += digits.substr(0, static_cast<std::size_t>(point));
+        if (point < n || coin(rng) == 0)
+            text += '.';
+        text += digits.substr(static_cast<std::size_t>(point));
+        float f = 0.0f;
+        if (ParseShortDecimal(text.data(), text.data() + text.size(), f))
+            ++checked;
+        ASSERT_TRUE(same(text)) << text;
+    }
+    EXPECT_GT(checked, 190000);
 }
 
 }  // namespace

@@ -202,4 +202,39 @@ TEST_F(PrefabMgrTest, ReferencesLoadingManyPrefabsDuringAnInstantiation)
     }
 }
 
+// A prefab's text is read into records by the first instantiation of a level: a problem in the
+// text is reported then, once, while a problem of building (a second component of one type on an
+// object) comes with every instantiation. Level unload drops the records; the next level reads
+// the text again.
+TEST_F(PrefabMgrTest, TextReadOncePerLevelAndBuiltAtEveryInstantiation)
+{
+    WritePrefab("Odd.pf", Go(0, "Odd", "1 2 x 1 1 1 1 0 0 0") + Com("StreamProbe", {{"Speed", "3"}}) +
+                              Com("StreamProbe", {{"Speed", "5"}}));
+    auto spawn = [this]() -> std::string {
+        testing::internal::CaptureStderr();
+        GameObject* o = prefabs.Instantiate("Odd.pf");
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(o, nullptr);
+        if (o) {
+            EXPECT_EQ(o->GetTransform()->m_position, (Vector3{1, 2, 0}));
+            const StreamProbe* probe = o->GetLogicComponent<StreamProbe>();
+            EXPECT_NE(probe, nullptr);
+            if (probe)
+                EXPECT_FLOAT_EQ(probe->m_speed, 3.0f);
+        }
+        return log;
+    };
+    const std::string first = spawn();
+    EXPECT_NE(first.find("transform numbers"), std::string::npos) << first;
+    EXPECT_NE(first.find("a second"), std::string::npos) << first;
+    const std::string second = spawn();
+    EXPECT_EQ(second.find("transform numbers"), std::string::npos) << second;
+    EXPECT_NE(second.find("a second"), std::string::npos) << second;
+    prefabs.DropParsed();
+    const std::string third = spawn();
+    EXPECT_NE(third.find("transform numbers"), std::string::npos) << third;
+    EXPECT_EQ(prefabs.Count(), 1);
+    EXPECT_EQ(binds, 3);
+}
+
 }  // namespace

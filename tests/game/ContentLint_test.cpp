@@ -11,24 +11,13 @@
 
 #include "support/EngineHarness.h"
 #include "support/SceneSource.h"
+#include "support/ShippedScenes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kLintFrames = 120;
-
-// The compiled scenes of the working folder, sorted.
-std::vector<std::string> ShippedScenes()
-{
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(TW_RUN_DIR) / "Assets" / "Scenes", ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".scn")
-            out.push_back(fs::relative(entry.path(), fs::path(TW_RUN_DIR) / "Assets" / "Scenes").string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 // The scene sources under content/, as the names they compile to.
 std::vector<std::string> SceneSources()
@@ -83,7 +72,7 @@ TEST(ContentLint, EverySceneSourceIsCompiledIntoTheWorkingFolder)
 {
     const std::vector<std::string> sources = SceneSources();
     ASSERT_FALSE(sources.empty());
-    const std::vector<std::string> shipped = ShippedScenes();
+    const std::vector<std::string> shipped = testsupport::ShippedScenes();
     for (const std::string& scene : sources)
         EXPECT_NE(std::find(shipped.begin(), shipped.end(), scene), shipped.end()) << scene << " was not compiled";
 }
@@ -92,24 +81,14 @@ class ShippedScene : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedScene, LoadsAndRunsWithoutAnErrorLine)
 {
-    std::string path = "Assets\\Scenes\\" + GetParam();
-    std::replace(path.begin(), path.end(), '/', '\\');
     bool ok = false, running = false;
-    const std::string log = LintLog(path, ok, running);
+    const std::string log = LintLog(testsupport::ShippedScenePath(GetParam()), ok, running);
     ASSERT_TRUE(ok) << log;
     EXPECT_TRUE(running) << "the scene quit the game";
     EXPECT_EQ(log, "") << GetParam();
 }
 
-std::string SceneTestName(const testing::TestParamInfo<std::string>& info)
-{
-    std::string name = info.param;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Content, ShippedScene, testing::ValuesIn(ShippedScenes()), SceneTestName);
+INSTANTIATE_TEST_SUITE_P(Content, ShippedScene, testing::ValuesIn(testsupport::ShippedScenes()),
+                         testsupport::SceneTestName);
 
 }  // namespace

@@ -1,42 +1,12 @@
 // The collision pass and the rigid-body passes allocate nothing in a running level: every buffer
-// is reserved at the level start. Counted through the program's operator new.
+// is reserved at the level start. Counted through the program's operator new (AllocationCounter).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <algorithm>
 #include <random>
 
 #include "PhysicsFixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The sanitizers bring their own allocator, which libraries loaded at run time bind to; counting
-// is left to the plain build there.
-#if defined(__SANITIZE_ADDRESS__)
-#define TW_COUNT_ALLOCATIONS 0
-#else
-#define TW_COUNT_ALLOCATIONS 1
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#endif
+#include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
 
@@ -44,7 +14,7 @@ class AllocationTest : public PhysicsFixture {};
 
 TEST_F(AllocationTest, RunningFramesAllocateNothing)
 {
-    if (!TW_COUNT_ALLOCATIONS)
+    if (!AllocationsCounted())
         GTEST_SKIP() << "allocations are counted in the plain build";
     for (bool broadPhase : {true, false}) {
         SCOPED_TRACE(broadPhase);
@@ -66,14 +36,14 @@ TEST_F(AllocationTest, RunningFramesAllocateNothing)
         CollisionLog().reserve(1 << 16);
         CollisionLog().clear();
 
-        const long before = g_allocations.load();
+        const uint64_t before = AllocationCount();
         for (int f = 0; f < 4; ++f) {
             collisions.Update(0.016f);
             bodies.ApplyVelocity(0.016f);
             bodies.ApplyForces(0.016f);
             CollisionLog().clear();
         }
-        EXPECT_EQ(g_allocations.load() - before, 0);
+        EXPECT_EQ(AllocationCount() - before, 0u);
         EXPECT_GT(collisions.PairTestsLastFrame(), 100);
 
         RestartLevel();
@@ -85,7 +55,7 @@ TEST_F(AllocationTest, RunningFramesAllocateNothing)
 // store reserved at the level start.
 TEST_F(AllocationTest, ContactListsGrowWithoutAllocating)
 {
-    if (!TW_COUNT_ALLOCATIONS)
+    if (!AllocationsCounted())
         GTEST_SKIP() << "allocations are counted in the plain build";
     std::mt19937 rng(11u);
     std::uniform_real_distribution<float> position(-12.0f, 12.0f);
@@ -109,10 +79,10 @@ TEST_F(AllocationTest, ContactListsGrowWithoutAllocating)
         return n;
     };
     const std::size_t atStart = longest();
-    const long before = g_allocations.load();
+    const uint64_t before = AllocationCount();
     for (int f = 0; f < 600; ++f)
         RunFrame();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0u);
     // The lists did grow in those frames, past their first room of four.
     EXPECT_GT(longest(), atStart);
     EXPECT_GT(longest(), 4u);

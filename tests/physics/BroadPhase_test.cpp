@@ -41,7 +41,8 @@ protected:
     // sparse: every other collider in a second crowd far off along x, so that the grid's cells are
     // too many to lay out and are hashed. crowd: that many colliders about one point, nearly all on
     // one layer, so that one layer pair finds more contacts than the pass holds back at once.
-    void BuildScene(uint32_t seed, bool sparse, int crowd = 0)
+    // count: the colliders of a scene that is not a crowd.
+    void BuildScene(uint32_t seed, bool sparse, int crowd = 0, int count = 400)
     {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> px(crowd ? -0.3f : -30.0f, crowd ? 0.3f : 30.0f);
@@ -58,7 +59,8 @@ protected:
         collisions.EnableLayerPair(3, 1);
         collisions.EnableLayerPair(0, 3);
 
-        const int count = crowd ? crowd : 400;
+        if (crowd)
+            count = crowd;
         for (int i = 0; i < count; ++i) {
             const std::string name = "o" + std::to_string(i);
             const float far = (sparse && i % 2) ? 5000.0f : 0.0f;
@@ -114,10 +116,11 @@ protected:
         return r;
     }
 
-    std::vector<FrameRecord> Run(bool broadPhase, uint32_t seed, int frames, bool sparse, int crowd = 0)
+    std::vector<FrameRecord> Run(bool broadPhase, uint32_t seed, int frames, bool sparse, int crowd = 0,
+                                 int count = 400)
     {
         collisions.SetBroadPhaseEnabled(broadPhase);
-        BuildScene(seed, sparse, crowd);
+        BuildScene(seed, sparse, crowd, count);
         std::vector<FrameRecord> out;
         for (int f = 0; f < frames; ++f) {
             RunFrame(0.016f);
@@ -147,6 +150,22 @@ TEST_F(BroadPhaseTest, SameContactsAndCallbacksAsThePlainLoops)
         // The scene is busy enough to mean something.
         EXPECT_GT(calls, sparse ? 200u : 500u);
         }
+    }
+}
+
+// Scenes small enough that some or all of their layer pairs are tested without a grid (a layer of a
+// handful of colliders against one of dozens, and layers of a handful each).
+TEST_F(BroadPhaseTest, FewCollidersPerLayerGetTheContactsOfThePlainLoops)
+{
+    for (int count : {150, 40}) {
+        SCOPED_TRACE(count);
+        const std::vector<FrameRecord> plain = Run(false, 77u, 12, false, 0, count);
+        const std::vector<FrameRecord> swept = Run(true, 77u, 12, false, 0, count);
+        ExpectSameFrames(plain, swept);
+        std::size_t calls = 0;
+        for (const FrameRecord& f : plain)
+            calls += f.calls.size();
+        EXPECT_GT(calls, 20u);
     }
 }
 

@@ -26,6 +26,15 @@ public:
     std::vector<Rumble> rumble;
     std::vector<bool> cursorShown;
 
+    // The records have room for long runs, so that recording them allocates nothing in the frames
+    // of a test that counts allocations.
+    ScriptedDevices()
+    {
+        rumble.reserve(kRecordRoom);
+        cursorShown.reserve(kRecordRoom);
+    }
+    static constexpr std::size_t kRecordRoom = 1 << 14;
+
     bool Open() override { return true; }
     void Close() override
     {

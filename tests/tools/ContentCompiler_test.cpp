@@ -102,6 +102,18 @@ protected:
         return Run("--root '" + dir.path.string() + "' '" + src.string() + "' '" + out.string() + "'", err);
     }
 
+    // The scene source, compiled as Assets/Scenes/bad.scn.txt, is refused with the message on its
+    // line and nothing is written.
+    void ExpectRefused(const std::string& source, int line, const std::string& message)
+    {
+        std::string err;
+        const fs::path src = dir.path / "Assets" / "Scenes" / "bad.scn.txt";
+        EXPECT_EQ(Compile("Scenes", "bad.scn.txt", source, err), 1);
+        EXPECT_NE(err.find(src.string() + ":" + std::to_string(line) + ": "), std::string::npos) << err;
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+
     int Run(const std::string& args, std::string& err)
     {
         const fs::path errFile = dir.path / "err.txt";
@@ -253,7 +265,7 @@ TEST_F(ContentCompilerTest, AnIncludedPrefabsObjectsBecomeRootsOfTheScene)
         const char* message;
     } refused[] = {
         {"Scenes", "include \"Missing.pf\"\n", "bad.scn.txt:1: no prefab \"Missing.pf\" to include"},
-        {"Scenes", "include \"../Scenes/bad.scn\"\n", "bad.scn.txt:1: no prefab"},
+        {"Scenes", "include \"../Scenes/bad.scn\"\n", "bad.scn.txt:1: include: \"../Scenes/bad.scn\" is a path that leaves"},
         {"Scenes", "object \"A\"\n    include \"Dock.pf\"\n", "bad.scn.txt:2: an include belongs at the top level"},
         {"Prefabs", "include \"Dock.pf\"\n", "bad.pf.txt:1: an include belongs at the top level of a scene"},
     };
@@ -327,6 +339,56 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
     EXPECT_EQ(err.find("bad.scn.txt:", first + 1), std::string::npos) << err;
 }
 
+// Joining an absolute name onto a folder gives the name alone: an include, a prefab, sound or
+// texture reference, or a text that names a file, written as an absolute or rooted path or with a
+// ".." part, would reach files outside the content. Each is refused with its line, even where the
+// file it names exists; names inside their folder, and texts that name no file, pass.
+TEST_F(ContentCompilerTest, FileNamesThatLeaveTheirAssetFolderAreRefused)
+{
+    std::ofstream(dir.path / "Assets" / "Prefabs" / "Dock.pf.txt", std::ios::binary) << "object \"Dock\"\n";
+    fs::create_directories(dir.path / "Assets" / "Sounds");
+    std::ofstream(dir.path / "Assets" / "Sounds" / "Bell.wav", std::ios::binary) << "RIFF";
+    const std::string dock = (dir.path / "Assets" / "Prefabs" / "Dock.pf").string();
+    const std::string bell = (dir.path / "Assets" / "Sounds" / "Bell.wav").string();
+    const struct {
+        std::string source;
+        int line;
+        std::string message;
+    } refused[] = {
+        {"include \"" + dock + "\"\n", 1, "include: \"" + dock + "\" is an absolute path"},
+        {"object \"A\"\ninclude \"\\\\Dock.pf\"\n", 2, "is an absolute path"},
+        {"include \"C:\\Prefabs\\Dock.pf\"\n", 1, "is a path with a drive"},
+        {"object \"A\"\n    component Effect_SpawnPrefab\n        SpawnPrefab = " + dock + "\n", 3,
+         "Effect_SpawnPrefab.SpawnPrefab: \"" + dock + "\" is an absolute path"},
+        {"object \"A\"\n    component Effect_SpawnPrefab\n        SpawnPrefab = ../Prefabs/Dock.pf\n", 3,
+         "is a path that leaves its folder"},
+        {"object \"A\"\n    component Audio\n        AudioClip = " + bell + "\n", 3,
+         "Audio.AudioClip: \"" + bell + "\" is an absolute path"},
+        {"object \"A\"\n    component Renderer\n        Texture1 = /etc/ssl/wave.png\n", 3,
+         "Renderer.Texture1: \"/etc/ssl/wave.png\" is an absolute path"},
+        {"object \"A\"\n    component Renderer\n        MeshPath = Boats\\..\\..\\Hull.obj\n", 3,
+         "is a path that leaves its folder"},
+        {"object \"A\"\n    component LoadSceneScenario\n        SceneName = /tmp/Boss.scn\n", 3,
+         "LoadSceneScenario.SceneName: \"/tmp/Boss.scn\" is an absolute path"},
+        {"settings RenderSettings\n    SkymapTexture = D:sky.dds\n", 2, "SkymapTexture: \"D:sky.dds\" is a path with a drive"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.source);
+        ExpectRefused(r.source, r.line, r.message);
+    }
+    std::string err;
+    EXPECT_EQ(Compile("Scenes", "good.scn.txt",
+                      "settings RenderSettings\n    SkymapTexture = Skies/sky.dds\n"
+                      "include \"Dock.pf\"\n"
+                      "object \"A\"\n    component Effect_SpawnPrefab\n        SpawnPrefab = Dock.pf\n"
+                      "    component Renderer\n        Texture1 = Sea\\wave.png\n"
+                      "    component LoadSceneScenario\n        SceneName = Boss.scn\n"
+                      "    component LevelEventScenario\n        EventNameId = \"Wait... and / or: go\"\n",
+                      err),
+              0)
+        << err;
+}
+
 // Property names may hold blanks; they are hashed as written.
 TEST_F(ContentCompilerTest, APropertyNameWithBlanksIsKeptWhole)
 {
@@ -384,12 +446,7 @@ TEST_F(ContentCompilerTest, RefusesBadNamesAndValuesWithTheirLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string err;
-        const fs::path src = dir.path / "Assets" / "Scenes" / "bad.scn.txt";
-        EXPECT_EQ(Compile("Scenes", "bad.scn.txt", c.source, err), 1);
-        EXPECT_NE(err.find(src.string() + ":" + std::to_string(c.line) + ": "), std::string::npos) << err;
-        EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        EXPECT_FALSE(fs::exists(out));
+        ExpectRefused(c.source, c.line, c.message);
     }
 
     // Settings belong to scenes only, and several errors are all reported.

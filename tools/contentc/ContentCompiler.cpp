@@ -35,11 +35,16 @@
 // clip, a device or action name for an input binding, and any text for a text property. A text in
 // double quotes keeps its leading and trailing blanks ("" is the empty text). Settings keys take
 // numbers (1 for a float or unsigned, 2 for a pair, 4 for a colour), 0 or 1, or a texture name.
+// A file name (an include's, a prefab's, a sound's, a texture key's, and any text that names a file:
+// one with a path separator or a model, texture, sound, scene, prefab, font or settings extension)
+// is relative to its folder under Assets: an absolute or rooted path, a drive or a ".." part is
+// refused, as it would reach outside the game's content.
 //
 // Every type, property, key and value is checked; each error is reported as FILE:LINE: message and
 // the exit status is 1 with no file written. Outputs are written beside their final names and
 // renamed into place.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -140,6 +145,59 @@ bool QuotedName(std::string_view rest, std::string& name)
     return open == 0 && close != open && close + 1 == rest.size();
 }
 
+// ---- file names ----
+
+// The kinds of file the game reads by name from its asset folders.
+constexpr std::string_view kAssetExtensions[] = {".obj", ".mtl", ".fbx", ".zev", ".dds", ".png", ".tga",
+                                                 ".bmp", ".jpg", ".jpeg", ".wav", ".ogg", ".flac", ".mp3",
+                                                 ".scn", ".pf",  ".ttf", ".otf", ".stn"};
+
+// What would take a file name out of the asset folder it is looked up in: an absolute or rooted
+// path (a leading '/' or '\', a drive letter and ':'), whose join onto the folder gives the name
+// alone, or a ".." part. Empty when the name stays inside.
+std::string EscapingPath(std::string_view name)
+{
+    if (!name.empty() && (name.front() == '/' || name.front() == '\\'))
+        return "an absolute path";
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+        return "a path with a drive";
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        if (name.substr(start, end - start) == "..")
+            return "a path that leaves its folder (\"..\")";
+        start = end + 1;
+    }
+    return {};
+}
+
+// Whether a text value names a file: it holds a path separator or ends in the extension of an
+// asset kind (model, texture, sound, scene, prefab, font, settings).
+bool NamesAFile(std::string_view text)
+{
+    if (text.find_first_of("/\\") != std::string_view::npos)
+        return true;
+    for (std::string_view ext : kAssetExtensions) {
+        if (text.size() > ext.size() &&
+            std::equal(ext.begin(), ext.end(), text.end() - static_cast<std::ptrdiff_t>(ext.size()),
+                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+            return true;
+    }
+    return false;
+}
+
+// False, with the error, when the file name would leave its asset folder.
+bool StaysInItsFolder(std::string_view name, std::string& error)
+{
+    const std::string why = EscapingPath(name);
+    if (why.empty())
+        return true;
+    error = "\"" + std::string(name) + "\" is " + why + "; asset files are named relative to their folder under Assets";
+    return false;
+}
+
 // ---- the content folder, for references to other files ----
 
 struct ContentRoot {
@@ -213,7 +271,11 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
             out = std::to_string(n);
             return true;
         }
-        default: out = value; return true;  // text
+        default:  // text: a model, texture or scene name among them
+            if (NamesAFile(value) && !StaysInItsFolder(value, error))
+                return false;
+            out = value;
+            return true;
         }
     case kPropVector2: return FloatList(value, 2, out, error);
     case kPropVector3: return FloatList(value, 3, out, error);
@@ -234,6 +296,8 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
     case kPropRenderStyle:
     case kPropDepthStencil: return integer(kMin, kMax);
     case kPropPrefab:
+        if (!value.empty() && !StaysInItsFolder(value, error))
+            return false;
         if (!value.empty() && !content.HasAsset("Prefabs", value, true)) {
             error = "no prefab \"" + value + "\" in " + (content.root / "Assets" / "Prefabs").string();
             return false;
@@ -241,6 +305,8 @@ bool CheckPropertyValue(const PropertyInfo& info, std::string_view raw, const Co
         out = value;
         return true;
     case kPropAudioClip:
+        if (!value.empty() && !StaysInItsFolder(value, error))
+            return false;
         if (!value.empty() && !content.HasAsset("Sounds", value, false)) {
             error = "no sound \"" + value + "\" in " + (content.root / "Assets" / "Sounds").string();
             return false;
@@ -287,7 +353,11 @@ bool CheckKeyValue(SettingsKeyKind kind, std::string_view raw, std::string& out,
             return false;
         }
         return true;
-    case SettingsKeyKind::Texture: out = value; return true;
+    case SettingsKeyKind::Texture:
+        if (!StaysInItsFolder(value, error))
+            return false;
+        out = value;
+        return true;
     }
     return false;
 }
@@ -483,7 +553,12 @@ private:
         const std::string name = Unquote(rest);
         m_blocks.push_back(Block{indent, BlockKind::Include, nullptr, nullptr, nullptr, name, false,
                                  m_source.roots.size(), m_source.roots.size()});
-        if (name.empty() || name.find("..") != std::string::npos || !m_content.HasAsset("Prefabs", name, true)) {
+        std::string escape;
+        if (!StaysInItsFolder(name, escape)) {
+            Error(lineNo, "include: " + escape);
+            return;
+        }
+        if (name.empty() || !m_content.HasAsset("Prefabs", name, true)) {
             Error(lineNo, "no prefab \"" + name + "\" to include in " + (m_content.root / "Assets" / "Prefabs").string());
             return;
         }

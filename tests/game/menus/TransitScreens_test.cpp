@@ -84,8 +84,7 @@ TEST_F(TransitScreensTest, ARingOfMoreSlicesThanDegreesIsCutWithOneLine)
     testing::internal::CaptureStderr();
     Step();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "PelkoTransitScreen on \"TransitScreen\": 4000000000 slices are more than a ring takes; 360 are "
-                   "built\n");
+    EXPECT_EQ(err, "PelkoTransitScreen on \"TransitScreen\": Slices 4000000000 is more than 360; 360 is used\n");
     EXPECT_EQ(screen->Slices().size(), PelkoTransitScreen::kMaxSlices);
 }
 

@@ -1,0 +1,61 @@
+// Every scene the game ships runs its frames without a heap allocation, except in frames that
+// create objects (a spawn, a shot, a wave): run headless for a few hundred frames after a short
+// settling, the frames that create nothing allocate nothing. A few one-off state changes still
+// allocate, each in a single frame (a transit screen's completion action is copied to run, an
+// observer subscribing at run time to an event it did not observe before, a cinematic's timing
+// payload, an object toggle gathering the objects to look through): a scene may have at most
+// kOneOffFrames such frames, never an allocation that repeats frame after frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/SceneMgr.h"
+#include "support/EngineHarness.h"
+#include "support/ShippedScenes.h"
+#include "tests/support/alloc/AllocationCounter.h"
+
+namespace {
+
+// Frames a scene runs before it is watched (its first spawns and the lists that grow to their
+// working size), and the frames watched.
+constexpr int kSettleFrames = 60;
+constexpr int kWatchedFrames = 300;
+constexpr int kOneOffFrames = 3;
+
+class ShippedSceneFrames : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedSceneFrames, AllocateNothingBetweenSpawns)
+{
+    if (!AllocationsCounted())
+        GTEST_SKIP() << "allocations are counted in the plain build";
+    testing::internal::CaptureStderr();
+    EngineHarness harness;
+    ASSERT_TRUE(harness.Ok());
+    harness.LoadScene(testsupport::ShippedScenePath(GetParam()));
+    harness.Step(kSettleFrames);
+    std::string allocating;
+    int allocatingFrames = 0;
+    int quiet = 0;
+    for (int f = 0; f < kWatchedFrames && harness.engine().IsRunning(); ++f) {
+        const SceneMgr& scene = harness.engine().Scene();
+        const uint64_t created = scene.ObjectsCreated();
+        const uint64_t before = AllocationCount();
+        harness.Step();
+        const uint64_t made = AllocationCount() - before;
+        if (scene.ObjectsCreated() != created || harness.engine().CurrentState() != Engine::FrameState::Running)
+            continue;  // a spawn, or the scene changed
+        ++quiet;
+        if (made != 0) {
+            ++allocatingFrames;
+            allocating += " frame " + std::to_string(kSettleFrames + f + 1) + ": " + std::to_string(made) + ";";
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_LE(allocatingFrames, kOneOffFrames) << GetParam() << ":" << allocating;
+    EXPECT_GT(quiet, 0) << GetParam() << " created objects in every frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ShippedSceneFrames, testing::ValuesIn(testsupport::ShippedScenes()),
+                         testsupport::SceneTestName);
+
+}  // namespace
