@@ -1,6 +1,6 @@
 // The running frame of shipped scenes, as the game plays them: the compiled scene of the working
 // folder (build/run) loaded headless over the backend that records the draws and draws nothing,
-// two seconds of play to settle, then one frame per iteration. The frame holds the logic, the
+// two seconds of play to settle, then one frame per iteration, over the same ten seconds each run. The frame holds the logic, the
 // collision pass and the rigid bodies, the transforms, animation and sound, and the renderer's
 // walk that culls, sorts and batches every draw, so a scene's meshes show in it as draws and
 // vertices handed over.
@@ -24,6 +24,9 @@ namespace {
 constexpr float kFrameDt = 1.0f / 60.0f;
 constexpr int kSettleFrames = 120;
 constexpr int kMaxLoadPasses = 16;
+// Ten seconds of play: the same frames in every run, so two runs (of two contents, say) are timed
+// over the same stretch of the scene.
+constexpr int kMeasuredFrames = 600;
 
 void Step()
 {
@@ -74,12 +77,12 @@ void BM_SceneFrame_Ship(benchmark::State& state)
 {
     RunScene(state, "Ship.scn");
 }
-BENCHMARK(BM_SceneFrame_Ship)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SceneFrame_Ship)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
 void BM_SceneFrame_Boss(benchmark::State& state)
 {
     RunScene(state, "Boss.scn");
 }
-BENCHMARK(BM_SceneFrame_Boss)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SceneFrame_Boss)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
 }  // namespace

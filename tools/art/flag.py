@@ -4,10 +4,11 @@
 #   MenuFlag.fbx  a skinned FBX (four bones, "Armature" > Bone0 .. Bone3, and the cloth
 #                 menu_flag_cloth), flying from the menu ship's masthead (mainmenu.scn, which
 #                 mirrors the bones under "FBX_Bones" and draws the cloth under "FBX_Meshes")
-#   ShipFlag.fbx  a rigid FBX of the same pennant cut in four panels (pship_flag_1 .. 4), each
-#                 posed along the chain, for the player ship's ensign staff (pship_flag in
-#                 PlayerShipRig.pf): a skinned mesh hands the renderer all its bone matrices each
-#                 frame, which the fight scenes are spared
+#   ShipFlag.fbx  a rigid FBX of the pennant as four panels (pship_flag_1 .. 4, which all draw the
+#                 first one's mesh, narrowed by their keys' scale), each posed along the chain,
+#                 for the player ship's ensign staff (pship_flag in PlayerShipRig.pf): a skinned
+#                 mesh hands the renderer all its bone matrices each frame, which the fight scenes
+#                 are spared
 # Run: blender -b --factory-startup --python tools/art/flag.py
 import math
 import os
@@ -62,35 +63,33 @@ def skinned():
 
 
 def rigid():
-    # Panel i covers u in [i / BONES, (i + 1) / BONES], modelled about its hinge (its staff-side
-    # edge at the origin), in Blender's axes: the game's -z is Blender's -Y, its y Blender's Z.
-    cols_per = COLS // BONES
-    verts, faces, colours, us = cloth(COLS)
+    # Four equal panels on one mesh (so the renderer draws them together), each about its hinge
+    # (its staff-side edge at the origin) in Blender's axes (the game's -z is Blender's -Y, its y
+    # Blender's Z); the pennant's taper is the keys' scale of each panel's height.
+    w = LENGTH / BONES
+    verts = [(0, 0, -0.5 * HEIGHT), (0, 0, 0.5 * HEIGHT), (0, -w, 0.5 * HEIGHT), (0, -w, -0.5 * HEIGHT)]
+    panel = A.mesh_from("panel", verts, [(0, 1, 2, 3)])
+    A.paint_faces(panel, lambda c, n: "teal")
+    band = A.box("band", (0.01, 0.3, HEIGHT), (0, -0.15, 0), "brass")
+    shape = A.piece_of("pship_flag_1", [panel, band])
     parts = []
     for i in range(BONES):
-        hinge = -LENGTH * i / BONES
-        piece = A.Piece("pship_flag_%d" % (i + 1))
-        for f in faces:
-            c0 = f[0] // 3
-            if not (i * cols_per <= c0 < (i + 1) * cols_per):
-                continue
-            for tri in ((f[0], f[1], f[2]), (f[0], f[2], f[3])):
-                # Game (x, y, z) to Blender (x, z, y), about the hinge; the normal by the winding.
-                ps = [Vector((verts[vi][0], verts[vi][2] - hinge, verts[vi][1])) for vi in tri]
-                n = (ps[1] - ps[0]).cross(ps[2] - ps[0]).normalized()
-                for vi, p in zip(tri, ps):
-                    piece.corners.append((tuple(p), tuple(n), A.swatch_uv(colours[vi])))
-        A.canonical_order(piece)
-        parts.append(piece)
+        p = A.Piece("pship_flag_%d" % (i + 1))
+        p.corners = shape.corners if i == 0 else A.piece_of("x", [panel]).corners
+        parts.append(p)
+    A.delete(panel)
+    A.delete(band)
 
     def sample(f):
         # The chain: each panel's hinge at the end of the one before, turned by the sum of the
-        # waves so far (about Blender's Z, the game's up).
+        # waves so far (about Blender's Z, the game's up), its height narrowing toward the tail.
         poses, at, turn = {}, Vector((0, 0, 0)), 0.0
         for i in range(BONES):
             turn += wave(f, i)
-            poses["pship_flag_%d" % (i + 1)] = Matrix.Translation(at) @ Matrix.Rotation(turn, 4, "Z")
-            at = at + Matrix.Rotation(turn, 3, "Z") @ Vector((0, -LENGTH / BONES, 0))
+            taper = 1.0 - 0.35 * i / BONES
+            poses["pship_flag_%d" % (i + 1)] = (Matrix.Translation(at) @ Matrix.Rotation(turn, 4, "Z") @
+                                                 Matrix.Diagonal(Vector((1.0, 1.0, taper, 1.0))))
+            at = at + Matrix.Rotation(turn, 3, "Z") @ Vector((0, -w, 0))
         return poses
 
     A.rigid_fbx("ShipFlag.fbx", "ship", parts, FRAMES, sample)

@@ -5,7 +5,8 @@
 #                   turrets beside it, the two shield emitters amidships and the foot of the camera
 #                   mast, with the missile rack before it; Bow (pship_bow): stem, figurehead,
 #                   bowsprit and the bow guns' cheeks; Ram (PlayerBatteringRam): the bronze beak.
-#   ShipOars.fbx    ten oars (pship_oar1..10, rigid, 30 frames a stroke), for pship_oars.
+#   ShipOars.fbx    ten oars (pship_oar1..10, rigid, 30 frames a stroke, all of one shape), for
+#                   pship_oars.
 #   ShipMast.fbx    the camera mast (pship_mast_pole) and its scanner dish turning on top
 #                   (pship_mast_scanner, rigid, one turn in 4 s), for pship_mast.
 # The players stand where the ship core puts them (x along the ship on pship_main): players 1 and
@@ -335,13 +336,14 @@ def oar_piece(name, side):
 
 def oar_pose(side, y, f):
     """The oar's hinge on the hull's side and its turn at frame f of the stroke: it sweeps aft
-    with the blade down and comes forward raised."""
+    with the blade down and comes forward raised. Every oar is the starboard oar's shape (so all
+    ten draw one mesh); a port oar is that shape turned about the vertical."""
     ph = 2.0 * math.pi * f / STROKE
     sweep = 0.42 * math.sin(ph)
     lift = 0.04 - 0.14 * math.cos(ph)  # low (the blade in the water) while it sweeps aft
     x = side * (half_width(y) + 0.02)
-    return (Matrix.Translation((x, y, OAR_PIVOT_Z)) @ Matrix.Rotation(-side * sweep, 4, "Z") @
-            Matrix.Rotation(-side * lift, 4, "Y"))
+    turn = Matrix.Rotation(-sweep, 4, "Z") if side > 0 else Matrix.Rotation(math.pi, 4, "Z") @ Matrix.Rotation(sweep, 4, "Z")
+    return Matrix.Translation((x, y, OAR_PIVOT_Z)) @ turn @ Matrix.Rotation(-lift, 4, "Y")
 
 
 def mast_pieces():
@@ -399,9 +401,9 @@ def main():
     # The oars, relative to pship_oars.
     oars_frame = A.frame(frames, "pship_oars").matrix.inverted()
     parts, poses = [], []
+    shape = oar_piece("shape", 1)
     n = 0
     for side in (1, -1):
-        shape = oar_piece("shape", side)
         for y in OAR_YS:
             n += 1
             p = A.Piece("pship_oar%d" % n)
