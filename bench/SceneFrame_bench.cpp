@@ -1,9 +1,10 @@
 // The running frame of shipped scenes, as the game plays them: the compiled scene of the working
 // folder (build/run) loaded headless over the backend that records the draws and draws nothing,
-// two seconds of play to settle, then one frame per iteration, over the same ten seconds each run. The frame holds the logic, the
-// collision pass and the rigid bodies, the transforms, animation and sound, and the renderer's
-// walk that culls, sorts and batches every draw, so a scene's meshes show in it as draws and
-// vertices handed over.
+// ten seconds of play to settle (the load's after-effects, such as the first writes to pages the
+// FBX reader's child process shared, are over by then), then one frame per iteration, over the
+// same next ten seconds each run. The frame holds the logic, the collision pass and the rigid
+// bodies, the transforms, animation and sound, and the renderer's walk that culls, sorts and
+// batches every draw, so a scene's meshes show in it as draws and instances handed over.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr float kFrameDt = 1.0f / 60.0f;
-constexpr int kSettleFrames = 120;
+constexpr int kSettleFrames = 600;
 constexpr int kMaxLoadPasses = 16;
 // Ten seconds of play: the same frames in every run, so two runs (of two contents, say) are timed
 // over the same stretch of the scene.

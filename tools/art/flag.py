@@ -4,8 +4,8 @@
 #   MenuFlag.fbx  a skinned FBX (four bones, "Armature" > Bone0 .. Bone3, and the cloth
 #                 menu_flag_cloth), flying from the menu ship's masthead (mainmenu.scn, which
 #                 mirrors the bones under "FBX_Bones" and draws the cloth under "FBX_Meshes")
-#   ShipFlag.fbx  a rigid FBX of the pennant as four panels (pship_flag_1 .. 4, which all draw the
-#                 first one's mesh, narrowed by their keys' scale), each posed along the chain,
+#   ShipFlag.fbx  a rigid FBX of the pennant as two panels (pship_flag_1 with the gold band and
+#                 pship_flag_2, narrowed by its key's scale), the second hinged on the first,
 #                 for the player ship's ensign staff (pship_flag in PlayerShipRig.pf): a skinned
 #                 mesh hands the renderer all its bone matrices each frame, which the fight scenes
 #                 are spared
@@ -23,6 +23,7 @@ HEIGHT = 0.9
 COLS = 8
 FRAMES = 36
 BONES = 4
+PANELS = 2  # of the rigid pennant
 
 
 def wave(f, i):
@@ -63,17 +64,17 @@ def skinned():
 
 
 def rigid():
-    # Four equal panels on one mesh (so the renderer draws them together), each about its hinge
+    # Two equal panels, each about its hinge
     # (its staff-side edge at the origin) in Blender's axes (the game's -z is Blender's -Y, its y
     # Blender's Z); the pennant's taper is the keys' scale of each panel's height.
-    w = LENGTH / BONES
+    w = LENGTH / PANELS
     verts = [(0, 0, -0.5 * HEIGHT), (0, 0, 0.5 * HEIGHT), (0, -w, 0.5 * HEIGHT), (0, -w, -0.5 * HEIGHT)]
     panel = A.mesh_from("panel", verts, [(0, 1, 2, 3)])
     A.paint_faces(panel, lambda c, n: "teal")
     band = A.box("band", (0.01, 0.3, HEIGHT), (0, -0.15, 0), "brass")
     shape = A.piece_of("pship_flag_1", [panel, band])
     parts = []
-    for i in range(BONES):
+    for i in range(PANELS):
         p = A.Piece("pship_flag_%d" % (i + 1))
         p.corners = shape.corners if i == 0 else A.piece_of("x", [panel]).corners
         parts.append(p)
@@ -84,9 +85,9 @@ def rigid():
         # The chain: each panel's hinge at the end of the one before, turned by the sum of the
         # waves so far (about Blender's Z, the game's up), its height narrowing toward the tail.
         poses, at, turn = {}, Vector((0, 0, 0)), 0.0
-        for i in range(BONES):
-            turn += wave(f, i)
-            taper = 1.0 - 0.35 * i / BONES
+        for i in range(PANELS):
+            turn += wave(f, 2 * i) + wave(f, 2 * i + 1) * 0.5
+            taper = 1.0 - 0.35 * i / PANELS
             poses["pship_flag_%d" % (i + 1)] = (Matrix.Translation(at) @ Matrix.Rotation(turn, 4, "Z") @
                                                  Matrix.Diagonal(Vector((1.0, 1.0, taper, 1.0))))
             at = at + Matrix.Rotation(turn, 3, "Z") @ Vector((0, -w, 0))

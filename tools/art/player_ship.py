@@ -2,13 +2,13 @@
 # sterncastle, in warm wood with a gold band.
 #   PlayerShip.obj  Hull (pship_hull): hull, decks, sterncastle and the four stations the crew
 #                   tells apart: the helm's wheel on the sterncastle, the cannon battery's four
-#                   turrets beside it, the two shield emitters amidships and the foot of the camera
-#                   mast, with the missile rack before it; Bow (pship_bow): stem, figurehead,
+#                   turrets beside it, the two shield emitters amidships and the camera mast with
+#                   its crow's nest, with the missile rack before it; Bow (pship_bow): stem, figurehead,
 #                   bowsprit and the bow guns' cheeks; Ram (PlayerBatteringRam): the bronze beak.
-#   ShipOars.fbx    ten oars (pship_oar1..10, rigid, 30 frames a stroke, all of one shape), for
-#                   pship_oars.
-#   ShipMast.fbx    the camera mast (pship_mast_pole) and its scanner dish turning on top
-#                   (pship_mast_scanner, rigid, one turn in 4 s), for pship_mast.
+#   ShipOars.fbx    the oars, five a side in two banks (pship_oars_starboard, pship_oars_port,
+#                   rigid, 30 frames a stroke), for pship_oars.
+#   ShipMast.fbx    the scanner dish turning on the camera mast's head (pship_mast_scanner, rigid,
+#                   one turn in 4 s), for pship_mast; the mast itself is the hull's.
 # The players stand where the ship core puts them (x along the ship on pship_main): players 1 and
 # 2 on the sterncastle's deck 2 units above the hull's frame, 3 and 4 on the main deck.
 # Run: blender -b --factory-startup --python tools/art/player_ship.py
@@ -223,8 +223,7 @@ def shield_emitter(x, y):
 
 
 def camera_mast_foot():
-    """The camera mast's foot and the missile rack before it (the mast itself turns in
-    ShipMast.fbx)."""
+    """The camera mast's foot and the missile rack before it."""
     y = MAST_Y
     parts = [A.cylinder("mast_step", 0.42, 0.3, (0, y, MAIN_DECK + 0.15), "wood_dark", vertices=10)]
     for a in range(4):
@@ -334,19 +333,35 @@ def oar_piece(name, side):
     return piece
 
 
-def oar_pose(side, y, f):
-    """The oar's hinge on the hull's side and its turn at frame f of the stroke: it sweeps aft
-    with the blade down and comes forward raised. Every oar is the starboard oar's shape (so all
-    ten draw one mesh); a port oar is that shape turned about the vertical."""
+def bank_origin(side):
+    """Where a side's bank of oars hinges: the line along the hull's side at the oars' height."""
+    return Vector((side * 3.0, 0.0, OAR_PIVOT_Z))
+
+
+def bank_piece(name, side):
+    """The five oars of one side in their bank's frame, each at its port in the hull's side."""
+    shape = oar_piece("shape", side)
+    piece = A.Piece(name)
+    at = bank_origin(side)
+    for y in OAR_YS:
+        off = Vector((side * (half_width(y) + 0.02), y, OAR_PIVOT_Z)) - at
+        for p, n, uv in shape.corners:
+            piece.corners.append(((p[0] + off.x, p[1] + off.y, p[2] + off.z), n, uv))
+    A.canonical_order(piece)
+    return piece
+
+
+def bank_pose(side, f):
+    """A bank at frame f of the stroke: its blades dip and sweep aft together, then lift and come
+    forward (the hinge line slides fore and aft with them)."""
     ph = 2.0 * math.pi * f / STROKE
-    sweep = 0.42 * math.sin(ph)
-    lift = 0.04 - 0.14 * math.cos(ph)  # low (the blade in the water) while it sweeps aft
-    x = side * (half_width(y) + 0.02)
-    turn = Matrix.Rotation(-sweep, 4, "Z") if side > 0 else Matrix.Rotation(math.pi, 4, "Z") @ Matrix.Rotation(sweep, 4, "Z")
-    return Matrix.Translation((x, y, OAR_PIVOT_Z)) @ turn @ Matrix.Rotation(-lift, 4, "Y")
+    sweep = -0.55 * math.sin(ph)
+    lift = 0.04 - 0.14 * math.cos(ph)  # low (the blades in the water) while they sweep aft
+    return Matrix.Translation(bank_origin(side) + Vector((0.0, sweep, 0.0))) @ Matrix.Rotation(-side * lift, 4, "Y")
 
 
-def mast_pieces():
+def mast_pole():
+    """The camera mast, its crow's nest and yard, standing at MAST_Y (drawn with the hull)."""
     pole = [A.cylinder("pole", 0.16, 5.2, (0, 0, MAIN_DECK + 2.6), "wood", vertices=8, radius2=0.1)]
     pole.append(A.cylinder("top", 0.7, 0.14, (0, 0, MAIN_DECK + 4.3), "wood_dark", vertices=12))
     pole.append(A.torus("top_rail", 0.68, 0.04, (0, 0, MAIN_DECK + 4.75), "wood_light", major_segments=12,
@@ -358,7 +373,13 @@ def mast_pieces():
     pole.append(A.box("yard", (3.2, 0.12, 0.12), (0, 0, MAIN_DECK + 3.7), "wood"))
     pole.append(A.box("furled_sail", (2.9, 0.3, 0.3), (0, 0.05, MAIN_DECK + 3.5), "sail", bevel=0.1))
     pole.append(A.cylinder("masthead", 0.12, 0.5, (0, 0, MAIN_DECK + 5.4), "brass", vertices=8))
-    pole_piece = A.piece_of("pship_mast_pole", pole)
+    for o in pole:
+        o.location.y += MAST_Y
+    return pole
+
+
+def scanner_piece():
+    """The scanner on the mast's head, about the mast's axis."""
     # The scanner: a dish on a yoke, looking out and a little down, with a lens before it.
     top = MAIN_DECK + 5.65
     dish = A.sphere("dish", 0.75, (0, 0, 0), "steel", segments=12, rings=6)
@@ -379,9 +400,9 @@ def mast_pieces():
     scan.append(horn)
     scan.append(A.sphere("lens", 0.13, (0, 0.98, top + 0.72), "glow_green", segments=8, rings=5))
     scan_piece = A.piece_of("pship_mast_scanner", scan)
-    for o in pole + scan:
+    for o in scan:
         A.delete(o)
-    return pole_piece, scan_piece
+    return scan_piece
 
 
 def main():
@@ -389,6 +410,7 @@ def main():
     frames = A.frames_of(RIG, "PlayerShip")
 
     hull = [hull_body()] + sterncastle() + helm() + cannon_battery() + rails() + hatches() + camera_mast_foot()
+    hull += mast_pole()
     hull += shield_emitter(-2.2, 7.5) + shield_emitter(2.2, 7.5)
     bow = bow_parts()
     ram = ram_parts()
@@ -398,35 +420,26 @@ def main():
     A.export_obj("PlayerShip.obj", "ship", pieces, "The player's ship: tools/art/player_ship.py")
     A.clear_scene()
 
-    # The oars, relative to pship_oars.
+    # The oars, relative to pship_oars: a bank of five a side, each bank one node.
     oars_frame = A.frame(frames, "pship_oars").matrix.inverted()
-    parts, poses = [], []
-    shape = oar_piece("shape", 1)
-    n = 0
-    for side in (1, -1):
-        for y in OAR_YS:
-            n += 1
-            p = A.Piece("pship_oar%d" % n)
-            p.corners = shape.corners
-            parts.append(p)
-            poses.append((p.name, side, y))
+    banks = {"pship_oars_starboard": 1, "pship_oars_port": -1}
+    parts = [bank_piece(name, side) for name, side in banks.items()]
 
     def sample_oars(f):
-        return {name: oars_frame @ oar_pose(side, y, f) for name, side, y in poses}
+        return {name: oars_frame @ bank_pose(side, f) for name, side in banks.items()}
 
     A.rigid_fbx("ShipOars.fbx", "ship", parts, STROKE + 1, sample_oars)
     A.clear_scene()
 
     mast_frame = A.frame(frames, "pship_mast").matrix.inverted()
-    pole, scanner = mast_pieces()
+    scanner = scanner_piece()
     turn = 120
 
     def sample_mast(f):
-        at = Matrix.Translation((0, MAST_Y, 0))
-        return {"pship_mast_pole": mast_frame @ at,
-                "pship_mast_scanner": mast_frame @ at @ Matrix.Rotation(2 * math.pi * f / turn, 4, "Z")}
+        return {"pship_mast_scanner": mast_frame @ Matrix.Translation((0, MAST_Y, 0)) @
+                Matrix.Rotation(2 * math.pi * f / turn, 4, "Z")}
 
-    A.rigid_fbx("ShipMast.fbx", "ship", [pole, scanner], turn + 1, sample_mast)
+    A.rigid_fbx("ShipMast.fbx", "ship", [scanner], turn + 1, sample_mast)
 
 
 if __name__ == "__main__":
