@@ -24,9 +24,9 @@ void TargetGiver::Start()
     if (auto* look = GetComponent<LookAtTarget>())
         look->SetTarget(handle);
     if (auto* follow = GetComponent<FollowTarget>())
-        follow->m_target = CompHandle<Transform>::FromComponent(target->GetTransform());
+        follow->m_target = CompHandle<Transform>(target->GetTransform());
     if (auto* rival = GetComponent<Enemy_EventRaceBoss>())
-        rival->m_target = CompHandle<Transform>::FromComponent(target->GetTransform());
+        rival->m_target = CompHandle<Transform>(target->GetTransform());
     if (auto* kidnap = GetComponent<KidnapFollower>()) {
         kidnap->SetMoved(ObjectHandle(GetGameObject()));
         kidnap->SetTarget(handle);

@@ -36,7 +36,7 @@ void YelkSaveProgress::WriteSaveFile() const
         return;
     }
     // The studio folder, then the game's folder under it.
-    DirectoryMgr& dirs = DirectoryMgr::Instance();
+    DirectoryMgr& dirs = Directories();
     const std::string folder = studio + m_folderName + "\\";
     for (const std::string& level : {studio, folder}) {
         dirs.SetPath(level);

@@ -5,9 +5,10 @@
 // never resumes a game that the menu paused, and closing the menu never resumes one that the lost
 // focus paused.
 //
-// The window's focus callback is here too: it raises the focus-change level event (id 2) at once,
-// "T" when the window loses the focus and the focus does not hold a pause yet, "F" when it comes
-// back while the focus holds one. The components that listen take or release the focus hold.
+// The window's focus callback is here too: it raises the focus-change level event
+// (kFocusChangeEvent, game/common/LevelEvents.h) at once, "T" when the window loses the focus and
+// the focus does not hold a pause yet, "F" when it comes back while the focus holds one. The
+// components that listen take or release the focus hold.
 #include <cstdint>
 
 namespace game_pause {
@@ -16,9 +17,6 @@ enum Holder : uint32_t {
     kMenu = 1u << 0,
     kFocus = 1u << 1,
 };
-
-// The level event id of a window focus change.
-inline constexpr int32_t kFocusEventId = 2;
 
 // Takes (held) or releases a holder's pause; the engine and the game's sound follow whether
 // any pause is held. Doing it twice changes nothing.

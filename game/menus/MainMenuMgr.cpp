@@ -41,7 +41,7 @@ bool Muted(SoundChannelGroup* group)
 // The images this component makes are all GUIImages.
 GUIImage* ResolveImage(const GUIElementRef& ref)
 {
-    GUIMgr* gui = GUIMgr::Instance();
+    GUIMgr* gui = GameplayComponent::GUI();
     return gui ? static_cast<GUIImage*>(gui->Resolve(ref)) : nullptr;
 }
 
@@ -138,7 +138,7 @@ void MainMenuMgr::Start()
 void MainMenuMgr::Wire(int32_t page, const char* name, void (MainMenuMgr::*handler)(GUIBase*))
 {
     // The page table may outlive this component: the callback goes through its handle.
-    const CompHandle<LogicComponent> self = CompHandle<LogicComponent>::FromComponent(this);
+    const CompHandle<LogicComponent> self = CompHandle<LogicComponent>(this);
     GUI()->SetPageElementCallback(page, name, [self, handler](GUIBase* element) {
         if (LogicComponent* component = self.Get())
             (static_cast<MainMenuMgr*>(component)->*handler)(element);
@@ -285,7 +285,7 @@ void MainMenuMgr::OnQuit(GUIBase* element)
 {
     if (IsOver(element) && LeftPressed()) {
         GUI()->SetPagesActive(false);
-        Engine::Instance().Quit();
+        QuitEngine();
         return;
     }
     FollowHover(element);
@@ -346,7 +346,7 @@ void MainMenuMgr::HideTopPage() const
 
 void MainMenuMgr::OnFocusChange(bool active)
 {
-    if (AudioSystem* audio = AudioSystem::Instance())
+    if (AudioSystem* audio = AudioSys())
         audio->AudioSystem::SystemBase::SetPaused(!active);
 }
 

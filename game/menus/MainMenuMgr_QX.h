@@ -120,17 +120,17 @@ private:
     void ShowBackTile();
 
     ComponentRef<PelkoTransitScreen> m_transit{"TransitScreen"};
-    ComponentHandle<Audio> m_audio;
-    ComponentHandle<MenuCommonItems> m_common;
-    ComponentHandle<GUIImageComp> m_title;
-    ComponentHandle<GUIImageComp> m_pressStart;
-    ComponentHandle<GUIImageComp> m_backTile;
-    ComponentHandle<GUIImageComp> m_creditsImage;
-    ComponentHandle<GUIImageComp> m_columnBackground;
-    std::array<ComponentHandle<GUIButtonComp>, kItemCount> m_items;
-    ComponentHandle<Audio> m_shipAudio;
-    ComponentHandle<RigidBody> m_shipBody;
-    std::array<ComponentHandle<ParticleSystem>, 2> m_wakes;
+    CompHandle<Audio> m_audio;
+    CompHandle<MenuCommonItems> m_common;
+    CompHandle<GUIImageComp> m_title;
+    CompHandle<GUIImageComp> m_pressStart;
+    CompHandle<GUIImageComp> m_backTile;
+    CompHandle<GUIImageComp> m_creditsImage;
+    CompHandle<GUIImageComp> m_columnBackground;
+    std::array<CompHandle<GUIButtonComp>, kItemCount> m_items;
+    CompHandle<Audio> m_shipAudio;
+    CompHandle<RigidBody> m_shipBody;
+    std::array<CompHandle<ParticleSystem>, 2> m_wakes;
 
     int32_t m_state = kStarted;
     int32_t m_stateAfterScroll = kMenu;

@@ -55,12 +55,12 @@ MenuCommonItems* MenuCommonItems::FindFor(const GameplayComponent& menu)
 
 void MenuCommonItems::Start()
 {
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
     const auto image = [this](const std::string& name) {
-        return ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(name.c_str()));
+        return CompHandle<GUIImageComp>(FindBelow<GUIImageComp>(name.c_str()));
     };
     const auto button = [this](const std::string& name) {
-        return ComponentHandle<GUIButtonComp>(FindBelow<GUIButtonComp>(name.c_str()));
+        return CompHandle<GUIButtonComp>(FindBelow<GUIButtonComp>(name.c_str()));
     };
 
     m_howToPlay = image("UI_HowToPlayImg");
@@ -190,7 +190,7 @@ void MenuCommonItems::ShowPrompt(int32_t mode, bool show)
     }
 }
 
-ComponentHandle<GUIImageComp> MenuCommonItems::PromptText(int32_t mode) const
+CompHandle<GUIImageComp> MenuCommonItems::PromptText(int32_t mode) const
 {
     switch (mode) {
     case kRestartPrompt:
@@ -266,7 +266,7 @@ void MenuCommonItems::Update(float dt)
             if (m_answer == kNo) {
                 ClosePage(m_mode);
             } else if (m_mode == kQuitPrompt) {
-                Engine::Instance().Quit();
+                QuitEngine();
             } else if (confirmAction) {
                 m_mode = kNone;
                 confirmAction();
@@ -418,7 +418,7 @@ void MenuCommonItems::PlaceOptionHighlight() const
 
 void MenuCommonItems::PlaceAnswerHighlight() const
 {
-    const ComponentHandle<GUIButtonComp>& chosen = m_answer == kYes ? m_yes : m_no;
+    const CompHandle<GUIButtonComp>& chosen = m_answer == kYes ? m_yes : m_no;
     if (chosen.Get())
         menu::PlaceAt(m_answerHighlight, menu::PositionOf(chosen));
 }

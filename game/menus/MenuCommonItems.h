@@ -98,9 +98,9 @@ public:
 
 private:
     struct OptionRecord {
-        ComponentHandle<GUIImageComp> text;
-        ComponentHandle<GUIButtonComp> box;
-        ComponentHandle<GUIImageComp> tick;
+        CompHandle<GUIImageComp> text;
+        CompHandle<GUIButtonComp> box;
+        CompHandle<GUIImageComp> tick;
         bool on = false;
     };
 
@@ -120,22 +120,22 @@ private:
     void PlaceOptionHighlight() const;
     void PlaceAnswerHighlight() const;
     void SetAnswer(int32_t answer);
-    ComponentHandle<GUIImageComp> PromptText(int32_t mode) const;
+    CompHandle<GUIImageComp> PromptText(int32_t mode) const;
 
-    ComponentHandle<Audio> m_audio;
-    ComponentHandle<GUIImageComp> m_howToPlay;
-    ComponentHandle<GUIImageComp> m_credits;
+    CompHandle<Audio> m_audio;
+    CompHandle<GUIImageComp> m_howToPlay;
+    CompHandle<GUIImageComp> m_credits;
     std::array<OptionRecord, kOptionCount> m_options;
-    ComponentHandle<GUIImageComp> m_optionsBackground;
-    ComponentHandle<GUIImageComp> m_optionHighlight;
-    ComponentHandle<GUIImageComp> m_restartText;
-    ComponentHandle<GUIImageComp> m_returnText;
-    ComponentHandle<GUIImageComp> m_quitText;
-    ComponentHandle<GUIImageComp> m_retryText;
-    ComponentHandle<GUIImageComp> m_promptBackground;
-    ComponentHandle<GUIButtonComp> m_yes;
-    ComponentHandle<GUIButtonComp> m_no;
-    ComponentHandle<GUIImageComp> m_answerHighlight;
+    CompHandle<GUIImageComp> m_optionsBackground;
+    CompHandle<GUIImageComp> m_optionHighlight;
+    CompHandle<GUIImageComp> m_restartText;
+    CompHandle<GUIImageComp> m_returnText;
+    CompHandle<GUIImageComp> m_quitText;
+    CompHandle<GUIImageComp> m_retryText;
+    CompHandle<GUIImageComp> m_promptBackground;
+    CompHandle<GUIButtonComp> m_yes;
+    CompHandle<GUIButtonComp> m_no;
+    CompHandle<GUIImageComp> m_answerHighlight;
 
     int32_t m_mode = kNone;
     bool m_skipNextUpdate = false;

@@ -63,7 +63,7 @@ TW_REGISTER_COMPONENT(PauseMenuMgr);
 std::function<void()> PauseMenuMgr::Bound(void (PauseMenuMgr::*method)()) const
 {
     // The action reaches the menu through its handle: once the menu is gone it does nothing.
-    const ComponentHandle<PauseMenuMgr> self(this);
+    const CompHandle<PauseMenuMgr> self(this);
     return [self, method] {
         if (PauseMenuMgr* owner = self.Get())
             (owner->*method)();
@@ -73,21 +73,21 @@ std::function<void()> PauseMenuMgr::Bound(void (PauseMenuMgr::*method)()) const
 void PauseMenuMgr::Start()
 {
     game_pause::ListenForFocus(true);
-    for (int32_t id : {game_pause::kFocusEventId, static_cast<int32_t>(LEVEL_END), static_cast<int32_t>(LEVEL_EVENT_END)})
+    for (int32_t id : {static_cast<int32_t>(kFocusChangeEvent), static_cast<int32_t>(LEVEL_END), static_cast<int32_t>(LEVEL_EVENT_END)})
         ObserveGlobalEvent(LevelEventType::MakeKey(id), &PauseMenuMgr::OnLevelEvent);
     m_listening = true;
 
     if (PelkoTransitScreen* transit = Require(m_transit))
         transit->onComplete = Bound(&PauseMenuMgr::OnTransitDone);
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
 
-    m_common = ComponentHandle<MenuCommonItems>(MenuCommonItems::FindFor(*this));
+    m_common = CompHandle<MenuCommonItems>(MenuCommonItems::FindFor(*this));
 
-    m_selectionBackground = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_PauseSelBgImg"));
-    m_background = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_PauseBgImg"));
-    m_playerText = ComponentHandle<GUITextComp>(FindBelow<GUITextComp>("UI_PausePlayerText"));
+    m_selectionBackground = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_PauseSelBgImg"));
+    m_background = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_PauseBgImg"));
+    m_playerText = CompHandle<GUITextComp>(FindBelow<GUITextComp>("UI_PausePlayerText"));
     for (int i = 0; i < kItemCount; ++i)
-        m_items[i] = ComponentHandle<GUIButtonComp>(FindBelow<GUIButtonComp>(kItemNames[i]));
+        m_items[i] = CompHandle<GUIButtonComp>(FindBelow<GUIButtonComp>(kItemNames[i]));
     ShowMenu(false);
 
     m_skipNextUpdate = false;
@@ -108,7 +108,7 @@ void PauseMenuMgr::StopListening()
     if (!m_listening)
         return;
     m_listening = false;
-    for (int32_t id : {game_pause::kFocusEventId, static_cast<int32_t>(LEVEL_END), static_cast<int32_t>(LEVEL_EVENT_END)})
+    for (int32_t id : {static_cast<int32_t>(kFocusChangeEvent), static_cast<int32_t>(LEVEL_END), static_cast<int32_t>(LEVEL_EVENT_END)})
         StopObservingGlobalEvent(LevelEventType::MakeKey(id), &PauseMenuMgr::OnLevelEvent);
     game_pause::ListenForFocus(false);
 }
@@ -366,7 +366,7 @@ void PauseMenuMgr::OnLevelEvent(const EventType& event)
 {
     const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
     switch (event.GetId()) {
-    case game_pause::kFocusEventId:
+    case kFocusChangeEvent:
         if (!data)
             return;
         if (data->GetName() == "T")

@@ -122,12 +122,12 @@ private:
     void StopListening();
 
     ComponentRef<PelkoTransitScreen> m_transit{"TransitScreen"};
-    ComponentHandle<Audio> m_audio;
-    ComponentHandle<MenuCommonItems> m_common;
-    ComponentHandle<GUIImageComp> m_selectionBackground;
-    ComponentHandle<GUIImageComp> m_background;
-    ComponentHandle<GUITextComp> m_playerText;
-    std::array<ComponentHandle<GUIButtonComp>, kItemCount> m_items;
+    CompHandle<Audio> m_audio;
+    CompHandle<MenuCommonItems> m_common;
+    CompHandle<GUIImageComp> m_selectionBackground;
+    CompHandle<GUIImageComp> m_background;
+    CompHandle<GUITextComp> m_playerText;
+    std::array<CompHandle<GUIButtonComp>, kItemCount> m_items;
 
     int32_t m_state = kStarting;
     int32_t m_selection = 0;

@@ -39,7 +39,7 @@ void PelkoTransitScreen::Start()
 void PelkoTransitScreen::BuildSlices()
 {
     m_sliceCount = bounds::AtMost(*this, "Slices", m_sliceCount, kMaxSlices);
-    m_loadIcon = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("LoadOverlay"));
+    m_loadIcon = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("LoadOverlay"));
     // The GUI is laid out in back-buffer pixels.
     const Vector2 screen = GUIScreenSize();
     const Vector2 centre{screen.x * 0.5f, screen.y * 0.5f};

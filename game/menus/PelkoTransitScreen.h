@@ -42,7 +42,7 @@ public:
     bool Revealing() const { return m_step == &PelkoTransitScreen::StepReveal; }
     bool Idle() const { return m_step == nullptr; }
 
-    const std::vector<ComponentHandle<GUIImageComp>>& Slices() const { return m_slices; }
+    const std::vector<CompHandle<GUIImageComp>>& Slices() const { return m_slices; }
     const std::vector<SliceGeometry>& Geometry() const { return m_geometry; }
 
     uint32_t m_sliceCount = 32;
@@ -72,7 +72,7 @@ private:
     float Advance(float dt, float duration);
 
     Step m_step = nullptr;
-    std::vector<ComponentHandle<GUIImageComp>> m_slices;
+    std::vector<CompHandle<GUIImageComp>> m_slices;
     std::vector<SliceGeometry> m_geometry;
-    ComponentHandle<GUIImageComp> m_loadIcon;
+    CompHandle<GUIImageComp> m_loadIcon;
 };

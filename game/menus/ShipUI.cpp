@@ -2,7 +2,7 @@
 
 #include "game/menus/ShipUI_SwitchComp.h"
 #include "game/ship/ShipCore.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 void ShipUI::RegisterProperties()
 {
@@ -17,22 +17,11 @@ void ShipUI::Start()
     for (int n = 0; n < kPlayers; ++n) {
         const std::string name = "UIPlayer" + std::to_string(n);
         GameObject* object = FindObject(name.c_str());
-        m_switchers[n] = ComponentHandle<ShipUI_SwitchComp>(object ? object->GetComponent<ShipUI_SwitchComp>() : nullptr);
+        m_switchers[n] = CompHandle<ShipUI_SwitchComp>(object ? object->GetComponent<ShipUI_SwitchComp>() : nullptr);
     }
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &ShipUI::OnLevelEvent);
     ObserveGlobalEvent(ShipEventType::MakeKey(kShipSlotEmptiedEvent), &ShipUI::OnShipEvent);
     ObserveGlobalEvent(ShipEventType::MakeKey(kShipSlotFilledEvent), &ShipUI::OnShipEvent);
-    m_listening = true;
-}
-
-void ShipUI::OnDestroy()
-{
-    if (!m_listening)
-        return;
-    m_listening = false;
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &ShipUI::OnLevelEvent);
-    StopObservingGlobalEvent(ShipEventType::MakeKey(kShipSlotEmptiedEvent), &ShipUI::OnShipEvent);
-    StopObservingGlobalEvent(ShipEventType::MakeKey(kShipSlotFilledEvent), &ShipUI::OnShipEvent);
 }
 
 ShipUI_SwitchComp* ShipUI::Switcher(int player) const

@@ -16,7 +16,6 @@ public:
 
     static void RegisterProperties();
     void Start() override;
-    void OnDestroy() override;
     void OnLevelEvent(const EventType& event);
     void OnShipEvent(const EventType& event);
 
@@ -30,6 +29,5 @@ public:
 private:
     GUIImageComp* Badge(int player) const;
 
-    ComponentHandle<ShipUI_SwitchComp> m_switchers[kPlayers];
-    bool m_listening = false;
+    CompHandle<ShipUI_SwitchComp> m_switchers[kPlayers];
 };

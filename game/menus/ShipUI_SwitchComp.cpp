@@ -24,12 +24,12 @@ void ShipUI_SwitchComp::Start()
     if (GUIImageComp* badge = GetComponent<GUIImageComp>())
         m_centre = badge->GetPosition();
     for (int i = 0; i < kStations; ++i)
-        m_icons[i] = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(kStationNames[i]));
+        m_icons[i] = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>(kStationNames[i]));
     if (GUIImageComp* first = m_icons[0].Get())
         m_baseSize = first->GetScale();
-    m_overlay = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("Overlay"));
-    m_glow = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("Glow"));
-    m_pressGlow = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("PressGlow"));
+    m_overlay = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("Overlay"));
+    m_glow = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("Glow"));
+    m_pressGlow = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("PressGlow"));
     if (GUIImageComp* pressGlow = m_pressGlow.Get())
         pressGlow->SetActive(false);
     for (int i = 0; i < kStations; ++i) {
@@ -41,18 +41,9 @@ void ShipUI_SwitchComp::Start()
     m_fade = 0.0f;
     SelectStation(0);
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &ShipUI_SwitchComp::OnLevelEvent);
-    m_listening = true;
 }
 
-void ShipUI_SwitchComp::OnDestroy()
-{
-    if (!m_listening)
-        return;
-    m_listening = false;
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &ShipUI_SwitchComp::OnLevelEvent);
-}
-
-void ShipUI_SwitchComp::SetAlpha(const ComponentHandle<GUIImageComp>& image, float alpha) const
+void ShipUI_SwitchComp::SetAlpha(const CompHandle<GUIImageComp>& image, float alpha) const
 {
     if (GUIImageComp* i = image.Get())
         i->SetColor(Color{1.0f, 1.0f, 1.0f, alpha});

@@ -19,7 +19,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
     void OnLevelEvent(const EventType& event);
 
     // Restarts the show for the station (0 to 3), also in the middle of one; other indices are
@@ -38,13 +37,13 @@ public:
     int32_t m_playerId = 0;
 
 private:
-    void SetAlpha(const ComponentHandle<GUIImageComp>& image, float alpha) const;
+    void SetAlpha(const CompHandle<GUIImageComp>& image, float alpha) const;
     void SetImagesActive(bool on) const;
 
-    ComponentHandle<GUIImageComp> m_icons[kStations];
-    ComponentHandle<GUIImageComp> m_overlay;
-    ComponentHandle<GUIImageComp> m_glow;
-    ComponentHandle<GUIImageComp> m_pressGlow;
+    CompHandle<GUIImageComp> m_icons[kStations];
+    CompHandle<GUIImageComp> m_overlay;
+    CompHandle<GUIImageComp> m_glow;
+    CompHandle<GUIImageComp> m_pressGlow;
     Vector2 m_centre{};
     Vector2 m_home[kStations]{};
     Vector2 m_offset[kStations]{};
@@ -56,6 +55,5 @@ private:
     float m_time = 0.0f;
     float m_totalTime = 1.0f;
     bool m_visible = true;
-    bool m_listening = false;
     InputBinding m_pressButton{"X_BTN_A"};
 };

@@ -121,9 +121,9 @@ ShipCore::ShipCore()
 
 bool ShipCore::PadConnected(int pad) const { return Input().Pads().Connected(pad); }
 
-void ShipCore::Announce(int32_t id, int32_t index, uint32_t mask, int32_t playerSlot)
+void ShipCore::Announce(ShipEventId id, int32_t index, uint32_t mask, int32_t playerSlot)
 {
-    QueueEvent(new ShipEventType(id, new ShipEventData(index, mask, 0.0f, playerSlot)));
+    QueueShipEvent(id, ShipEventData(index, mask, 0.0f, playerSlot));
 }
 
 uint32_t ShipCore::OccupantsOf(int compartment) const
@@ -143,11 +143,11 @@ GameObject* ShipCore::Marker(int player, int compartment) const
 void ShipCore::Start()
 {
     m_self = ObjectHandle(GetGameObject());
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
     SpawnHealthBar();
     m_shipUI.Forget();
     m_energy = m_maxEnergy;
-    m_health = ComponentHandle<GenericHealth>(GetComponent<GenericHealth>());
+    m_health = CompHandle<GenericHealth>(GetComponent<GenericHealth>());
 
     // Compartments: a prefab that is none or fails gives no compartment.
     m_compartments.clear();
@@ -203,7 +203,7 @@ void ShipCore::SpawnHealthBar()
     if (!Prefabs().Instantiate("QuestCompassUI.pf"))
         return;
     if (GameObject* bar = FindObject("UI_NavBackground"))
-        m_healthBar = ComponentHandle<UIBarProgress>(bar->GetComponent<UIBarProgress>());
+        m_healthBar = CompHandle<UIBarProgress>(bar->GetComponent<UIBarProgress>());
 }
 
 void ShipCore::SpawnPlayerMarkers()
@@ -288,46 +288,19 @@ void ShipCore::ShowFirstMarkers()
 
 void ShipCore::AddObservers()
 {
-    SetObservers(true);
-}
-
-void ShipCore::RemoveObservers()
-{
-    SetObservers(false);
-}
-
-void ShipCore::SetObservers(bool add)
-{
-    using Handler = void (ShipCore::*)(const EventType&);
-    const auto global = [&](int32_t id, Handler handler) {
-        add ? ObserveGlobalEvent(ShipEventType::MakeKey(id), handler)
-            : StopObservingGlobalEvent(ShipEventType::MakeKey(id), handler);
-    };
-    global(kShipOnEvent, &ShipCore::OnShipOn);
-    global(kShipOffEvent, &ShipCore::OnShipOff);
-    global(kShipPartOnEvent, &ShipCore::OnPartOn);
-    global(kShipPartOffEvent, &ShipCore::OnPartOff);
-    if (add) {
-        m_observingOwn = GetGameObject() && GetGameObject()->GetEvent();
-        if (!m_observingOwn)
-            std::cout << "MIssing event component on shipcore" << std::endl;
-    }
-    if (!m_observingOwn)
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipOnEvent), &ShipCore::OnShipOn);
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipOffEvent), &ShipCore::OnShipOff);
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipPartOnEvent), &ShipCore::OnPartOn);
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipPartOffEvent), &ShipCore::OnPartOff);
+    if (!GetGameObject() || !GetGameObject()->GetEvent()) {
+        std::cout << "MIssing event component on shipcore" << std::endl;
         return;
-    const auto own = [&](int32_t id, Handler handler) {
-        add ? ObserveOwnEvent(GenericEventType::MakeKey(id), handler)
-            : StopObservingOwnEvent(GenericEventType::MakeKey(id), handler);
-    };
-    own(kHealthDamagedEvent, &ShipCore::OnDamaged);
-    own(kHealthHealedEvent, &ShipCore::OnHealed);
-    own(Effect_ManyExplosion::kSmallOverEvent, &ShipCore::OnDeathStage);
-    own(Effect_ManyExplosion::kBigExplosionEvent, &ShipCore::OnDeathStage);
-    own(Effect_ManyExplosion::kEndedEvent, &ShipCore::OnDeathStage);
-    if (!add)
-        m_observingOwn = false;
+    }
+    ObserveOwnEvent(GenericEventType::MakeKey(kHealthDamagedEvent), &ShipCore::OnDamaged);
+    ObserveOwnEvent(GenericEventType::MakeKey(kHealthHealedEvent), &ShipCore::OnHealed);
+    for (const GenericEventId stage : {kExplosionSmallOverEvent, kExplosionBigEvent, kExplosionEndedEvent})
+        ObserveOwnEvent(GenericEventType::MakeKey(stage), &ShipCore::OnDeathStage);
 }
-
-void ShipCore::OnDestroy() { RemoveObservers(); }
 
 void ShipCore::Update(float dt)
 {
@@ -646,7 +619,7 @@ void ShipCore::OnDamaged(const EventType&)
         explosion->Play();
     else
         // Without the staged explosion there is no last stage to end the level on: end it now.
-        QueueEvent(new LevelEventType(LEVEL_END, new LevelEventData("lose")));
+        QueueLevelEvent(LEVEL_END, "lose");
     Announce(kShipOffEvent, 0, 0);
 }
 
@@ -669,14 +642,14 @@ void ShipCore::UpdateHealthBar()
 
 void ShipCore::OnDeathStage(const EventType& event)
 {
-    if (event.GetId() == Effect_ManyExplosion::kBigExplosionEvent) {
+    if (event.GetId() == kExplosionBigEvent) {
         if (auto* paint = GetComponent<SetAllRenderSameColor>())
             paint->ApplyColor();
         return;
     }
-    if (event.GetId() != Effect_ManyExplosion::kEndedEvent)
+    if (event.GetId() != kExplosionEndedEvent)
         return;
-    QueueEvent(new LevelEventType(LEVEL_END, new LevelEventData("lose")));
+    QueueLevelEvent(LEVEL_END, "lose");
     for (const char* name : {"Effect_EngineSmokePlayerLeft", "Effect_EngineSmokePlayerRight"})
         if (GameObject* smoke = FindObject(name))
             if (auto* particles = smoke->GetComponent<ParticleSystem>())

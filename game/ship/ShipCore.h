@@ -22,20 +22,12 @@
 #include <cstdint>
 
 #include "game/Gameplay.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 class GenericHealth;
 class ShipFire;
 class ShipUI;
 class UIBarProgress;
-
-inline constexpr int32_t kShipOccupancyEvent = 3;
-inline constexpr int32_t kShipPartOffEvent = 4;
-inline constexpr int32_t kShipPartOnEvent = 5;
-inline constexpr int32_t kShipOffEvent = 6;
-inline constexpr int32_t kShipOnEvent = 7;
-inline constexpr int32_t kShipSlotEmptiedEvent = 9;
-inline constexpr int32_t kShipSlotFilledEvent = 10;
 
 class ShipCore : public GameComponent<ShipCore, "ShipCore"> {
 public:
@@ -51,7 +43,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     // Moves player p by delta compartments (modulo the number of compartments); with skip set,
     // switched-off compartments are stepped over in the direction of delta. Nothing happens when
@@ -153,8 +144,6 @@ private:
     void AnimateMarkers(float dt);
     void SelectStation(int player, int compartment) const;
     void AddObservers();
-    void RemoveObservers();
-    void SetObservers(bool add);
     void SetPartOff(const EventType& event, bool off);
     bool PadConnected(int pad) const;
     Vector2 MarkerPos(int player) const;
@@ -172,7 +161,7 @@ private:
     void SpawnHealthBar();
     void OnDeathStage(const EventType& event);
 
-    static void Announce(int32_t id, int32_t index, uint32_t mask, int32_t playerSlot = 0);
+    static void Announce(ShipEventId id, int32_t index, uint32_t mask, int32_t playerSlot = 0);
     // f = current / maximum health, 1 when there is no health and 0 for a maximum of 0 or less.
     float HealthFraction() const;
 
@@ -180,16 +169,15 @@ private:
     std::array<uint8_t, kCompartments> m_partOff{};
     std::array<CrewSlot, kPlayers> m_slots{};
     std::array<MarkerRow, kPlayers> m_markers{};
-    ComponentHandle<Audio> m_audio;
-    ComponentHandle<GenericHealth> m_health;
+    CompHandle<Audio> m_audio;
+    CompHandle<GenericHealth> m_health;
     ComponentRef<ShipUI> m_shipUI{"ShipUI"};
-    ComponentHandle<UIBarProgress> m_healthBar;
+    CompHandle<UIBarProgress> m_healthBar;
     ObjectRef m_mainVisual{"pship_main"};
     ObjectHandle m_self;
     float m_outOfCombatTimer = 0.0f;
     uint8_t m_shipOff = 0;
     uint8_t m_dead = 0;
-    bool m_observingOwn = false;
     InputBinding m_debugHold{"HOME"};
     InputBinding m_debugDamage{"NUMPAD_9"};
     InputBinding m_debugHeal{"NUMPAD_0"};

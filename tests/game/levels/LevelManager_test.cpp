@@ -80,6 +80,10 @@ TEST_F(LevelManagerTest, TheKeyboardPlayerStandsTwoUpAndSpawnedEnemiesAreListed)
     ASSERT_TRUE(enemy.IsValid());
     ASSERT_EQ(manager->Enemies().size(), 1u);
     EXPECT_EQ(manager->Enemies()[0].Get()->GetGameObject(), enemy.Resolve());
+    // An enemy that is gone leaves the list.
+    enemy.Resolve()->Destroy();
+    Step();
+    EXPECT_TRUE(manager->Enemies().empty());
 }
 
 TEST_F(LevelManagerTest, EscapeFadesOutOverFiveSecondsAndQuitsThreeSecondsLater)

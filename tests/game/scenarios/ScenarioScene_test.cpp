@@ -22,7 +22,7 @@
 #include "game/menus/PelkoTransitScreen.h"
 #include "game/scenarios/LookAtScenario.h"
 #include "game/ship/GenericHealth.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/behaviours/WaypointChildren.h"
+#include "game/common/WaypointChildren.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 std::vector<Transform*> DetachWaypointChildren(Transform& parent, const std::string& prefix)
 {
     std::vector<Transform*> out;
-    TransformSystem* transforms = TransformSystem::Instance();
+    TransformSystem* transforms = GameplayComponent::Transforms();
     if (!transforms)
         return out;
     struct Child {

@@ -1,4 +1,4 @@
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 #include <gtest/gtest.h>
 

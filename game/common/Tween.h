@@ -39,7 +39,7 @@ inline Color Tween(const Color& a, const Color& b, float elapsed, float duration
 
 // Writes the alpha of the Renderer an effect took in Start, keeping its red, green and blue;
 // nothing once that Renderer is gone.
-inline void SetRendererAlpha(const ComponentHandle<Renderer>& handle, float alpha)
+inline void SetRendererAlpha(const CompHandle<Renderer>& handle, float alpha)
 {
     if (Renderer* renderer = handle.Get())
         renderer->m_material.colour.a = alpha;
