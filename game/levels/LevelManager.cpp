@@ -10,6 +10,7 @@
 #include "engine/gui/GUIScreen.h"
 #include "game/enemies/EnemyEngageController.h"
 #include "game/enemies/PlayerEngageController.h"
+#include "game/levels/SaveFolder.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ TW_REGISTER_COMPONENT(LevelManager);
 
 void LevelManager::Start()
 {
+    // A level with the pause menu leaves through it (its Quit asks first); Escape is its key.
+    m_escapeQuits = !RunningSceneCarriesLevelInterface();
     if (Collision3DSystem* collisions = Collisions()) {
         for (const auto& [a, b] : {std::pair{kLayerDefault, kLayerDefault},
                                    {kLayerHull, kLayerEnemyShot},
@@ -163,7 +166,7 @@ void LevelManager::MakeScreenImages()
 void LevelManager::Update(float dt)
 {
     PruneEnemies();
-    if (Input().DevicePressed(kInputKey, kEscapeKey, 0))
+    if (m_escapeQuits && Input().DevicePressed(kInputKey, kEscapeKey, 0))
         m_fadeSpeed = kFadeSpeed;
     if (m_fadeSpeed != 0.0f) {
         m_fadeAlpha += m_fadeSpeed * dt;

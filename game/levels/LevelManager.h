@@ -6,7 +6,8 @@
 // keyboard player, number 1, when pad 0 is not connected; one per connected pad 1 to 3, numbered
 // by its slot) from PlayerPrefab below the start tile with their bindings, the camera and the
 // capture point, and puts a hidden full-screen fade and a title banner on screen. Escape fades to
-// black over five seconds and ends the program three seconds after.
+// black over five seconds and ends the program three seconds after, unless the level has the pause
+// menu (SaveFolder.h): there Escape pauses, and the menu's Quit Game asks before it ends the game.
 //
 // While the level runs it keeps the players and the enemies (only those alive: one that is gone
 // leaves the list), and the attack slots each player hands out: players taunt the idle enemies near them, and each player lets at most a given
@@ -86,6 +87,7 @@ private:
     float m_fadeAlpha = 0.0f;
     float m_fadeSpeed = 0.0f;
     float m_quitTimer = 0.0f;
+    bool m_escapeQuits = true;
     CompHandle<Transform> m_placer;
     CompHandle<Transform> m_camera;
     CompHandle<Transform> m_capturePoint;

@@ -1,5 +1,6 @@
 #pragma once
-// Who holds the game paused: the pause menu while it is open, the lost window focus, and so on.
+// Who holds the game paused: the pause menu while it is open, the lost window focus, a tool tip
+// while it shows.
 // The engine (every system's paused byte) and the "BGM" and "EFFECTS" channel groups run only
 // while nobody holds a pause, so each holder lets go of its own pause only: regaining the focus
 // never resumes a game that the menu paused, and closing the menu never resumes one that the lost
@@ -16,6 +17,7 @@ namespace game_pause {
 enum Holder : uint32_t {
     kMenu = 1u << 0,
     kFocus = 1u << 1,
+    kToolTip = 1u << 2,
 };
 
 // Takes (held) or releases a holder's pause; the engine and the game's sound follow whether

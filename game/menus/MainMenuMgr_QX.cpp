@@ -398,10 +398,11 @@ void MainMenuMgr_QX::Activate(int pad)
     menu::PlayOnce(m_audio, m_clickSound);
     switch (m_selected) {
     case kContinue: {
-        // Only a bare scene file of the game's scenes is taken; anything else starts afresh.
+        // Only a level of the game's scenes that a player can leave (one with its pause menu) is
+        // taken; anything else starts afresh.
         std::string saved;
         if (!m_saveKeyId.empty() && PersistentStore::Instance().TryGetString(m_saveKeyId, saved) &&
-            IsSavedSceneName(saved))
+            IsContinuableScene(saved))
             m_loadSceneName = saved;
         [[fallthrough]];
     }

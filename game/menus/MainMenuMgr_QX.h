@@ -7,7 +7,9 @@
 // background scroll down into place and a highlight tile marks the selected item. Any pad's sticks
 // and up/down buttons, or the keyboard's, move the tile; EnterInput (any pad) or KbEnterInput
 // picks the item, the picking pad becoming the acting player:
-//   0 "UI_Continue"  the scene saved under SaveKeyId is loaded in place of LoadSceneName, then as Start
+//   0 "UI_Continue"  the scene saved under SaveKeyId is loaded in place of LoadSceneName, then as
+//                    Start; a saved scene that is not a level a player can leave (one with the
+//                    pause menu, SaveFolder.h) is passed over, and Continue does what Start does
 //   1 "UI_Start"     the column scrolls away, the ship launches forward with its wake sprays for
 //                    ShipMoveDuration seconds, the transit screen covers, and the level hand-over:
 //                    "Assets\Scenes\" + NextSceneName under "NextLevelName", then the scene

@@ -92,11 +92,14 @@ void MenuCommonItems::Start()
     m_returnText = image("UI_ReturnToMMText");
     m_quitText = image("UI_QuitGameText");
     m_retryText = image("UI_RetryLvlText");
+    m_wonText = image("UI_WonLvlText");
+    m_dim = image("UI_ScreenDimImg");
+    menu::Show(m_dim, false);
     m_yes = button("UI_ChoiceYes");
     m_no = button("UI_ChoiceNo");
     m_promptBackground = image("UI_ConfirmBgImg");
     m_answerHighlight = image("UI_ConfirmSelBgImg");
-    for (const auto* text : {&m_restartText, &m_returnText, &m_quitText, &m_retryText})
+    for (const auto* text : {&m_restartText, &m_returnText, &m_quitText, &m_retryText, &m_wonText})
         menu::Show(*text, false);
     menu::Show(m_yes, false);
     menu::Show(m_no, false);
@@ -111,6 +114,7 @@ void MenuCommonItems::Start()
 
 void MenuCommonItems::OpenPage(int32_t mode, int32_t page)
 {
+    menu::Show(m_dim, true);
     switch (page) {
     case 0:
         menu::Show(m_howToPlay, true);
@@ -170,6 +174,7 @@ void MenuCommonItems::ClosePage(int32_t mode)
     default:
         break;
     }
+    menu::Show(m_dim, false);
     // The screen is closed before the back action runs, so an action that opens another screen
     // keeps it open.
     m_mode = kNone;
@@ -179,6 +184,11 @@ void MenuCommonItems::ClosePage(int32_t mode)
 
 void MenuCommonItems::ShowPrompt(int32_t mode, bool show)
 {
+    if (mode == kRetryPrompt && !show) {
+        // Either question may be the one shown.
+        menu::Show(m_retryText, false);
+        menu::Show(m_wonText, false);
+    }
     menu::Show(PromptText(mode), show);
     menu::Show(m_promptBackground, show);
     menu::Show(m_answerHighlight, show);
@@ -200,7 +210,7 @@ CompHandle<GUIImageComp> MenuCommonItems::PromptText(int32_t mode) const
     case kQuitPrompt:
         return m_quitText;
     case kRetryPrompt:
-        return m_retryText;
+        return m_levelWon && m_wonText.Get() ? m_wonText : m_retryText;
     default:
         return {};
     }

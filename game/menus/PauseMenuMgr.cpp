@@ -8,6 +8,7 @@
 #include "game/menus/MenuCommonItems.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/PelkoTransitScreen.h"
+#include "game/menus/ToggleGUICursor.h"
 #include "game/scenarios/EventCounterScenario.h"
 
 namespace {
@@ -96,6 +97,8 @@ void PauseMenuMgr::Start()
     m_state = kStarting;
     // A level entered from a paused game (a restart from the menu) starts running.
     game_pause::ReleaseAll();
+    // The pointer is hidden in play; the menu shows it while it is open.
+    ToggleGUICursor::ShowPointer(false);
 }
 
 void PauseMenuMgr::OnDestroy()
@@ -172,6 +175,7 @@ void PauseMenuMgr::OpenMenu(int32_t player)
         text->SetText("P" + std::to_string(m_player + 1) + " paused the game");
     menu::PlaceAt(m_selectionBackground, menu::PositionOf(m_items[m_selection]));
     ShowMenu(true);
+    ToggleGUICursor::ShowPointer(true);
     m_leftStickTimer = 0.0f;
     m_rightStickTimer = 0.0f;
 }
@@ -179,6 +183,7 @@ void PauseMenuMgr::OpenMenu(int32_t player)
 void PauseMenuMgr::CloseMenu()
 {
     ShowMenu(false);
+    ToggleGUICursor::ShowPointer(false);
     game_pause::Hold(game_pause::kMenu, false);
     m_state = kRunning;
 }
@@ -351,14 +356,16 @@ void PauseMenuMgr::SwitchScene(const std::string& sceneFile)
     game_pause::ReleaseAll();
 }
 
-void PauseMenuMgr::ShowLevelComplete()
+void PauseMenuMgr::ShowLevelComplete(const std::string& endName)
 {
     m_levelComplete = true;
     if (MenuCommonItems* common = m_common.Get()) {
         common->confirmAction = Bound(&PauseMenuMgr::BeginTransit);
         common->actingPlayer = m_player;
+        common->SetLevelWon(endName == kLevelWonName);
         common->OpenPage(MenuCommonItems::kRetryPrompt, MenuCommonItems::kRetryPrompt - 1);
     }
+    ToggleGUICursor::ShowPointer(true);
     m_state = kLevelComplete;
 }
 
@@ -375,7 +382,7 @@ void PauseMenuMgr::OnLevelEvent(const EventType& event)
             game_pause::Hold(game_pause::kFocus, false);
         break;
     case LEVEL_END:
-        ShowLevelComplete();
+        ShowLevelComplete(data ? data->GetName() : std::string());
         if (GameObject* counterObject = FindObject(m_winConditionObject.c_str()))
             if (const auto* counter = counterObject->GetComponent<EventCounterScenario>())
                 PersistentStore::Instance().SetInt(m_lastLECKeyId, counter->m_eventNumberCounter);

@@ -53,11 +53,12 @@ void ShipUI::OnShipEvent(const EventType& event)
     const ShipEventData* data = static_cast<const ShipEventType&>(event).GetShipData();
     if (!data)
         return;
-    GUIImageComp* badge = Badge(data->m_playerSlot);
-    if (!badge)
+    const bool emptied = event.GetId() == kShipSlotEmptiedEvent;
+    if (!emptied && event.GetId() != kShipSlotFilledEvent)
         return;
-    if (event.GetId() == kShipSlotEmptiedEvent)
-        badge->SetColor(Color{0.2f, 0.2f, 0.2f, 1.0f});
-    else if (event.GetId() == kShipSlotFilledEvent)
-        badge->SetColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
+    if (GUIImageComp* badge = Badge(data->m_playerSlot))
+        badge->SetColor(emptied ? Color{0.2f, 0.2f, 0.2f, 1.0f} : Color{1.0f, 1.0f, 1.0f, 1.0f});
+    // An empty slot shows no station either, nor a bright number.
+    if (ShipUI_SwitchComp* switcher = Switcher(data->m_playerSlot))
+        switcher->SetOccupied(!emptied);
 }

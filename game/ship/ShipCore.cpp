@@ -49,6 +49,8 @@ void ShipCore::RegisterProperties()
     AddProperty<&ShipCore::m_onHitVibrateTime>("OnHitVibrateTime");
     AddProperty<&ShipCore::m_onHitMinVibratePower>("OnHitMinVibratePower");
     AddProperty<&ShipCore::m_onHitVibrateScale>("OnHitVibrateScale");
+    AddProperty<&ShipCore::m_kbNextStationInput>("KbNextStationInput");
+    AddProperty<&ShipCore::m_kbPrevStationInput>("KbPrevStationInput");
 }
 
 TW_REGISTER_COMPONENT(ShipCore);
@@ -273,17 +275,37 @@ void ShipCore::ShowFirstMarkers()
     for (int p = 0; p < kPlayers; ++p) {
         const float h = MarkerPos(p).y;
         for (int k = 0; k < kCompartments; ++k)
-            if (GameObject* marker = Marker(p, k))
-                if (Transform* t = marker->GetTransform()) {
-                    Vector3 at = t->GetPosition();
-                    at.y = k == 0 ? h : -kHiddenMarkerDrop;
-                    t->SetPosition(at);
-                }
+            SetMarkerHeight(p, k, k == 0 ? h : -kHiddenMarkerDrop);
         m_markers[p].shown = 0;
         m_markers[p].target = 0;
         m_markers[p].state = kMarkerIdle;
         m_markers[p].timer = 0.0f;
+        // Nobody stands on the deck for an empty crew slot.
+        if (!m_slots[p].filled)
+            StowMarkers(p);
     }
+}
+
+void ShipCore::StowMarkers(int player)
+{
+    MarkerRow& row = m_markers[player];
+    for (int k = 0; k < kCompartments; ++k)
+        SetMarkerHeight(player, k, -kHiddenMarkerDrop);
+    // A switch under way ends here: the player's compartment is the marker to raise later.
+    row.shown = m_slots[player].compartment;
+    row.target = row.shown;
+    row.state = kMarkerIdle;
+    row.timer = 0.0f;
+}
+
+void ShipCore::SetMarkerHeight(int player, int compartment, float height) const
+{
+    if (GameObject* marker = Marker(player, compartment))
+        if (Transform* t = marker->GetTransform()) {
+            Vector3 at = t->GetPosition();
+            at.y = height;
+            t->SetPosition(at);
+        }
 }
 
 void ShipCore::AddObservers()
@@ -324,6 +346,13 @@ void ShipCore::PollPads()
             continue;
         m_slots[p].filled = filled ? 1 : 0;
         Announce(filled ? kShipSlotFilledEvent : kShipSlotEmptiedEvent, 0, 0, p);
+        // The player's marker sinks out of sight with the slot and rises again when it fills.
+        if (filled) {
+            m_markers[p].state = kMarkerRaising;
+            m_markers[p].timer = 0.0f;
+        } else {
+            StowMarkers(p);
+        }
         const int c = m_slots[p].compartment;
         if (c >= CompartmentCount())
             continue;
@@ -340,9 +369,11 @@ void ShipCore::ReadCrewInput()
     for (int p = 0; p < kPlayers; ++p) {
         if (!m_slots[p].filled)
             continue;
-        if (m_playerMoveLeftInput.IsPressed(p))
+        // The keyboard is player 0's: its station keys step like the pad's shoulder buttons.
+        const bool keyboard = p == 0;
+        if (m_playerMoveLeftInput.IsPressed(p) || (keyboard && m_kbNextStationInput.IsPressed(0)))
             SwitchCompartment(p, +1, true);
-        else if (m_playerMoveRightInput.IsPressed(p))
+        else if (m_playerMoveRightInput.IsPressed(p) || (keyboard && m_kbPrevStationInput.IsPressed(0)))
             SwitchCompartment(p, -1, true);
 
         const int c = m_slots[p].compartment;
@@ -422,12 +453,7 @@ void ShipCore::AnimateMarkers(float dt)
         const float s = length > 0.0f ? row.timer / length : 1.0f;
         const float h = MarkerPos(p).y;
         const float y = row.state == kMarkerLowering ? h - kHiddenMarkerDrop * s : h - kHiddenMarkerDrop * (1.0f - s);
-        if (GameObject* marker = Marker(p, row.shown))
-            if (Transform* t = marker->GetTransform()) {
-                Vector3 at = t->GetPosition();
-                at.y = y;
-                t->SetPosition(at);
-            }
+        SetMarkerHeight(p, row.shown, y);
         if (row.timer < length)
             continue;
         row.timer = 0.0f;
