@@ -1,10 +1,12 @@
 // The models and textures under content/: every model loads through the game's own reader (the
 // OBJ reader, the FBX import) without a line on stderr and holds the parts, in order and with the
 // triangles, that Models.txt lists for it; each stays within its class's triangle budget; every
-// part a scene or prefab source draws is in its model; and no texture is larger than 1024 x 1024.
+// part a scene or prefab source draws is in its model; and no texture on a model, the sea or the
+// sky is larger than 1024 x 1024.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -199,20 +201,71 @@ bool ImageSize(const fs::path& file, uint32_t& width, uint32_t& height)
     return false;
 }
 
-TEST(ContentModels, NoTextureIsLargerThan1024Square)
+// The textures the world draws: those a Renderer puts on a model (Texture1, Texture2, ... in a
+// component with a MeshPath) and the sea's and sky's. The menus' full-screen pictures are laid out
+// for the screen and are not held to the models' budget.
+std::set<std::string> WorldTextures()
 {
-    int seen = 0;
-    for (const auto& entry : fs::directory_iterator(kAssets / "Textures")) {
-        if (!entry.is_regular_file())
-            continue;
+    static const std::vector<std::string> kWorldKeys{"DiffuseTexture", "SkymapTexture",
+        "SkyLightTexture", "NormTexture_", "FoamTexture_"};
+    std::set<std::string> out;
+    for (const char* folder : {"Scenes", "Prefabs"})
+        for (const auto& entry : fs::directory_iterator(kAssets / folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".txt")
+                continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            bool drawsModel = false;
+            std::vector<std::string> block;  // the current component's textures
+            const auto endBlock = [&] {
+                if (drawsModel)
+                    out.insert(block.begin(), block.end());
+                block.clear();
+                drawsModel = false;
+            };
+            while (std::getline(in, line)) {
+                const size_t start = line.find_first_not_of(' ');
+                if (start == std::string::npos)
+                    continue;
+                const std::string text = line.substr(start);
+                if (text.rfind("component ", 0) == 0 || text.rfind("object ", 0) == 0) {
+                    endBlock();
+                    continue;
+                }
+                const size_t eq = text.find(" = ");
+                if (eq == std::string::npos)
+                    continue;
+                const std::string key = text.substr(0, eq);
+                std::string value = text.substr(eq + 3);
+                value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+                if (key == "MeshPath")
+                    drawsModel = true;
+                else if (value.empty())
+                    continue;
+                else if (key.rfind("Texture", 0) == 0 && key.size() > 7 && std::isdigit(static_cast<unsigned char>(key[7])))
+                    block.push_back(value);
+                else if (std::any_of(kWorldKeys.begin(), kWorldKeys.end(),
+                             [&](const std::string& k) { return key.rfind(k, 0) == 0; }))
+                    out.insert(value);
+            }
+            endBlock();
+        }
+    return out;
+}
+
+TEST(ContentModels, NoTextureTheWorldDrawsIsLargerThan1024Square)
+{
+    const std::set<std::string> textures = WorldTextures();
+    ASSERT_TRUE(textures.count("Palette.png"));
+    ASSERT_TRUE(textures.count("WaterFoam.tga"));
+    for (const std::string& name : textures) {
+        const fs::path file = kAssets / "Textures" / name;
         uint32_t w = 0, h = 0;
-        if (!ImageSize(entry.path(), w, h))
+        if (!fs::exists(file) || !ImageSize(file, w, h))
             continue;
-        ++seen;
-        EXPECT_LE(w, 1024u) << entry.path().filename();
-        EXPECT_LE(h, 1024u) << entry.path().filename();
+        EXPECT_LE(w, 1024u) << name;
+        EXPECT_LE(h, 1024u) << name;
     }
-    EXPECT_GT(seen, 0);
 }
 
 }  // namespace
