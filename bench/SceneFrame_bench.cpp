@@ -7,68 +7,27 @@
 // batches every draw, so a scene's meshes show in it as draws and instances handed over.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <memory>
-#include <string>
-
-#include "engine/core/FrameTimer.h"
-#include "engine/core/InputMgr.h"
-#include "engine/core/SceneMgr.h"
-#include "engine/graphics/device/GraphicsMgr.h"
+#include "bench/ShippedScene.h"
 #include "engine/runtime/Engine.h"
-#include "tests/support/FakeGraphicsBackend.h"
-#include "tests/support/ScriptedDevices.h"
 
 namespace {
 
-constexpr float kFrameDt = 1.0f / 60.0f;
 constexpr int kSettleFrames = 600;
-constexpr int kMaxLoadPasses = 16;
 // Ten seconds of play: the same frames in every run, so two runs (of two contents, say) are timed
 // over the same stretch of the scene.
 constexpr int kMeasuredFrames = 600;
 
-void Step()
-{
-    GetFrameTimer().scaledDelta = kFrameDt;
-    InputMgr::Instance().Update();
-    Engine::Instance().Frame();
-}
-
-// The scene (a file under Assets\Scenes of the working folder) loaded and settled; false when the
-// engine did not start or the scene never reached a running frame.
-bool StartScene(const char* scene, FakeGraphicsBackend::Counters& counters)
-{
-    if (::chdir(TW_RUN_DIR) != 0)
-        return false;
-    if (!GraphicsMgr::Instance().Init(std::make_unique<FakeGraphicsBackend>(&counters), nullptr, 1280, 720))
-        return false;
-    if (!Engine::Instance().Init(nullptr, 1280, 720, std::make_unique<ScriptedDevices>()))
-        return false;
-    Step();  // level start
-    RequestSceneLoad((std::string("Assets\\Scenes\\") + scene).c_str(), false);
-    Step();
-    for (int i = 0; i < kMaxLoadPasses && Engine::Instance().CurrentState() != Engine::FrameState::Running; ++i)
-        Step();
-    if (Engine::Instance().CurrentState() != Engine::FrameState::Running)
-        return false;
-    for (int i = 0; i < kSettleFrames && Engine::Instance().IsRunning(); ++i)
-        Step();
-    return Engine::Instance().IsRunning();
-}
-
 void RunScene(benchmark::State& state, const char* scene)
 {
     FakeGraphicsBackend::Counters counters;
-    if (!StartScene(scene, counters)) {
+    if (!bench::StartShippedScene(scene, counters, kSettleFrames)) {
         Engine::Shutdown();
         state.SkipWithError("the scene did not load and run");
         return;
     }
     const int64_t drawsBefore = counters.draws;
     for (auto _ : state)
-        Step();
+        bench::StepFrame();
     state.counters["draws/frame"] =
         benchmark::Counter(static_cast<double>(counters.draws - drawsBefore), benchmark::Counter::kAvgIterations);
     Engine::Shutdown();

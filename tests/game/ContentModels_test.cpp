@@ -103,7 +103,7 @@ TEST(ContentModels, EveryModelLoadsAsListedAndWithinItsBudget)
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const auto listed = manifest.find(file);
-        ASSERT_NE(listed, manifest.end()) << file << " is not in Models.txt";
+        ASSERT_NE(listed, manifest.end()) << file << " is not in Models.txt (give it a line: build/tools/modelinfo prints its parts)";
         Model model;
         std::string log;
         EXPECT_TRUE(Load(file, model, log));
