@@ -1,6 +1,9 @@
 #include "game/debug/TargetGiver.h"
 
+#include <vector>
+
 #include "game/behaviours/FollowTarget.h"
+#include "game/behaviours/GameCamera.h"
 #include "game/behaviours/KidnapFollower.h"
 #include "game/behaviours/LockOntoTarget.h"
 #include "game/behaviours/LookAtTarget.h"
@@ -30,5 +33,14 @@ void TargetGiver::Start()
     if (auto* kidnap = GetComponent<KidnapFollower>()) {
         kidnap->SetMoved(ObjectHandle(GetGameObject()));
         kidnap->SetTarget(handle);
+    }
+    if (auto* camera = GetComponent<GameCamera>()) {
+        std::vector<GameObject*> named;
+        if (SceneMgr* scene = Scene())
+            scene->FindObjects(m_target.Name().c_str(), named);
+        std::vector<CompHandle<Transform>> tracked;
+        for (const GameObject* object : named)
+            tracked.emplace_back(object->GetTransform());
+        camera->SetTracked(std::move(tracked));
     }
 }
