@@ -74,7 +74,7 @@ def tile(name, kind, one, two, extra, what):
         long_x, long_z = (2.5, 1.8) if dx else (1.8, 2.5)
         out += box(f"Path {s}", (dx * 1.25, 0.02, dy * 1.25), (long_x, 0.06, long_z), "0.86 0.76 0.52 1", shadows=False)
     if extra == "start":
-        out += box("Beacon", (0, 0.6, 0), (0.5, 1.2, 0.5), "0.2 0.8 0.35 1")
+        out += box("Beacon", (-1.8, 0.6, -1.8), (0.5, 1.2, 0.5), "0.2 0.8 0.35 1")
         # The level manager comes with the start tile, so that it starts once the map is laid
         # (in the same start pass as the tiles, before any of them).
         out += [
