@@ -1,0 +1,68 @@
+// The running frame of the campaign's boss fight (level3.scn), the busiest moment of the last
+// level, and how it grows with the number of enemies and effects. The shipped level is loaded
+// headless over the backend that records the draws and draws nothing and played for twenty
+// seconds: the entrance is over and the fortress turns its guns on the ship, the escort gunboat
+// firing. Then the fight's busiest stretch as shipped is set up: besides the fortress and the
+// gunboat, one wave of its enrage spawner (two kamikaze boats and a patrol ship, 60 to 90 units
+// out) and a smoke column. The argument scales it: N waves with N smoke columns and N gunboats in
+// all, on rings round the arena (1x, 4x, 16x). One frame per iteration over the same five seconds,
+// while the boats close in. The counters give the draws, the heap allocations and the objects
+// made per frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "bench/ShippedScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PrefabMgr.h"
+#include "engine/core/SceneMgr.h"
+#include "engine/core/Transform.h"
+#include "engine/runtime/Engine.h"
+#include "tests/support/alloc/AllocationCounter.h"
+
+namespace {
+
+constexpr int kSettleFrames = 20 * 60;
+constexpr int kMeasuredFrames = 5 * 60;
+
+void Place(const char* prefab, float radius, float angle)
+{
+    if (GameObject* o = PrefabMgr::Instance().Instantiate(prefab)) {
+        Transform* t = o->GetTransform();
+        t->SetPosition({radius * std::cos(angle), t->GetPosition().y, radius * std::sin(angle)});
+    }
+}
+
+void BM_BossFightFrame(benchmark::State& state)
+{
+    FakeGraphicsBackend::Counters counters;
+    if (!bench::StartShippedScene("level3.scn", counters, kSettleFrames)) {
+        Engine::Shutdown();
+        state.SkipWithError("level3.scn did not load and run");
+        return;
+    }
+    const int waves = static_cast<int>(state.range(0));
+    for (int i = 0; i < waves; ++i) {
+        const float angle = 6.2831855f * static_cast<float>(i) / static_cast<float>(waves);
+        Place("Kamikaze.pf", 60.0f, angle);
+        Place("Kamikaze.pf", 75.0f, angle + 0.2f);
+        Place("PatrolShip.pf", 90.0f, angle + 0.1f);
+        Place("SmokeColumn.pf", 30.0f, angle + 0.3f);
+        if (i > 0)  // the level's own gunboat is the first
+            Place("Gunboat.pf", 45.0f, angle + 0.15f);
+    }
+    bench::StepFrame();  // the new objects start
+    const int64_t drawsBefore = counters.draws;
+    const uint64_t allocationsBefore = AllocationCount();
+    const uint64_t createdBefore = GetSceneMgr()->ObjectsCreated();
+    for (auto _ : state)
+        bench::StepFrame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["draws/frame"] = static_cast<double>(counters.draws - drawsBefore) / frames;
+    state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - allocationsBefore) / frames;
+    state.counters["objects/frame"] = static_cast<double>(GetSceneMgr()->ObjectsCreated() - createdBefore) / frames;
+    Engine::Shutdown();
+}
+BENCHMARK(BM_BossFightFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
+
+}  // namespace
