@@ -1,7 +1,11 @@
 #include "engine/physics/ColliderShape.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
@@ -41,6 +45,28 @@ float BoxInnerRadius(const Vector3* u)
         return 0.0f;
     const float r = det / std::sqrt(widest);
     return std::isfinite(r) ? r * 0.9999f : 0.0f;
+}
+
+// The first of the eight lanes holding the greatest value, as a walk that keeps the first strictly
+// greater one finds it; -1 when a lane is NaN (the walk then decides).
+int32_t FirstGreatestOfEight(const Lanes& v)
+{
+#if defined(__SSE2__)
+    __m128 lo, hi;
+    std::memcpy(&lo, &v, sizeof lo);
+    std::memcpy(&hi, reinterpret_cast<const char*>(&v) + sizeof lo, sizeof hi);
+    if (_mm_movemask_ps(_mm_cmpunord_ps(lo, hi)) != 0)
+        return -1;
+    __m128 m = _mm_max_ps(lo, hi);
+    m = _mm_max_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    m = _mm_max_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+    // Equal values (zeros of either sign included) are all marked: the lowest is the first.
+    const int mask = _mm_movemask_ps(_mm_cmpeq_ps(lo, m)) | (_mm_movemask_ps(_mm_cmpeq_ps(hi, m)) << 4);
+    return mask != 0 ? std::countr_zero(static_cast<unsigned>(mask)) : -1;
+#else
+    (void)v;
+    return -1;
+#endif
 }
 
 }  // namespace
@@ -182,14 +208,17 @@ Vector3 ShapeSupport(const ColliderShape& shape, const Vector3& d, const Vector3
             std::memcpy(&y, shape.cornerY, sizeof y);
             std::memcpy(&z, shape.cornerZ, sizeof z);
             const Lanes dots = (x * d.x + y * d.y) + z * d.z;
-            float dot[8];
-            std::memcpy(dot, &dots, sizeof dot);
-            int32_t bestIndex = 0;
-            float bestDot = dot[0];
-            for (int32_t i = 1; i < shape.cornerCount; ++i) {
-                if (dot[i] > bestDot) {
-                    bestDot = dot[i];
-                    bestIndex = i;
+            int32_t bestIndex = shape.cornerCount == 8 ? FirstGreatestOfEight(dots) : -1;
+            if (bestIndex < 0) {
+                float dot[8];
+                std::memcpy(dot, &dots, sizeof dot);
+                bestIndex = 0;
+                float bestDot = dot[0];
+                for (int32_t i = 1; i < shape.cornerCount; ++i) {
+                    if (dot[i] > bestDot) {
+                        bestDot = dot[i];
+                        bestIndex = i;
+                    }
                 }
             }
             best = shape.Corner(bestIndex);
@@ -201,6 +230,10 @@ Vector3 ShapeSupport(const ColliderShape& shape, const Vector3& d, const Vector3
     } else {
         return Vector3{};
     }
+    // Without a sweep the moved point is the point itself (a zero of the other sign at most, which
+    // is no farther along d).
+    if (s.x == 0.0f && s.y == 0.0f && s.z == 0.0f)
+        return best;
     const Vector3 moved = best + s;
     if (Vector3::Dot(moved, d) > Vector3::Dot(best, d))
         best = moved;
