@@ -16,6 +16,11 @@ namespace {
 
 using Lanes = float __attribute__((vector_size(32)));  // the eight corners side by side
 
+bool AllFiniteComponents(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 // Signs of the eight corners' coordinates in the fixed corner order.
 constexpr Lanes kSignX = {1, -1, -1, 1, -1, -1, 1, 1};
 constexpr Lanes kSignY = {1, 1, -1, -1, -1, 1, 1, -1};
@@ -45,6 +50,24 @@ float BoxInnerRadius(const Vector3* u)
         return 0.0f;
     const float r = det / std::sqrt(widest);
     return std::isfinite(r) ? r * 0.9999f : 0.0f;
+}
+
+// The dual rows and half-widths of the box of world half-axes u (ColliderShape::dual); false for a
+// flat or broken box.
+bool BoxDual(const Vector3* u, Vector3* dual, float* halfWidth)
+{
+    const Vector3 x[3] = {Vector3::Cross(u[1], u[2]), Vector3::Cross(u[2], u[0]), Vector3::Cross(u[0], u[1])};
+    const float det = Vector3::Dot(u[0], x[0]);
+    if (!(std::fabs(det) > 0.0f) || !std::isfinite(det))
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const float across = x[k].Length();
+        dual[k] = x[k] * (1.0f / det);
+        halfWidth[k] = std::fabs(det) / across;
+        if (!AllFiniteComponents(dual[k]) || !(halfWidth[k] > 0.0f) || !std::isfinite(halfWidth[k]))
+            return false;
+    }
+    return true;
 }
 
 // The first of the eight lanes holding the greatest value, as a walk that keeps the first strictly
@@ -136,6 +159,7 @@ void BuildShapeCornersFromWorld(const Collision3D& collider, const Matrix4x4& wo
     out.cornerCount = 0;
     out.innerRadius = 0.0f;
     out.hasAxes = 0;
+    out.hasDual = 0;
     if (collider.m_type == kColliderSphere) {
         out.innerRadius = out.radius > 0.0f && std::isfinite(out.radius) ? out.radius : 0.0f;
     }
@@ -160,6 +184,7 @@ void BuildShapeCornersFromWorld(const Collision3D& collider, const Matrix4x4& wo
             out.cornerCount = 8;
             out.hasAxes = 1;
             out.innerRadius = BoxInnerRadius(out.axes);
+            out.hasDual = BoxDual(out.axes, out.dual, out.halfWidth) ? 1 : 0;
         } else {
             const std::size_t n = local.size() < 8 ? local.size() : 8;
             for (std::size_t i = 0; i < n; ++i) {
@@ -192,6 +217,19 @@ bool ColliderShape::ExtentAlong(const Vector3& d, float dLength, float& extent) 
         return false;
     extent = std::fabs(Vector3::Dot(axes[0], d)) + std::fabs(Vector3::Dot(axes[1], d)) +
              std::fabs(Vector3::Dot(axes[2], d));
+    return true;
+}
+
+bool ColliderShape::HoldsWithin(const Vector3& p, float gap) const
+{
+    if (!hasDual)
+        return false;
+    const Vector3 v = p - centre;
+    for (int k = 0; k < 3; ++k) {
+        const float t = Vector3::Dot(dual[k], v);
+        if (!((1.0f - std::fabs(t)) * halfWidth[k] > gap))
+            return false;
+    }
     return true;
 }
 

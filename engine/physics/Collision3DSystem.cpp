@@ -1228,6 +1228,19 @@ namespace {
 // overlap when they do not meet there. The same projection from the shapes' half-axes (a few dot
 // products instead of two support searches) answers the same wherever its gap is clear of what
 // rounding could change in either.
+float CoordinateSize(const Vector3& v)
+{
+    return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z);
+}
+
+// The size of the coordinates the search of a and b (a swept by sweep) works with: what rounding
+// is measured against.
+float SearchScale(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep)
+{
+    return CoordinateSize(a.centre) + CoordinateSize(b.centre) + std::fabs(a.radius) + std::fabs(b.radius) +
+           CoordinateSize(sweep);
+}
+
 bool SeparatedAlongCentres(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep)
 {
     const Vector3 d = a.centre - b.centre;
@@ -1238,9 +1251,18 @@ bool SeparatedAlongCentres(const ColliderShape& a, const ColliderShape& b, const
         return false;
     const float along = Vector3::Dot(sweep, d);
     const float gap = dd - ea - eb + (along < 0.0f ? along : 0.0f);
-    auto size = [](const Vector3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); };
-    const float scale = size(a.centre) + size(b.centre) + std::fabs(a.radius) + std::fabs(b.radius) + size(sweep);
-    return gap > kClearGap * length * scale;
+    return gap > kClearGap * length * SearchScale(a, b, sweep);
+}
+
+// One shape's centre lies inside the other (a box) farther than rounding could move its faces: the
+// shapes share that point, so they overlap, whatever the sweep adds to a. The search, which finds
+// the origin deep inside their difference, answers the same.
+bool CentreClearlyInside(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep)
+{
+    if (!a.hasDual && !b.hasDual)
+        return false;
+    const float gap = kClearGap * SearchScale(a, b, sweep);
+    return b.HoldsWithin(a.centre, gap) || a.HoldsWithin(b.centre, gap);
 }
 
 }  // namespace
@@ -1252,6 +1274,8 @@ bool Collision3DSystem::ShapesOverlap(const ColliderShape& a, const ColliderShap
                                        b.innerRadius, IsBall(b), sweep);
     if (byRadii >= 0)
         return byRadii == 1;
+    if (CentreClearlyInside(a, b, sweep))
+        return true;
     if (SeparatedAlongCentres(a, b, sweep))
         return false;
     m_gjkA = &a;
