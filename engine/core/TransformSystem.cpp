@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
@@ -195,10 +193,8 @@ void Transform::LocalMatrix::Build(const Transform& t)
     built = true;
 }
 
-static int g_total, g_same, g_dirty, g_frames;
 void TransformSystem::Update()
 {
-    if (getenv("TW_TF_LOG") && ++g_frames % 200 == 0) fprintf(stderr, "TF frames %d total %d same %d dirty %d roots %zu\n", g_frames, g_total, g_same, g_dirty, m_roots.size());
     // Depth first from each root in root-list order, children in child-list order. A transform is
     // refreshed when it or an ancestor visited in this pass is dirty.
     std::vector<Visit>& stack = m_visitStack;
@@ -213,9 +209,7 @@ void TransformSystem::Update()
         Transform& t = m_pool[static_cast<std::size_t>(visit.index)];
         const bool force = visit.force || t.m_dirty;
         if (force) {
-            const Matrix4x4 before = t.m_world;
             ComputeWorldMatrix(t, visit.parentWorld);
-            ++g_total; if (memcmp(&before, &t.m_world, 64) == 0) ++g_same; if (t.m_dirty) ++g_dirty;
             t.m_dirty = 0;
         }
         for (std::size_t i = t.m_children.size(); i-- > 0;)
