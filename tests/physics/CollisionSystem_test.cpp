@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -511,6 +512,50 @@ TEST_F(CollisionTest, PassAgreesWithTheDirectOverlapAsBodiesAndShapesChange)
     }
     EXPECT_GT(touching, 4);
     EXPECT_GT(apart, 4);
+}
+
+// A moving body's world velocity turns with its own rotation (also when gameplay writes it without
+// marking the transform), with its parent's turn and with its velocity: the pass must see each
+// change on the frame it is made, as the direct test does.
+TEST_F(CollisionTest, SweepFollowsTheBodysHeadingItsParentAndItsVelocity)
+{
+    GameObject* parent = Make("parent");
+    GameObject* a = Make("a");
+    a->GetTransform()->SetParent(parent->GetTransform());
+    GameObject* b = Make("b", {1.7f, 0, 0});
+    Collision3D* ca = AddBox(a, {0.5f, 0.5f, 0.5f});
+    Collision3D* cb = AddBox(b, {0.5f, 0.5f, 0.5f});
+    RigidBody* body = AddBody(a, {100, 0, 0});  // 1.6 in the frame: reaches b when it heads along +x
+    transforms.Update();
+    const std::vector<std::tuple<const char*, std::function<void()>, bool>> steps = {
+        {"heading +x", [] {}, true},
+        {"the parent turns about", [&] {
+             parent->GetTransform()->SetEulerAnglesDeg(0, 180, 0);
+             transforms.Update();
+         }, false},
+        {"its own rotation written unmarked", [&] {
+             a->GetTransform()->m_rotation = Quaternion::FromAxisAngle({0, 1, 0}, 3.14159265f);
+         }, true},
+        {"the velocity turns to z", [&] { body->SetVelocity({0, 0, 100}); }, false},
+        {"the velocity turns back", [&] { body->SetVelocity({100, 0, 0}); }, true},
+        {"the parent turns back", [&] {
+             parent->GetTransform()->SetEulerAnglesDeg(0, 0, 0);
+             transforms.Update();
+         }, false},
+    };
+    collisions.Update(0.016f);  // the frame's dt for the direct tests
+    for (const auto& [name, change, touching] : steps) {
+        change();
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(std::string(name) + ", frame " + std::to_string(frame));
+            bool wantPoint = false;
+            Vector3 point = kNoContactPoint;
+            EXPECT_EQ(collisions.Overlap(*ca, *cb, wantPoint, point), touching) << "the direct test";
+            collisions.Update(0.016f);
+            EXPECT_EQ(ca->HasContactWith(cb->m_index), touching);
+            EXPECT_EQ(cb->HasContactWith(ca->m_index), touching);
+        }
+    }
 }
 
 TEST_F(CollisionTest, InactiveColliderFreezesItsContacts)
