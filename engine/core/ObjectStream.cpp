@@ -1,6 +1,8 @@
 #include "engine/core/ObjectStream.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -22,6 +24,25 @@ constexpr std::size_t kMaxObjectName = 255;
 bool IsSpace(char c)
 {
     return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
+
+// The eight characters at p as a decimal number, when they are all digits (else false, v untouched).
+bool TakeEightDigits(const char* p, uint64_t& v)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    uint64_t chunk = 0;
+    std::memcpy(&chunk, p, sizeof chunk);
+    // A byte below '0' borrows into its top bit; one above '9' carries into it.
+    if ((((chunk + 0x4646464646464646ull) | (chunk - 0x3030303030303030ull)) & 0x8080808080808080ull) != 0)
+        return false;
+    chunk -= 0x3030303030303030ull;
+    chunk = chunk * 10 + (chunk >> 8);  // pairs of digits, in every other byte
+    // Pairs to fours, fours to the eight (the first character is the most significant digit).
+    chunk = ((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+             ((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >> 32;
+    v = chunk & 0xFFFFFFFFull;
+    return true;
 }
 
 // Reading position in a text: words as the stream's word extraction reads them, and lines.
@@ -70,6 +91,9 @@ public:
         const std::size_t limit = std::min(m_text.size(), m_pos + 10);
         std::size_t p = m_pos;
         uint64_t v = 0;
+        // Hashes have nine or ten digits: the first eight are taken at once when they are digits.
+        if (p + 8 <= limit && TakeEightDigits(m_text.data() + p, v))
+            p += 8;
         while (p < limit && static_cast<unsigned char>(m_text[p] - '0') <= 9) {
             v = v * 10 + static_cast<uint64_t>(m_text[p] - '0');
             ++p;
