@@ -9,7 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/EventSystem.h"
 #include "engine/core/EventType.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 namespace {
 

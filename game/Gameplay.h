@@ -2,8 +2,12 @@
 // The one header a gameplay component includes: its base (GameComponent over GameplayComponent,
 // engine/core/GameplayComponent.h, which lists what the base offers), the property values
 // gameplay publishes, the engine's components and their systems, events, input, audio, prefabs,
-// the GUI components and the engine object's free functions (pause, scene change), and the
-// game's stand-in for the C library's generator.
+// the GUI components, what gameplay asks of the engine object (engine/runtime/EngineControl.h:
+// pausing, ending the run; a scene change is RequestSceneLoad), and the game's shared words from
+// game/common: the collision layers (CollisionLayers.h), the ids of the generic, level and ship
+// events (GenericEvents.h, LevelEvents.h, ShipEventType.h) and the helpers that raise level and
+// ship events. game/common's other helpers (ContactRules.h, Tween.h, WaveSlope.h,
+// WaypointChildren.h) are included where they are used.
 //
 //     #include "game/Gameplay.h"
 //
@@ -73,5 +77,9 @@
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/RigidBodySystem.h"
-#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineControl.h"
 #include "game/GameRand.h"
+#include "game/common/CollisionLayers.h"
+#include "game/common/GenericEvents.h"
+#include "game/common/LevelEvents.h"
+#include "game/common/ShipEventType.h"

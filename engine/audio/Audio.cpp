@@ -150,13 +150,18 @@ void Audio::PlayClip(const AudioClip& clip)
 {
     if (m_isListener || clip.m_name.empty() || !m_soundSystem)
         return;
-    // The caller's clip stays as it is; the cache makes the next load of it cheap.
-    AudioClip toPlay = clip;
-    if (!toPlay.m_sound)
-        LoadClip(toPlay);
-    if (!toPlay.IsReady())
+    // The caller's clip stays as it is; the cache makes the next load of it cheap. A clip loaded
+    // already plays as it is.
+    AudioClip loaded;
+    const AudioClip* toPlay = &clip;
+    if (!clip.m_sound) {
+        loaded = clip;
+        LoadClip(loaded);
+        toPlay = &loaded;
+    }
+    if (!toPlay->IsReady())
         return;
-    m_lastResult = m_soundSystem->PlaySound(toPlay.m_sound, nullptr, true, &m_oneShotChannel);
+    m_lastResult = m_soundSystem->PlaySound(toPlay->m_sound, nullptr, true, &m_oneShotChannel);
     if (m_lastResult != kSoundOk)
         return;
     m_oneShotChannel.SetChannelGroup(GroupFor(false));

@@ -35,6 +35,7 @@ void LevelEventData::ReleaseData()
     if (m_ownsData && m_deleter && m_data)
         m_deleter(m_data);
     m_data = nullptr;
+    m_dataType = nullptr;
     m_ownsData = 0;
     m_dataIsArray = 0;
     m_deleter = nullptr;

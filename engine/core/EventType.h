@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/core/EventTypeIds.h"
@@ -121,9 +122,10 @@ public:
     explicit GenericEventType(int32_t id = 0, EventData* data = nullptr) : EntityEvent(id, data) {}
 };
 
-// Payload of LevelEventType: a level-event or scenario name and optional extra data. Data that the
-// payload owns is freed through a deleter that knows its type (one object or an array), so any
-// type may be carried.
+// Payload of LevelEventType: a level-event or scenario name and optional extra data. The data is
+// typed: the payload remembers the type it was given, and DataAs<T> gives it back only as that
+// type (null for any other). Data that the payload owns is freed through a deleter that knows its
+// type (one object or an array), so any type may be carried.
 class LevelEventData : public EventData {
 public:
     explicit LevelEventData(std::string name = {}) : m_name(std::move(name)) {}
@@ -142,12 +144,14 @@ public:
     const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
 
-    void* GetData() const { return m_data; }
-    // The data as the type the raiser gave it (unchecked: the event id tells the type).
+    // The data, untyped (null when there is none).
+    const void* GetData() const { return m_data; }
+    // The data as T when it was given as T (const or not); null when there is none or it is of
+    // another type.
     template <class T>
     T* DataAs() const
     {
-        return static_cast<T*>(m_data);
+        return m_data && m_dataType == &typeid(std::remove_cv_t<T>) ? static_cast<T*>(m_data) : nullptr;
     }
     bool OwnsData() const { return m_ownsData != 0; }
     bool DataIsArray() const { return m_dataIsArray != 0; }
@@ -157,14 +161,16 @@ public:
     void SetData(T* data, bool ownsData)
     {
         static_assert(!std::is_void_v<T>, "pass a typed pointer so that owned data can be freed");
-        Replace(data, ownsData && data, false, &DeleteOne<T>);
+        Replace(const_cast<std::remove_cv_t<T>*>(data), ownsData && data, false, &DeleteOne<std::remove_cv_t<T>>);
+        m_dataType = data ? &typeid(std::remove_cv_t<T>) : nullptr;
     }
     // Frees the data held so far (when owned), then holds an array (owned: freed with delete[]).
     template <class T>
     void SetArrayData(T* data, bool ownsData)
     {
         static_assert(!std::is_void_v<T>, "pass a typed pointer so that owned data can be freed");
-        Replace(data, ownsData && data, true, &DeleteArray<T>);
+        Replace(const_cast<std::remove_cv_t<T>*>(data), ownsData && data, true, &DeleteArray<std::remove_cv_t<T>>);
+        m_dataType = data ? &typeid(std::remove_cv_t<T>) : nullptr;
     }
 
 private:
@@ -184,6 +190,7 @@ private:
 
     std::string m_name;
     void* m_data = nullptr;
+    const std::type_info* m_dataType = nullptr;  // the type the data was given as
     uint8_t m_ownsData = 0;
     uint8_t m_dataIsArray = 0;
     Deleter m_deleter = nullptr;  // set only while the data is owned

@@ -14,26 +14,31 @@
 // - a sibling component by class, engine or gameplay: GetComponent<RigidBody>(),
 //   GetComponent<GenericHealth>(); and a new one: AddComponent<T>();
 // - observers that call one of its member functions: ObserveOwnEvent (the object's Event
-//   component) and ObserveGlobalEvent (the event system), and their Stop forms. They hold the
-//   component's handle, so an observer left behind by a removed component calls nothing;
+//   component) and ObserveGlobalEvent (the event system). The component's subscriptions end with
+//   it: when it is destroyed (its object destroyed, the component removed, the level reset) the
+//   base takes back every observer it registered, so a class writes no stop call for that. The
+//   Stop forms are for a class that stops hearing an event while it lives;
 // - QueueEvent, FindObject, FindBelow (by name in its own subtree), Instantiate (a prefab by
 //   registry index);
 // - Require, for the named objects and components it cannot work without: a name that finds
 //   nothing writes one line on stderr naming the component, its object and the name (below);
 // - the engine's services, each by one name: Scene(), Events(), Input(), Prefabs(), Timer(),
-//   Transforms(), Logic(), AudioSys(), Renderers(), Cameras(), Lights(), Particles(),
-//   Animations(), AnimationData(), Collisions(), RigidBodies(), GUI(), Fonts(), Water(),
-//   WaterProjectors(), Sky(), Overlay(), Graphics(). The ones that live with the engine (or with the
-//   systems a test builds) are pointers, null when there is none; Input, Prefabs, Timer and
-//   Graphics exist for the whole run and are references. The services above the engine core are
-//   templates only so that this header includes nothing above the core: the caller includes the
-//   service it uses (game/Gameplay.h brings them all).
+//   Directories(), Transforms(), Logic(), AudioSys(), Renderers(), Cameras(), Lights(),
+//   Particles(), Animations(), AnimationData(), Collisions(), RigidBodies(), GUI(), Fonts(),
+//   Water(), WaterProjectors(), Sky(), Overlay(), Graphics(). The ones that live with the engine
+//   (or with the systems a test builds) are pointers, null when there is none; Input, Prefabs,
+//   Timer, Directories and Graphics exist for the whole run and are references. They are static,
+//   so game code that is no component reaches them the same way (GameplayComponent::Prefabs()).
+//   The services above the engine core are templates only so that this header includes nothing
+//   above the core: the caller includes the service it uses (game/Gameplay.h brings them all).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Callback.h"
+#include "engine/core/DirectoryMgr.h"
 #include "engine/core/EngineComponent.h"
 #include "engine/core/EventSystem.h"
 #include "engine/core/FrameTimer.h"
@@ -65,6 +70,12 @@ class GraphicsMgr;
 
 class GameplayComponent : public LogicComponent {
 public:
+    GameplayComponent() = default;
+    // Takes back the observers the component still has registered (see above).
+    ~GameplayComponent() override;
+    GameplayComponent(const GameplayComponent&) = delete;
+    GameplayComponent& operator=(const GameplayComponent&) = delete;
+
     // The object's Transform; null when the component has no object.
     Transform* GetTransform() const
     {
@@ -89,7 +100,8 @@ public:
     }
 
     // Registers method (a member function of this component's class) as an observer of key on
-    // the object's Event component; false when there is none or the same observer is there.
+    // the object's Event component; false when there is none or the same observer is there. The
+    // observer is taken back when the component is destroyed.
     template <class C>
     bool ObserveOwnEvent(const EventKey& key, void (C::*method)(const EventType&)) const
     {
@@ -169,7 +181,9 @@ public:
     static GameObject* FindObject(const char* name) { return FindGameObject(name); }
     // The first object named name in this object's transform subtree, itself first, depth first
     // (TransformSystem::FindByName); and its component of class T. Null when there is none.
-    GameObject* FindBelow(const char* name) const;
+    GameObject* FindBelow(const char* name) const { return FindBelow(GetGameObject(), name); }
+    // The same below another object (root first); null without root.
+    static GameObject* FindBelow(const GameObject* root, const char* name);
     template <class T>
     T* FindBelow(const char* name) const
     {
@@ -188,6 +202,7 @@ public:
     static InputMgr& Input() { return InputMgr::Instance(); }
     static PrefabMgr& Prefabs() { return PrefabMgr::Instance(); }
     static FrameTimer& Timer() { return GetFrameTimer(); }
+    static DirectoryMgr& Directories() { return DirectoryMgr::Instance(); }
     template <class S = AudioSystem> static S* AudioSys() { return S::Instance(); }
     template <class S = RenderSystem> static S* Renderers() { return S::Instance(); }
     template <class S = CameraSystem> static S* Cameras() { return S::Instance(); }
@@ -206,19 +221,38 @@ public:
     template <class S = GraphicsMgr> static S& Graphics() { return S::Instance(); }
 
 private:
+    // An observer the component registered: its table (an Event component, or the event
+    // system's global table for the null handle), key and a copy of the callback.
+    struct Subscription {
+        CompHandle<Event> table;
+        EventKey key;
+        std::unique_ptr<Callback> callback;
+    };
+
     // HashName of every text ReportOnce has written for this component.
     mutable std::vector<uint32_t> m_reportedMissing;
+    mutable std::vector<Subscription> m_subscriptions;
 
     // Adds or removes this component's observer on an observer table (an Event or the event
-    // system); false without a table.
+    // system) and keeps the list of its subscriptions; false without a table.
     template <class Table, class C>
     bool Observe(Table* table, const EventKey& key, void (C::*method)(const EventType&), bool add) const
     {
         if (!table)
             return false;
         const HandleMemberCallback<C> callback(static_cast<const C*>(this), method);
-        return add ? table->AddObserver(key, callback) : table->RemoveObserver(key, callback);
+        if (!add) {
+            Forget(TableHandle(table), key, callback);
+            return table->RemoveObserver(key, callback);
+        }
+        if (!table->AddObserver(key, callback))
+            return false;
+        m_subscriptions.push_back({TableHandle(table), key, std::unique_ptr<Callback>(callback.Clone())});
+        return true;
     }
+    static CompHandle<Event> TableHandle(const Event* events) { return CompHandle<Event>(events); }
+    static CompHandle<Event> TableHandle(const EventSystem*) { return {}; }
+    void Forget(const CompHandle<Event>& table, const EventKey& key, const Callback& callback) const;
     Event* OwnEvents() const
     {
         const GameObject* object = GetGameObject();

@@ -136,8 +136,7 @@ int32_t AddToLogicSystem(LogicComponent* component)
     return sys ? sys->AddComponent(component) : -1;
 }
 
-template <>
-LogicComponent* CompHandle<LogicComponent>::Get() const
+LogicComponent* ResolveLogicComponent(int32_t index, int32_t generation)
 {
     if (index < 0)
         return nullptr;

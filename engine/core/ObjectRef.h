@@ -14,6 +14,10 @@
 //
 // A component that cannot work without the named object reaches it through its base's Require
 // (GameplayComponent.h), which reports a name that finds nothing; Get stays silent.
+//
+// They are the named forms of the two handles (ObjectHandle for an object, GameObject.h;
+// CompHandle<T> for a component, System.h): code that is handed an object or component rather
+// than a name keeps one of those.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -67,42 +71,6 @@ private:
     mutable bool m_found = false;
 };
 
-// One component of class T (engine or gameplay) kept across frames by index and generation: null
-// once that component is gone, even when a later one takes its slot. An engine component's record
-// outlives its object's destruction until the slot is reused, so a holder that may outlive the
-// object asks the object too (as ComponentRef does).
-template <class T>
-class ComponentHandle {
-public:
-    ComponentHandle() = default;
-    explicit ComponentHandle(const T* component)
-    {
-        if (component) {
-            m_index = component->m_index;
-            m_generation = component->m_generation;
-        }
-    }
-    T* Get() const
-    {
-        if constexpr (T::kIsLogic) {
-            CompHandle<LogicComponent> h;
-            h.index = m_index;
-            h.generation = m_generation;
-            return static_cast<T*>(h.Get());
-        } else {
-            CompHandle<T> h;
-            h.index = m_index;
-            h.generation = m_generation;
-            return h.Get();
-        }
-    }
-    void Clear() { *this = ComponentHandle(); }
-
-private:
-    int32_t m_index = -1;
-    int32_t m_generation = 0xffff;
-};
-
 // The component of class T (engine or gameplay) on the named object: the object's own one for an
 // engine class, its last-attached one for a gameplay class. Found once and kept like the object
 // (null once the object is gone); while the object is found but has no such component, every use
@@ -125,14 +93,12 @@ public:
 
     T* Get() const
     {
-        // An engine component's record outlives its object's destruction until the slot is
-        // reused, so the kept object is asked first.
         if (m_componentFound)
-            return ObjectRef::Get() ? m_component.Get() : nullptr;
+            return m_component.Get();
         GameObject* object = ObjectRef::Get();
         T* component = object ? object->template GetComponent<T>() : nullptr;
         if (component) {
-            m_component = ComponentHandle<T>(component);
+            m_component = CompHandle<T>(component);
             m_componentFound = true;
         }
         return component;
@@ -142,7 +108,7 @@ public:
     bool ComponentWasFound() const { return m_componentFound; }
 
 private:
-    mutable ComponentHandle<T> m_component;
+    mutable CompHandle<T> m_component;
     mutable bool m_componentFound = false;
 };
 

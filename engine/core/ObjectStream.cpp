@@ -710,24 +710,27 @@ void ReportIncompleteStream(std::string_view text, const ObjectStreamOutcome& s,
     report(message);
 }
 
-bool CheckObjectStreamFile(std::string_view text, const std::string& source, const char* kind)
+namespace {
+
+// Walks the words at record level, as the reader meets them: a component's counted property lines
+// are stepped over, so a value cannot pass for a record or the end marker. object(cursor) is
+// called after "GO" and component(type) after "COM" (the type word, unparsed); either returns
+// false to stop the walk. True when the end marker was reached.
+template <class OnObject, class OnComponent>
+bool WalkRecords(std::string_view text, std::size_t start, OnObject&& object, OnComponent&& component)
 {
-    // Words at record level, as the reader meets them: a component's counted property lines are
-    // stepped over, so a value cannot pass for the end marker.
-    Cursor cur(text, 0);
-    ObjectStreamOutcome s;
+    Cursor cur(text, start);
     while (!cur.AtEnd()) {
         const std::string_view word = cur.NextWord();
         if (word.empty())
             break;
         if (word == "GO") {
-            ++s.objects;
-            cur.NextWord();  // depth
-            cur.SkipSeparator();
-            s.lastObject = std::string(cur.RestOfLine().substr(0, kMaxObjectName));
+            if (!object(cur))
+                return false;
         } else if (word == "COM") {
+            if (!component(cur.NextWord()))
+                return false;
             uint32_t count = 0;
-            cur.NextWord();  // type
             const bool counted = ParseUInt32Word(cur.PeekWord(), count);
             cur.RestOfLine();
             for (uint32_t i = 0; counted && i < count && !cur.AtEnd(); ++i) {
@@ -736,12 +739,42 @@ bool CheckObjectStreamFile(std::string_view text, const std::string& source, con
                 cur.RestOfLine();
             }
         } else if (word == kObjectStreamEnd) {
-            s.ended = true;
-            break;
+            return true;
         }
     }
+    return false;
+}
+
+}  // namespace
+
+bool CheckObjectStreamFile(std::string_view text, const std::string& source, const char* kind)
+{
+    ObjectStreamOutcome s;
+    s.ended = WalkRecords(
+        text, 0,
+        [&](Cursor& cur) {
+            ++s.objects;
+            cur.NextWord();  // depth
+            cur.SkipSeparator();
+            s.lastObject = std::string(cur.RestOfLine().substr(0, kMaxObjectName));
+            return true;
+        },
+        [](std::string_view) { return true; });
     ReportIncompleteStream(text, s, false, kind, source);
     return s.ended;
+}
+
+bool ObjectStreamHasComponent(std::string_view text, std::size_t start, uint32_t typeHash)
+{
+    bool found = false;
+    WalkRecords(
+        text, start, [](Cursor&) { return true; },
+        [&](std::string_view type) {
+            uint32_t hash = 0;
+            found = ParseUInt32Word(type, hash) && hash == typeHash;
+            return !found;
+        });
+    return found;
 }
 
 void NormalizeLineEnds(std::string& text)

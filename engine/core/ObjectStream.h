@@ -77,5 +77,10 @@ void ReportIncompleteStream(std::string_view text, const ObjectStreamOutcome& ou
 // the end marker. False after one stderr line naming source; kind ("prefab") words the message.
 bool CheckObjectStreamFile(std::string_view text, const std::string& source, const char* kind);
 
+// Whether the stream from start holds a component of the type whose name hashes to typeHash (a
+// "COM" record of that type before the end marker). Reads nothing into the scene and reports
+// nothing.
+bool ObjectStreamHasComponent(std::string_view text, std::size_t start, uint32_t typeHash);
+
 // The text with every CR LF pair turned into LF (text-mode reading of a file written on Windows).
 void NormalizeLineEnds(std::string& text);

@@ -60,6 +60,17 @@ GameObject* SceneReader::ReadObjects(std::istream& in, std::string_view sourceNa
     return ReadObjectsText(text, sourceName);
 }
 
+bool SceneReader::SceneFileHasComponent(const std::string& path, uint32_t typeHash)
+{
+    std::string text;
+    if (ReadWholeFile(ToNativePath(path), text, kMaxSceneFileBytes) != FileReadStatus::Ok)
+        return false;
+    NormalizeLineEnds(text);
+    // A version 4 file's objects follow the settings text's end marker.
+    const std::size_t marker = text.find('\x89');
+    return ObjectStreamHasComponent(text, marker == std::string::npos ? 0 : marker + 1, typeHash);
+}
+
 bool SceneReader::ReadSceneFile(const std::string& path)
 {
     const std::string native = ToNativePath(path);

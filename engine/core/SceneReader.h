@@ -8,6 +8,7 @@
 // Damaged input never stops the game: each problem is reported on stderr as one line naming the
 // file, the damaged item is passed over and reading goes on. A file that is empty, holds nothing of
 // a scene, or lacks the end marker (it was cut short) is reported as such.
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ public:
     // folder); nothing is created. A file that is too large or unreadable is reported and true.
     // Every settings section is reset first, so the sections hold what this scene gave.
     static bool ReadSceneFile(const std::string& path);
+
+    // Whether the scene file ('\' separators accepted) holds a component of the type whose name
+    // hashes to typeHash; false for a file that cannot be read. Creates and reports nothing.
+    static bool SceneFileHasComponent(const std::string& path, uint32_t typeHash);
 
     // Resets every settings section (as before a scene file is read).
     static void ResetSettings();

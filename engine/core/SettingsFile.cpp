@@ -1,12 +1,16 @@
 #include "engine/core/SettingsFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <locale>
 #include <sstream>
 
@@ -424,6 +428,7 @@ bool SettingsFile::WriteSections(const SettingsSectionList& sections, const std:
     std::ostringstream text;
     Write(sections, text);
     const std::string native = ToNativePath(path);
+    RemoveStaleTemporaries(native);
     std::string error;
     if (!ReplaceFileAtomically(native, text.str(), error)) {
         std::fprintf(stderr, "%s: could not be saved (%s); the previous file is kept\n", native.c_str(),
@@ -431,4 +436,58 @@ bool SettingsFile::WriteSections(const SettingsSectionList& sections, const std:
         return false;
     }
     return true;
+}
+
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr auto kStaleAge = std::chrono::hours(1);
+
+// The writer's process id of a temporary file's name "<file>.tmp<pid>-<n>", or 0 when the name
+// is not one of file's.
+pid_t TemporaryOwner(std::string_view name, std::string_view file)
+{
+    if (name.size() <= file.size() + kTemporaryMark.size() || !name.starts_with(file))
+        return 0;
+    name.remove_prefix(file.size());
+    if (!name.starts_with(kTemporaryMark))
+        return 0;
+    name.remove_prefix(kTemporaryMark.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size())
+        return 0;
+    const auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1)) || dash > 9)
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+}
+
+}  // namespace
+
+void SettingsFile::RemoveStaleTemporaries(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(ToNativePath(path));
+    const std::string file = target.filename().string();
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return;
+    const auto now = fs::file_time_type::clock::now();
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            return;
+        const pid_t owner = TemporaryOwner(it->path().filename().string(), file);
+        if (owner <= 0 || !it->is_regular_file(ec))
+            continue;
+        // A writer that is gone left it; so did one whose file has waited longer than a save takes.
+        const bool gone = owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH;
+        const auto written = fs::last_write_time(it->path(), ec);
+        const bool old = !ec && now - written > kStaleAge;
+        if (gone || old)
+            fs::remove(it->path(), ec);
+    }
 }

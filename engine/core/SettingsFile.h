@@ -109,8 +109,14 @@ public:
     // writing.
     static bool Write(const SettingsSectionList& sections, std::ostream& out);
     // Writes the text to a temporary file beside the path, syncs it and renames it over the path.
-    // False (one stderr line, the old file untouched) when any step fails.
+    // False (one stderr line, the old file untouched) when any step fails. Stale temporary files of
+    // the path are removed first (RemoveStaleTemporaries).
     static bool WriteSections(const SettingsSectionList& sections, const std::string& path);
+    // The temporary files a write of the path makes are named "<path>.tmp<pid>-<n>". One is left
+    // behind only when the writing program was killed mid-write; this removes those of the path
+    // whose program is gone (or that are older than an hour). Others' files and the path itself are
+    // left alone; nothing is said.
+    static void RemoveStaleTemporaries(const std::string& path);
 
 private:
     bool m_loaded = false;

@@ -2,6 +2,7 @@
 // The generic engine system (a pool of components by value with a free-index list), the system
 // table through which the engine reaches every system by type index, and component handles.
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -130,7 +131,8 @@ public:
         return &rec;
     }
 
-    // Returns the record at index to the free list: in-use 0; the record stays in the pool.
+    // Returns the record at index to the free list: in-use 0 (no handle resolves to it from here
+    // on); the record stays in the pool.
     void FreeRecord(int32_t index)
     {
         if (index < 0 || index >= static_cast<int32_t>(m_pool.size()))
@@ -182,17 +184,39 @@ protected:
     static inline System* s_instance = nullptr;
 };
 
-// Handle to a component of class T: index and generation, resolved against T's pool.
+// A gameplay component's record by logic-system index and generation; null when the index is
+// -1 or outside the table, the component was removed, or the generation differs (defined with
+// LogicSystem).
+LogicComponent* ResolveLogicComponent(int32_t index, int32_t generation);
+
+// Names one component of class T, engine or gameplay, across frames: its index in its system and
+// the generation of its record. Get() gives the component while it lives and null from the moment
+// it is removed, also after its slot is taken again (an engine component's freed record is out of
+// use until then, and of a new generation after; a gameplay component is deleted). A component
+// goes when its object is destroyed at the end of a frame, so the handle is null from the next
+// frame on.
+//
+//     CompHandle<Transform> m_player;                       // kept across frames
+//     m_player = CompHandle(player->GetTransform());        // T deduced; null pointer: null handle
+//     if (Transform* player = m_player.Get()) ...           // null once it is gone
+//
+// A gameplay class resolves through the logic system's table, an engine class through its
+// system's pool (T::SystemType). The handle of a null pointer is the null handle.
 template <class T>
 struct CompHandle {
     int32_t index = -1;
     int32_t generation = 0xffff;
 
-    void Clear()
+    CompHandle() = default;
+    CompHandle(int32_t idx, int32_t gen) : index(idx), generation(gen) {}
+    explicit CompHandle(const T* component)
     {
-        index = -1;
-        generation = 0xffff;
+        if (component) {
+            index = component->m_index;
+            generation = component->m_generation;
+        }
     }
+    // The same for a pointer of a base class (the caller knows it is a T).
     static CompHandle FromComponent(const Component* c)
     {
         CompHandle h;
@@ -202,27 +226,29 @@ struct CompHandle {
         }
         return h;
     }
-    // Null when the index is -1, outside the pool, or the record's generation differs.
+
+    // The component, or null (see above).
     T* Get() const;
     bool IsValid() const { return Get() != nullptr; }
+    bool IsNull() const { return index == -1; }
+    void Clear() { *this = CompHandle(); }
     bool operator==(const CompHandle&) const = default;
 };
 
-// Engine component types resolve through their system's pool (T::SystemType).
 template <class T>
 T* CompHandle<T>::Get() const
 {
     if (index < 0)
         return nullptr;
-    auto* sys = T::SystemType::Instance();
-    if (!sys)
-        return nullptr;
-    T* rec = sys->GetRecord(index);
-    if (!rec || rec->m_generation != generation)
-        return nullptr;
-    return rec;
+    if constexpr (std::is_base_of_v<LogicComponent, T>) {
+        return static_cast<T*>(ResolveLogicComponent(index, generation));
+    } else {
+        auto* sys = T::SystemType::Instance();
+        if (!sys)
+            return nullptr;
+        T* rec = sys->GetRecord(index);
+        if (!rec || !rec->m_inUse || rec->m_generation != generation)
+            return nullptr;
+        return rec;
+    }
 }
-
-// Gameplay components resolve through the logic system's table (defined with LogicSystem).
-template <>
-LogicComponent* CompHandle<LogicComponent>::Get() const;

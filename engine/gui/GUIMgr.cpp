@@ -6,6 +6,7 @@
 #include "engine/core/InputMgr.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIImage.h"
+#include "engine/gui/GUIScreen.h"
 #include "engine/gui/GUIText.h"
 
 namespace {
@@ -46,13 +47,15 @@ void GUIMgr::Init()
     auto* cursor = new GUIImage();
     AddElement(cursor);
     cursor->SetTexture(kCursorTexture);
+    // The pointer is kCursorSize design pixels (GUIScreen.h) a side: it grows with the screen.
+    const float size = kCursorSize * GUIDesignScale().y;
     cursor->SetScale(Vector2{0.0f, 0.0f});
-    cursor->SetPixelScale(Vector2{kCursorSize, kCursorSize});
+    cursor->SetPixelScale(Vector2{size, size});
     cursor->SetPosition(Vector2{0.0f, 0.0f});
     cursor->zOrder = kCursorZOrder;
     cursor->UpdateTransform();
     m_cursor = RefOf(cursor);
-    const float half = kCursorSize * 0.5f;
+    const float half = size * 0.5f;
     cursorHotSpot = Vector2{half, half};
     // Entries of earlier levels name deleted images; only the last entry is ever read.
     while (!m_cursorStack.empty() && !Resolve(m_cursorStack.front().image))

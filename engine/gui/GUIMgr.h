@@ -71,7 +71,7 @@ public:
     static constexpr int32_t kBadPageIndex = -1;
     static constexpr int32_t kRefused = -2;
     static constexpr int32_t kCursorZOrder = 128;
-    static constexpr float kCursorSize = 34.0f;
+    static constexpr float kCursorSize = 34.0f;  // design pixels (GUIScreen.h)
     static constexpr const char* kCursorTexture = "UI_Default_Cursor.png";
     // The Escape key's keyboard code.
     static constexpr int32_t kEscapeKey = 0x01;

@@ -36,6 +36,17 @@ Vector2 GUIScreenSize()
     return Vector2{1280.0f, 720.0f};
 }
 
+Vector2 GUIDesignRatio(const Vector2& designPixels)
+{
+    return Vector2{designPixels.x / kGUIDesignWidth, designPixels.y / kGUIDesignHeight};
+}
+
+Vector2 GUIDesignScale()
+{
+    const Vector2 screen = GUIScreenSize();
+    return Vector2{screen.x / kGUIDesignWidth, screen.y / kGUIDesignHeight};
+}
+
 Matrix4x4 GUIQuadMatrix(float cx, float cy, float sx, float sy, float rotation)
 {
     const float c = std::cos(rotation);

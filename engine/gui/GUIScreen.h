@@ -14,6 +14,16 @@
 // The back buffer's width and height in pixels; 1280 x 720 while no graphics device runs.
 Vector2 GUIScreenSize();
 
+// The back buffer the game's screens are drawn for. A size or a distance given in its pixels
+// ("design pixels") is one that scales with the screen, as a screen ratio does: the HUD, the
+// menus, the prompts and the transit screens keep their look at every size.
+inline constexpr float kGUIDesignWidth = 1280.0f;
+inline constexpr float kGUIDesignHeight = 720.0f;
+// Design pixels as screen ratios: (x / 1280, y / 720).
+Vector2 GUIDesignRatio(const Vector2& designPixels);
+// Back-buffer pixels per design pixel along each axis: (W / 1280, H / 720).
+Vector2 GUIDesignScale();
+
 // The element matrix of a quad centred at (cx, cy) GUI units with half extents (sx, sy) turned by
 // rotation radians: rows (sx c, -sy s, 0, cx), (sx s, sy c, 0, cy), (0, 0, 1, 0), (0, 0, 0, 1).
 Matrix4x4 GUIQuadMatrix(float cx, float cy, float sx, float sy, float rotation);

@@ -312,6 +312,10 @@ SoundResult SoundSystem::Init(int maxChannels)
     if (maxChannels < 1)
         return kSoundErrInvalidParam;
     m.maxChannels = std::min(maxChannels, 4096);
+    // The channel slots are made as sounds first play; their storage is taken once, so that a
+    // sound played in the middle of a level allocates nothing.
+    m.slots.reserve(static_cast<size_t>(m.maxChannels));
+    m.freeSlots.reserve(static_cast<size_t>(m.maxChannels));
     m.initialised = true;
     m.rolloff = 1.0f;
 

@@ -267,6 +267,12 @@ void SetSystemsPaused(bool paused)
         water->SetPaused(paused);
 }
 
+void QuitEngine()
+{
+    if (Engine* engine = Engine::Existing())
+        engine->Quit();
+}
+
 void InstallLoaders()
 {
     SceneMgr::SetSceneLoader(&SceneReader::ReadSceneFile);

@@ -24,6 +24,7 @@
 #include "engine/graphics/water/WaterSurface.h"
 #include "engine/physics/Collision3DSystem.h"
 #include "engine/physics/RigidBodySystem.h"
+#include "engine/runtime/EngineControl.h"
 #include "engine/runtime/FrameSteps.h"
 
 class Window;
@@ -115,9 +116,6 @@ private:
     Animation3DDatabase m_animationDatabase;  // emptied first at every level reset
     FrameSystems m_frameSystems;  // the systems above, for the frame's update steps
 };
-
-// Pauses or resumes the engine: every system's paused byte.
-void SetSystemsPaused(bool paused);
 
 // The readers and loaders that engine parts reach through installed functions: the scene reader
 // as the scene manager's loader with its settings sections (render, water), the prefab registry as the resolver of prefab-reference

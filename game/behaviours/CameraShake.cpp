@@ -16,7 +16,7 @@ void CameraShake::Start()
 {
     m_shaken.Clear();
     if (Transform* own = GetTransform())
-        m_shaken = CompHandle<Transform>::FromComponent(own->GetParent());
+        m_shaken = CompHandle<Transform>(own->GetParent());
     m_timeLeft = m_decay = m_amplitude = m_targetTimer = 0.0f;
     m_shaking = false;
     m_target = m_velocity = Vector3{};

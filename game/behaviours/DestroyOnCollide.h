@@ -4,7 +4,7 @@
 // collider.
 #include <cstdint>
 
-#include "game/behaviours/DisableEffectOnHitLayer.h"
+#include "game/Gameplay.h"
 
 class DestroyOnCollide : public GameComponent<DestroyOnCollide, "DestroyOnCollide"> {
 public:
@@ -13,7 +13,7 @@ public:
 
     bool IsDone() const { return m_done; }
 
-    uint32_t m_collisionLayer = hitlayer::kNoLayer;
+    uint32_t m_collisionLayer = kNoLayer;
 
 private:
     bool m_done = false;

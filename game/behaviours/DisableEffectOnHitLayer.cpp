@@ -43,5 +43,5 @@ TW_REGISTER_COMPONENT(DisableEffectOnHitLayer);
 
 void DisableEffectOnHitLayer::OnCollisionEnter(Collision3D* other)
 {
-    hitlayer::StopBodyOnHit(GetGameObject(), other, m_hitLayer, m_gravity, m_velocity, hitlayer::kEffectEvent);
+    hitlayer::StopBodyOnHit(GetGameObject(), other, m_hitLayer, m_gravity, m_velocity, kHitStoppedBodyEvent);
 }

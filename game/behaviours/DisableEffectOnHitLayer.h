@@ -14,13 +14,6 @@
 
 namespace hitlayer {
 
-// The "HitLayer" of a scene or prefab that gives none: no collider is on it.
-inline constexpr uint32_t kNoLayer = 0xFFFFFFFFu;
-
-inline constexpr int32_t kEffectEvent = 17;
-inline constexpr int32_t kGravityEvent = 15;
-inline constexpr int32_t kVelocityEvent = 16;
-
 // The reaction on object: gravity and velocity as above, then the event id on its Event.
 void StopBody(GameObject& object, bool gravity, bool velocity, int32_t eventId);
 // The same when other is on hitLayer; nothing without an object or a collider.
@@ -36,5 +29,5 @@ public:
 
     bool m_gravity = false;
     bool m_velocity = false;
-    uint32_t m_hitLayer = hitlayer::kNoLayer;
+    uint32_t m_hitLayer = kNoLayer;
 };

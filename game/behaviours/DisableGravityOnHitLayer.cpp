@@ -9,5 +9,5 @@ TW_REGISTER_COMPONENT(DisableGravityOnHitLayer);
 
 void DisableGravityOnHitLayer::OnCollisionEnter(Collision3D* other)
 {
-    hitlayer::StopBodyOnHit(GetGameObject(), other, m_hitLayer, true, false, hitlayer::kGravityEvent);
+    hitlayer::StopBodyOnHit(GetGameObject(), other, m_hitLayer, true, false, kHitStoppedGravityEvent);
 }

@@ -11,5 +11,5 @@ public:
     static void RegisterProperties();
     void OnCollisionEnter(Collision3D* other) override;
 
-    uint32_t m_hitLayer = hitlayer::kNoLayer;
+    uint32_t m_hitLayer = kNoLayer;
 };

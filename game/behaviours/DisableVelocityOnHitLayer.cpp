@@ -9,5 +9,5 @@ TW_REGISTER_COMPONENT(DisableVelocityOnHitLayer);
 
 void DisableVelocityOnHitLayer::OnCollisionEnter(Collision3D* other)
 {
-    hitlayer::StopBodyOnHit(GetGameObject(), other, m_hitLayer, false, true, hitlayer::kVelocityEvent);
+    hitlayer::StopBodyOnHit(GetGameObject(), other, m_hitLayer, false, true, kHitStoppedVelocityEvent);
 }

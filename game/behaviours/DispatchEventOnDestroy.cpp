@@ -9,5 +9,5 @@ TW_REGISTER_COMPONENT(DispatchEventOnDestroy);
 
 void DispatchEventOnDestroy::OnDestroy()
 {
-    QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(m_eventEndStr)));
+    QueueLevelEvent(LEVEL_EVENT_END, m_eventEndStr);
 }

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "game/behaviours/TargetHandle.h"
-
 void FollowTarget::RegisterProperties()
 {
     AddProperty<&FollowTarget::m_speed>("Speed");
@@ -15,7 +13,7 @@ TW_REGISTER_COMPONENT(FollowTarget);
 
 void FollowTarget::Update(float dt)
 {
-    Transform* target = LiveTransform(m_target);
+    Transform* target = m_target.Get();
     Transform* own = GetTransform();
     if (!target || !own)
         return;

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "game/behaviours/TargetHandle.h"
-
 void GateOpenTrigger::RegisterProperties()
 {
     AddProperty<&GateOpenTrigger::m_endAngle>("EndAngle");
@@ -20,7 +18,7 @@ void GateOpenTrigger::Start()
     Transform* grill = own && transforms ? transforms->FindByName(own, kGrillName) : nullptr;
     if (!grill)
         ReportMissing(std::string("no object named \"") + kGrillName + "\" in its hierarchy");
-    m_grill = CompHandle<Transform>::FromComponent(grill);
+    m_grill = CompHandle<Transform>(grill);
     m_rate = m_rotationTime > 0.0f ? m_endAngle / m_rotationTime : 0.0f;
 }
 
@@ -42,6 +40,6 @@ void GateOpenTrigger::Update(float dt)
     } else {
         m_angle = m_rate * m_elapsed;
     }
-    if (Transform* grill = LiveTransform(m_grill))
+    if (Transform* grill = m_grill.Get())
         grill->SetEulerAnglesDegVec(m_up * m_angle);
 }

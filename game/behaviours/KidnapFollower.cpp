@@ -1,7 +1,5 @@
 #include "game/behaviours/KidnapFollower.h"
 
-#include "game/behaviours/TargetHandle.h"
-
 void KidnapFollower::RegisterProperties()
 {
     AddProperty<&KidnapFollower::m_invulDuration>("InvulDuration");
@@ -11,18 +9,20 @@ TW_REGISTER_COMPONENT(KidnapFollower);
 
 void KidnapFollower::SetMoved(const ObjectHandle& object)
 {
-    TransformOfObject(object, m_moved);
+    if (const GameObject* o = object.Resolve(); o && o->GetTransform())
+        m_moved = CompHandle(o->GetTransform());
 }
 
 void KidnapFollower::SetTarget(const ObjectHandle& object)
 {
-    TransformOfObject(object, m_target);
+    if (const GameObject* o = object.Resolve(); o && o->GetTransform())
+        m_target = CompHandle(o->GetTransform());
 }
 
 void KidnapFollower::Update(float)
 {
-    Transform* target = LiveTransform(m_target);
-    Transform* moved = LiveTransform(m_moved);
+    Transform* target = m_target.Get();
+    Transform* moved = m_moved.Get();
     if (target && moved)
         moved->SetWorldPosition(target->GetWorldPosition());
 }

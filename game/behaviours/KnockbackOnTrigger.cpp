@@ -1,6 +1,6 @@
 #include "game/behaviours/KnockbackOnTrigger.h"
 
-#include "game/behaviours/ContactRules.h"
+#include "game/common/ContactRules.h"
 #include "game/ship/GenericEffectStatus.h"
 
 void KnockbackOnTrigger::RegisterProperties()

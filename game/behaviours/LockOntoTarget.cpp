@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "game/behaviours/TargetHandle.h"
-
 namespace {
 
 struct Turn {
@@ -69,18 +67,19 @@ void LockOntoTarget::Start()
     if (own && transforms && !m_turnObj.empty()) {
         if (Transform* turnObj = transforms->FindByName(own, m_turnObj.c_str()))
             if (const GameObject* object = turnObj->GetGameObject())
-                m_turnObjAudio = CompHandle<Audio>::FromComponent(object->GetEngineComponent<Audio>());
+                m_turnObjAudio = CompHandle<Audio>(object->GetEngineComponent<Audio>());
     }
 }
 
 void LockOntoTarget::SetTarget(const ObjectHandle& object)
 {
-    TransformOfObject(object, m_target);
+    if (const GameObject* o = object.Resolve(); o && o->GetTransform())
+        m_target = CompHandle(o->GetTransform());
 }
 
 void LockOntoTarget::Update(float dt)
 {
-    Transform* target = LiveTransform(m_target);
+    Transform* target = m_target.Get();
     if (!target) {
         m_locked = false;
         return;

@@ -1,7 +1,5 @@
 #include "game/behaviours/LookAtTarget.h"
 
-#include "game/behaviours/TargetHandle.h"
-
 void LookAtTarget::RegisterProperties()
 {
     AddProperty<&LookAtTarget::m_up>("UpVector");
@@ -11,12 +9,13 @@ TW_REGISTER_COMPONENT(LookAtTarget);
 
 void LookAtTarget::SetTarget(const ObjectHandle& object)
 {
-    TransformOfObject(object, m_target);
+    if (const GameObject* o = object.Resolve(); o && o->GetTransform())
+        m_target = CompHandle(o->GetTransform());
 }
 
 void LookAtTarget::Update(float)
 {
-    const Transform* target = LiveTransform(m_target);
+    const Transform* target = m_target.Get();
     Transform* own = GetTransform();
     if (!target || !own)
         return;

@@ -16,7 +16,7 @@ public:
     void OnCollisionEnter(Collision3D* other) override;
     void OnCollisionExit(Collision3D* other) override;
 
-    uint32_t m_hitLayer = 0;  // published for the content; the component does not read it
+    uint32_t m_hitLayer = kLayerDefault;  // published for the content; the component does not read it
 
 private:
     // Moves the rider under parent (null: the root) as described above.

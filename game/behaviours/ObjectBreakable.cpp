@@ -11,19 +11,7 @@ TW_REGISTER_COMPONENT(ObjectBreakable);
 
 void ObjectBreakable::Start()
 {
-    const GameObject* object = GetGameObject();
-    Event* events = object ? object->GetEvent() : nullptr;
-    if (events && ObserveOwnEvent(GenericEventType::MakeKey(kHealthDamagedEvent), &ObjectBreakable::OnDamaged))
-        m_events = ComponentHandle<Event>(events);
-}
-
-void ObjectBreakable::OnDestroy()
-{
-    const GameObject* object = GetGameObject();
-    Event* events = m_events.Get();
-    if (events && object && object->GetEvent() == events)
-        StopObservingOwnEvent(GenericEventType::MakeKey(kHealthDamagedEvent), &ObjectBreakable::OnDamaged);
-    m_events = {};
+    ObserveOwnEvent(GenericEventType::MakeKey(kHealthDamagedEvent), &ObjectBreakable::OnDamaged);
 }
 
 void ObjectBreakable::OnDamaged(const EventType&)

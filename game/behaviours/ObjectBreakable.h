@@ -12,12 +12,9 @@ class ObjectBreakable : public GameComponent<ObjectBreakable, "ObjectBreakable">
 public:
     static void RegisterProperties();
     void Start() override;
-    void OnDestroy() override;
 
     int32_t m_onBreakFeedback = -1;
 
 private:
     void OnDamaged(const EventType&);
-
-    ComponentHandle<Event> m_events;
 };

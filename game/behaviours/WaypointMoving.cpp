@@ -1,6 +1,6 @@
 #include "game/behaviours/WaypointMoving.h"
 
-#include "game/behaviours/WaypointChildren.h"
+#include "game/common/WaypointChildren.h"
 
 void WaypointMoving::RegisterProperties()
 {

@@ -3,11 +3,11 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 namespace {
 
-constexpr int32_t kShipEventIds = 10;  // 1 to 10
+constexpr int32_t kShipEventIds = 10;  // the ids with keys: 1 to 10
 
 }  // namespace
 
@@ -27,14 +27,6 @@ void EventTrace::Start()
 // Queued events are dispatched before the logic passes: this counts the frame the next dispatch
 // belongs to.
 void EventTrace::EarlyUpdate(float) { ++m_frame; }
-
-void EventTrace::OnDestroy()
-{
-    for (int32_t id = 0; id < kLevelEventIdCount; ++id)
-        StopObservingGlobalEvent(LevelEventType::MakeKey(id), &EventTrace::OnLevelEvent);
-    for (int32_t id = 1; id <= kShipEventIds; ++id)
-        StopObservingGlobalEvent(ShipEventType::MakeKey(id), &EventTrace::OnShipEvent);
-}
 
 void EventTrace::OnLevelEvent(const EventType& event)
 {

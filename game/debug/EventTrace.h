@@ -15,7 +15,6 @@ public:
     EventTrace();
     void Start() override;
     void EarlyUpdate(float dt) override;
-    void OnDestroy() override;
 
     void OnLevelEvent(const EventType& event);
     void OnShipEvent(const EventType& event);

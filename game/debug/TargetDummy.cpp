@@ -17,7 +17,7 @@ void TargetDummy::Start()
         ReportMissing("no GenericHealth on its object");
     if (!ObserveOwnEvent(GenericEventType::MakeKey(kHealthDamagedEvent), &TargetDummy::OnDamaged))
         ReportMissing("no Event on its object");
-    ObserveOwnEvent(GenericEventType::MakeKey(Effect_ManyExplosion::kBigExplosionEvent), &TargetDummy::OnBigExplosion);
+    ObserveOwnEvent(GenericEventType::MakeKey(kExplosionBigEvent), &TargetDummy::OnBigExplosion);
 }
 
 void TargetDummy::OnDamaged(const EventType&)

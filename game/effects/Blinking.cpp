@@ -10,7 +10,7 @@ TW_REGISTER_COMPONENT(Blinking);
 void Blinking::Start()
 {
     const GameObject* own = GetGameObject();
-    m_renderer = ComponentHandle<Renderer>(own ? own->GetRenderer() : nullptr);
+    m_renderer = CompHandle<Renderer>(own ? own->GetRenderer() : nullptr);
 }
 
 void Blinking::Update(float dt)

@@ -15,7 +15,7 @@ public:
     float m_interval = 0.1f;
 
 private:
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
     float m_timer = 0.0f;
     bool m_shown = true;
 };

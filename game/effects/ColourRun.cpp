@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/effects/Tween.h"
+#include "game/common/Tween.h"
 
 void ColourRun::RunProperties(PropertyAdder& add)
 {
@@ -14,7 +14,7 @@ void ColourRun::RunProperties(PropertyAdder& add)
 
 void ColourRun::TakeRenderer()
 {
-    m_renderer = ComponentHandle<Renderer>(GetComponent<Renderer>());
+    m_renderer = CompHandle<Renderer>(GetComponent<Renderer>());
     m_keys = {m_newStartColor, m_newMidColor, m_newEndColor, m_newMidColor, m_newStartColor};
 }
 

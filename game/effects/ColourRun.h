@@ -41,7 +41,7 @@ protected:
     bool StepRun(float dt);
 
 private:
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
     std::array<Color, kLastKey + 1> m_keys{};
     float m_segmentTimer = 0.0f;
     bool m_playing = false;

@@ -14,7 +14,7 @@ TW_REGISTER_COMPONENT(Effect_AnimatedRenderer);
 void Effect_AnimatedRenderer::Start()
 {
     const GameObject* own = GetGameObject();
-    m_renderer = ComponentHandle<Renderer>(own ? own->GetRenderer() : nullptr);
+    m_renderer = CompHandle<Renderer>(own ? own->GetRenderer() : nullptr);
 }
 
 Vector2 Effect_AnimatedRenderer::CellOffset(uint32_t cell, int32_t cols, int32_t rows)

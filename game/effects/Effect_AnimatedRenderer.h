@@ -26,7 +26,7 @@ public:
     bool m_reverse = false;
 
 private:
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
     uint32_t m_counter = 0;
     bool m_backwards = false;
 };

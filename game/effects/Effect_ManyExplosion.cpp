@@ -38,14 +38,14 @@ void Effect_ManyExplosion::Update(float dt)
     if (m_elapsed >= m_bigExplosionEnd) {
         if (m_stage != 3) {
             m_stage = 3;
-            Announce(kEndedEvent);
+            Announce(kExplosionEndedEvent);
             m_running = false;
             SetActive(false);
         }
     } else if (m_elapsed >= m_bigExplosionStart) {
         if (m_stage != 2) {
             m_stage = 2;
-            Announce(kBigExplosionEvent);
+            Announce(kExplosionBigEvent);
             if (GameObject* big = Instantiate(m_bigExplosionPrefab))
                 if (Transform* own = GetTransform())
                     big->GetTransform()->SetWorldPosition(own->GetWorldPosition());
@@ -53,7 +53,7 @@ void Effect_ManyExplosion::Update(float dt)
     } else if (m_elapsed >= m_smallExplosionTotalDuration) {
         if (m_stage != 1) {
             m_stage = 1;
-            Announce(kSmallOverEvent);
+            Announce(kExplosionSmallOverEvent);
         }
     }
 }

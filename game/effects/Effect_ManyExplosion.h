@@ -17,10 +17,6 @@
 
 class Effect_ManyExplosion : public GameComponent<Effect_ManyExplosion, "Effect_ManyExplosion"> {
 public:
-    static constexpr int32_t kSmallOverEvent = 3;
-    static constexpr int32_t kBigExplosionEvent = 4;
-    static constexpr int32_t kEndedEvent = 5;
-
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;

@@ -1,7 +1,7 @@
 #include "game/effects/Effect_PrefabExplosion.h"
 
 #include "engine/core/HashName.h"
-#include "game/behaviours/ContactRules.h"
+#include "game/common/ContactRules.h"
 #include "game/common/PropertyBounds.h"
 #include "game/effects/DebrisBurst.h"
 

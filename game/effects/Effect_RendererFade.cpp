@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/effects/Tween.h"
+#include "game/common/Tween.h"
 
 void Effect_RendererFade::RegisterProperties()
 {
@@ -15,7 +15,7 @@ TW_REGISTER_COMPONENT(Effect_RendererFade);
 
 void Effect_RendererFade::Start()
 {
-    m_renderer = ComponentHandle<Renderer>(GetComponent<Renderer>());
+    m_renderer = CompHandle<Renderer>(GetComponent<Renderer>());
     if (!m_started) {
         m_maxAlpha /= 255.0f;
         m_minAlpha /= 255.0f;

@@ -42,6 +42,6 @@ private:
     // a Renderer.
     bool AlphaRatio(float& ratio) const;
 
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
     bool m_started = false;
 };

@@ -1,6 +1,6 @@
 #include "game/effects/Effect_ScaleFadeDestroy.h"
 
-#include "game/effects/Tween.h"
+#include "game/common/Tween.h"
 
 void Effect_ScaleFadeDestroy::RegisterProperties()
 {
@@ -20,7 +20,7 @@ TW_REGISTER_COMPONENT(Effect_ScaleFadeDestroy);
 
 void Effect_ScaleFadeDestroy::Start()
 {
-    m_renderer = ComponentHandle<Renderer>(GetComponent<Renderer>());
+    m_renderer = CompHandle<Renderer>(GetComponent<Renderer>());
     m_elapsed = 0.0f;
 }
 

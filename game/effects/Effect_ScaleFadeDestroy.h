@@ -27,5 +27,5 @@ public:
     float m_elapsed = 0.0f;  // seconds since Start
 
 private:
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
 };

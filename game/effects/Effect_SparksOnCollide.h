@@ -15,5 +15,5 @@ public:
     void Update(float dt) override;
     void OnCollisionEnter(Collision3D* other) override;
 
-    uint32_t m_collisionLayer = 0;
+    uint32_t m_collisionLayer = kLayerDefault;
 };

@@ -1,6 +1,6 @@
 #include "game/effects/Effect_TimedScale.h"
 
-#include "game/effects/Tween.h"
+#include "game/common/Tween.h"
 
 void Effect_TimedScale::RegisterProperties()
 {

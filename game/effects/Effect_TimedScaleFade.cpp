@@ -1,6 +1,6 @@
 #include "game/effects/Effect_TimedScaleFade.h"
 
-#include "game/effects/Tween.h"
+#include "game/common/Tween.h"
 
 void Effect_TimedScaleFade::RegisterProperties()
 {
@@ -17,7 +17,7 @@ TW_REGISTER_COMPONENT(Effect_TimedScaleFade);
 
 void Effect_TimedScaleFade::Start()
 {
-    m_renderer = ComponentHandle<Renderer>(GetComponent<Renderer>());
+    m_renderer = CompHandle<Renderer>(GetComponent<Renderer>());
 }
 
 void Effect_TimedScaleFade::Update(float dt)

@@ -21,5 +21,5 @@ public:
     float m_elapsed = 0.0f;
 
 private:
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
 };

@@ -12,7 +12,7 @@ TW_REGISTER_COMPONENT(Effect_UVScroller);
 void Effect_UVScroller::Start()
 {
     const GameObject* own = GetGameObject();
-    m_renderer = ComponentHandle<Renderer>(own ? own->GetRenderer() : nullptr);
+    m_renderer = CompHandle<Renderer>(own ? own->GetRenderer() : nullptr);
 }
 
 Vector2 Effect_UVScroller::Scrolled(const Vector2& offset, const Vector2& amount, float dt)

@@ -15,5 +15,5 @@ public:
     Vector2 m_scrollAmount{};
 
 private:
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
 };

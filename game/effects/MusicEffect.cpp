@@ -10,7 +10,7 @@ TW_REGISTER_COMPONENT(MusicEffect);
 
 void MusicEffect::Start()
 {
-    m_renderer = ComponentHandle<Renderer>(GetComponent<Renderer>());
+    m_renderer = CompHandle<Renderer>(GetComponent<Renderer>());
     if (const Renderer* renderer = m_renderer.Get(); renderer && m_expireTime > 0.0f)
         m_fadeRate = renderer->m_material.colour.a / m_expireTime;
 }

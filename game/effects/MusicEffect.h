@@ -14,6 +14,6 @@ public:
     float m_scaleSpeed = 1.0f;
 
 private:
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
     float m_fadeRate = 0.0f;  // alpha lost per second
 };

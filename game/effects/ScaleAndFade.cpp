@@ -11,7 +11,7 @@ TW_REGISTER_COMPONENT(ScaleAndFade);
 
 void ScaleAndFade::Start()
 {
-    m_renderer = ComponentHandle<Renderer>(GetComponent<Renderer>());
+    m_renderer = CompHandle<Renderer>(GetComponent<Renderer>());
     if (const Transform* transform = GetTransform())
         m_currentScale = transform->GetScale().x;
     m_timer = 0.0f;

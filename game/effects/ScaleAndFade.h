@@ -16,7 +16,7 @@ public:
     float m_scaleRate = 30.0f;  // added to the uniform scale in every update
 
 private:
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
     float m_currentScale = 1.0f;
     float m_timer = 0.0f;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/effects/Tween.h"
+#include "game/common/Tween.h"
 
 void SpawnEffect::RegisterProperties()
 {
@@ -16,7 +16,7 @@ TW_REGISTER_COMPONENT(SpawnEffect);
 
 void SpawnEffect::Start()
 {
-    m_particles = ComponentHandle<ParticleSystem>(GetComponent<ParticleSystem>());
+    m_particles = CompHandle<ParticleSystem>(GetComponent<ParticleSystem>());
     if (const ParticleSystem* particles = m_particles.Get()) {
         m_savedStartColor = particles->m_startColor;
         m_savedMidColor = particles->m_midColor;

@@ -31,7 +31,7 @@ public:
     float m_interpolationTime = 1.0f;  // one change, seconds
 
 private:
-    ComponentHandle<ParticleSystem> m_particles;
+    CompHandle<ParticleSystem> m_particles;
     float m_timer = 0.0f;
     int32_t m_mode = kIdle;
     Color m_savedStartColor{};

@@ -1,6 +1,6 @@
 #include "game/effects/WaveTilt.h"
 
-#include "game/effects/WaveSlope.h"
+#include "game/common/WaveSlope.h"
 
 void WaveTilt::RegisterProperties()
 {
@@ -13,7 +13,7 @@ void WaveTilt::Start()
 {
     Transform* pivot = GetTransform();
     TransformSystem* transforms = Transforms();
-    m_body = ComponentHandle<Transform>(pivot && transforms ? transforms->FindByName(pivot, m_shipWavePivot.c_str())
+    m_body = CompHandle<Transform>(pivot && transforms ? transforms->FindByName(pivot, m_shipWavePivot.c_str())
                                                             : nullptr);
 }
 

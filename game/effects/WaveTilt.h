@@ -17,5 +17,5 @@ public:
     std::string m_shipWavePivot = "ShipBody";
 
 private:
-    ComponentHandle<Transform> m_body;
+    CompHandle<Transform> m_body;
 };

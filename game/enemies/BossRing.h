@@ -23,7 +23,7 @@ inline void SpawnOnRing(int32_t prefab, int32_t count, float minRadius, float ma
     for (int32_t i = 0; i < count; ++i) {
         const float angle = Random::Value01() * step + static_cast<float>(i) * step;
         const float radius = Random::Value01() * (maxRadius - minRadius) + minRadius;
-        GameObject* root = PrefabMgr::Instance().InstantiateIndex(prefab);
+        GameObject* root = GameplayComponent::Instantiate(prefab);
         if (Transform* transform = root ? root->GetTransform() : nullptr)
             transform->SetWorldPosition({radius * std::cos(angle), 0.0f, radius * std::sin(angle)});
     }

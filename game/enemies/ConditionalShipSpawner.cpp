@@ -1,7 +1,5 @@
 #include "game/enemies/ConditionalShipSpawner.h"
 
-#include "game/enemies/EnemyStatsController.h"
-
 void ConditionalShipSpawner::RegisterProperties()
 {
     AddProperty<&ConditionalShipSpawner::m_shipSpawnObj, kPropPrefab>("ShipSpawnObj");
@@ -21,11 +19,12 @@ void ConditionalShipSpawner::Update(float dt)
     Transform* placed = ship ? ship->GetTransform() : nullptr;
     if (Transform* own = GetTransform(); placed && own)
         placed->SetWorldPosition(own->GetWorldPositionCached());
-    DestroyOwnObject(*this);
+    if (GameObject* object = GetGameObject())
+        object->Destroy();
 }
 
 void ConditionalShipSpawner::OnCollisionStay(Collision3D* other)
 {
-    if (other && other->GetMaskLayer() != kSpawnerLayer)
-        DestroyOwnObject(*this);
+    if (GameObject* object = GetGameObject(); other && object && other->GetMaskLayer() != kLayerSpawnCheck)
+        object->Destroy();
 }

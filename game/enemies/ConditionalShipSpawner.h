@@ -11,7 +11,6 @@
 
 class ConditionalShipSpawner : public GameComponent<ConditionalShipSpawner, "ConditionalShipSpawner"> {
 public:
-    static constexpr int32_t kSpawnerLayer = 8;
 
     static void RegisterProperties();
     void Start() override;

@@ -32,11 +32,11 @@ namespace {
 
 // A component the boss needs on its own object: its handle, and one stderr line when it is not there.
 template <class T>
-ComponentHandle<T> Own(const EnemyBoss& boss, T* component)
+CompHandle<T> Own(const EnemyBoss& boss, T* component)
 {
     if (!component)
         boss.ReportMissing(std::string("no ") + T::kTypeName + " on its own object");
-    return ComponentHandle<T>(component);
+    return CompHandle<T>(component);
 }
 
 }  // namespace
@@ -255,5 +255,5 @@ void EnemyBoss::SetChargeEmitRate(float rate)
 
 void EnemyBoss::Announce(const char* name)
 {
-    QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(name)));
+    QueueLevelEvent(LEVEL_EVENT_END, name);
 }

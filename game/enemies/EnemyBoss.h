@@ -76,18 +76,18 @@ private:
     void SetChargeEmitRate(float rate);
     void Announce(const char* name);
 
-    ComponentHandle<LockOntoTarget> m_aim;
-    ComponentHandle<Effect_ManyExplosion> m_deathExplosion;
-    ComponentHandle<Collision3D> m_collider;
-    ComponentHandle<EnemyBoss_LidSys> m_lids;
-    ComponentHandle<EnemyBoss_EnrageSpawner> m_enrage;
-    ComponentHandle<GenericHealth> m_health;
-    ComponentHandle<RigidBody> m_body;
+    CompHandle<LockOntoTarget> m_aim;
+    CompHandle<Effect_ManyExplosion> m_deathExplosion;
+    CompHandle<Collision3D> m_collider;
+    CompHandle<EnemyBoss_LidSys> m_lids;
+    CompHandle<EnemyBoss_EnrageSpawner> m_enrage;
+    CompHandle<GenericHealth> m_health;
+    CompHandle<RigidBody> m_body;
     ObjectHandle m_shields;
     float m_savedEmitRate = 0.05f;
-    std::vector<ComponentHandle<ParticleSystem>> m_charges;
-    std::vector<ComponentHandle<LockOntoTarget>> m_cannonAims;
-    std::vector<ComponentHandle<EnemyTurret>> m_turrets;
+    std::vector<CompHandle<ParticleSystem>> m_charges;
+    std::vector<CompHandle<LockOntoTarget>> m_cannonAims;
+    std::vector<CompHandle<EnemyTurret>> m_turrets;
     bool m_dead = false;
     bool m_deathAnnounced = false;  // "BossDeath" goes out once, whoever destroys the object
     int32_t m_state = kGunAim;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/effects/Tween.h"
+#include "game/common/Tween.h"
 
 void EnemyBoss_BurstAtk::RegisterProperties()
 {
@@ -20,12 +20,12 @@ TW_REGISTER_COMPONENT(EnemyBoss_BurstAtk);
 void EnemyBoss_BurstAtk::Start()
 {
     GameObject* charge = FindBelow(kChargeName);
-    m_charge = ComponentHandle<ParticleSystem>(charge ? charge->GetComponent<ParticleSystem>() : nullptr);
+    m_charge = CompHandle<ParticleSystem>(charge ? charge->GetComponent<ParticleSystem>() : nullptr);
     if (!m_charge.Get())
         ReportMissing(std::string("no ParticleSystem \"") + kChargeName + "\" below it");
     GameObject* model = FindBelow(kExplosionName);
-    m_model = ComponentHandle<Transform>(model ? model->GetTransform() : nullptr);
-    m_modelRenderer = ComponentHandle<Renderer>(model ? model->GetComponent<Renderer>() : nullptr);
+    m_model = CompHandle<Transform>(model ? model->GetTransform() : nullptr);
+    m_modelRenderer = CompHandle<Renderer>(model ? model->GetComponent<Renderer>() : nullptr);
     if (!m_model.Get() || !m_modelRenderer.Get())
         ReportMissing(std::string("no Renderer \"") + kExplosionName + "\" below it");
 

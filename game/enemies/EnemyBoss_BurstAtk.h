@@ -57,9 +57,9 @@ private:
     void ApplyScale();
     void Explode();
 
-    ComponentHandle<ParticleSystem> m_charge;
-    ComponentHandle<Transform> m_model;
-    ComponentHandle<Renderer> m_modelRenderer;
+    CompHandle<ParticleSystem> m_charge;
+    CompHandle<Transform> m_model;
+    CompHandle<Renderer> m_modelRenderer;
     ComponentRef<WarningGUI> m_warning{"WarningGUI"};
     ComponentRef<CameraShake> m_shake{"ShipCamera"};
     Stage m_stage = kCharge;

@@ -16,7 +16,7 @@ void EnemyBoss_CoreHealth::Start()
     const GenericHealth* own = GetComponent<GenericHealth>();
     if (!own)
         ReportMissing("no GenericHealth on its own object");
-    m_own = ComponentHandle<GenericHealth>(own);
+    m_own = CompHandle<GenericHealth>(own);
     Require(m_boss);
     m_lastHealth = own ? own->GetHealth() : 0.0f;
 }

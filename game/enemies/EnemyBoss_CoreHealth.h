@@ -18,7 +18,7 @@ public:
     float m_dmgAmplificationCoeff = 3.0f;
 
 private:
-    ComponentHandle<GenericHealth> m_own;
+    CompHandle<GenericHealth> m_own;
     ComponentRef<GenericHealth> m_boss{"Boss"};
     float m_lastHealth = 0.0f;
 };

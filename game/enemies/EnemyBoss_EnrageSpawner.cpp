@@ -33,15 +33,6 @@ void EnemyBoss_EnrageSpawner::Start()
     m_stageTime = 0.0f;
     m_waveTimer = 0.0f;
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_UPDATE), &EnemyBoss_EnrageSpawner::OnLevelEvent);
-    m_listening = true;
-}
-
-void EnemyBoss_EnrageSpawner::OnDestroy()
-{
-    if (!m_listening)
-        return;
-    m_listening = false;
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_UPDATE), &EnemyBoss_EnrageSpawner::OnLevelEvent);
 }
 
 void EnemyBoss_EnrageSpawner::OnLevelEvent(const EventType& event)

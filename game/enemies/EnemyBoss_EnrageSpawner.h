@@ -18,7 +18,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
     void OnLevelEvent(const EventType& event);
 
     float GetStageTime() const { return m_stageTime; }
@@ -46,5 +45,4 @@ private:
 
     float m_stageTime = 0.0f;
     float m_waveTimer = 0.0f;
-    bool m_listening = false;
 };

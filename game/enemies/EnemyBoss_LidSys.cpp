@@ -11,16 +11,16 @@ TW_REGISTER_COMPONENT(EnemyBoss_LidSys);
 
 void EnemyBoss_LidSys::Start()
 {
-    m_hull = ComponentHandle<Collision3D>(GetComponent<Collision3D>());
+    m_hull = CompHandle<Collision3D>(GetComponent<Collision3D>());
     if (!m_hull.Get())
         ReportMissing("no Collision3D on its own object");
     GameObject* core = FindBelow("BossCore");
     if (!core)
         ReportMissing("no object named \"BossCore\" below it");
-    m_core = ComponentHandle<Transform>(core ? core->GetTransform() : nullptr);
+    m_core = CompHandle<Transform>(core ? core->GetTransform() : nullptr);
     const Transform* coreCollider = core ? Transforms()->FindByName(core->GetTransform(), "Collider") : nullptr;
     const GameObject* coreColliderObject = coreCollider ? coreCollider->GetGameObject() : nullptr;
-    m_coreCollider = ComponentHandle<Collision3D>(coreColliderObject ? coreColliderObject->GetCollision3D() : nullptr);
+    m_coreCollider = CompHandle<Collision3D>(coreColliderObject ? coreColliderObject->GetCollision3D() : nullptr);
     if (core && !m_coreCollider.Get())
         ReportMissing("no collider named \"Collider\" below \"BossCore\"");
 
@@ -47,7 +47,7 @@ void EnemyBoss_LidSys::Update(float dt)
         if (m_angle >= m_splitEndAngle) {
             m_angle = m_splitEndAngle;
             m_coreOffset = m_coreTransAmt;
-            MoveHull(kExposedHullLayer);
+            MoveHull(kLayerExposedHull);
             if (Collision3D* core = m_coreCollider.Get())
                 core->SetActive(true);
             m_lidState = kOpen;
@@ -68,7 +68,7 @@ void EnemyBoss_LidSys::Update(float dt)
 void EnemyBoss_LidSys::Close()
 {
     m_lidState = kClosing;
-    MoveHull(kHullLayer);
+    MoveHull(kLayerEnemy);
     if (Collision3D* core = m_coreCollider.Get())
         core->SetActive(false);
 }

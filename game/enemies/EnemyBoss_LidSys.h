@@ -16,8 +16,6 @@
 class EnemyBoss_LidSys : public GameComponent<EnemyBoss_LidSys, "EnemyBoss_LidSys"> {
 public:
     enum LidState : int32_t { kOpening = 0, kOpen = 1, kClosed = 2, kClosing = 3 };
-    static constexpr int32_t kHullLayer = 3;
-    static constexpr int32_t kExposedHullLayer = 14;
 
     static void RegisterProperties();
     void Start() override;
@@ -42,9 +40,9 @@ private:
     float m_angle = 0.0f;
     float m_coreSpeed = 0.0f;
     float m_coreOffset = 0.0f;
-    ComponentHandle<Collision3D> m_coreCollider;
-    ComponentHandle<Collision3D> m_hull;
-    ComponentHandle<Transform> m_core;
-    std::vector<ComponentHandle<Transform>> m_lids;
+    CompHandle<Collision3D> m_coreCollider;
+    CompHandle<Collision3D> m_hull;
+    CompHandle<Transform> m_core;
+    std::vector<CompHandle<Transform>> m_lids;
     int32_t m_lidState = kClosed;
 };

@@ -22,8 +22,8 @@ void EnemyBoss_ShieldGen::Start()
     const GenericHealth* health = collider ? collider->GetComponent<GenericHealth>() : nullptr;
     if (!health)
         ReportMissing("no GenericHealth on a \"Collider\" below it");
-    m_health = ComponentHandle<GenericHealth>(health);
-    m_collider = ComponentHandle<Transform>(collider ? collider->GetTransform() : nullptr);
+    m_health = CompHandle<GenericHealth>(health);
+    m_collider = CompHandle<Transform>(collider ? collider->GetTransform() : nullptr);
 }
 
 void EnemyBoss_ShieldGen::Update(float)

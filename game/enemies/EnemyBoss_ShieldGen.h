@@ -26,7 +26,7 @@ public:
     int32_t m_numSpawns = 2;
 
 private:
-    ComponentHandle<GenericHealth> m_health;
-    ComponentHandle<Transform> m_collider;
+    CompHandle<GenericHealth> m_health;
+    CompHandle<Transform> m_collider;
     ComponentRef<EnemyBoss_ShieldSys> m_shields{"Boss_Shields"};
 };

@@ -18,13 +18,13 @@ void EnemyBoss_ShieldSys::Start()
     EnemyBoss* boss = parent ? parent->GetComponent<EnemyBoss>() : nullptr;
     if (!boss)
         ReportMissing("no EnemyBoss on its parent object");
-    m_boss = ComponentHandle<EnemyBoss>(boss);
+    m_boss = CompHandle<EnemyBoss>(boss);
 
     const GameObject* shield = FindBelow("Shield");
     if (!shield)
         ReportMissing("no object named \"Shield\" below it");
-    m_shieldRenderer = ComponentHandle<Renderer>(shield ? shield->GetRenderer() : nullptr);
-    m_shieldCollider = ComponentHandle<Collision3D>(shield ? shield->GetCollision3D() : nullptr);
+    m_shieldRenderer = CompHandle<Renderer>(shield ? shield->GetRenderer() : nullptr);
+    m_shieldCollider = CompHandle<Collision3D>(shield ? shield->GetCollision3D() : nullptr);
     m_alpha = 0.0f;
     WriteAlpha();
 

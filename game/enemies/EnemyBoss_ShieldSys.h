@@ -42,11 +42,11 @@ private:
     bool SlotFree(int slot) const;
     void WriteAlpha();
 
-    ComponentHandle<EnemyBoss> m_boss;
-    ComponentHandle<Collision3D> m_shieldCollider;
-    ComponentHandle<Renderer> m_shieldRenderer;
-    std::vector<ComponentHandle<Transform>> m_slots;
-    std::vector<ComponentHandle<Collision3D>> m_checkers;
+    CompHandle<EnemyBoss> m_boss;
+    CompHandle<Collision3D> m_shieldCollider;
+    CompHandle<Renderer> m_shieldRenderer;
+    std::vector<CompHandle<Transform>> m_slots;
+    std::vector<CompHandle<Collision3D>> m_checkers;
     float m_alpha = 0.0f;
     int32_t m_generatorCount = 0;
     int32_t m_shieldState = kDown;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/behaviours/FollowTarget.h"
-#include "game/enemies/EnemySteering.h"
 #include "game/levels/LevelManager.h"
 
 void EnemyEngageController::RegisterProperties()
@@ -16,12 +15,12 @@ TW_REGISTER_COMPONENT(EnemyEngageController);
 
 void EnemyEngageController::Start()
 {
-    m_own = HandleOf(GetTransform());
+    m_own = CompHandle(GetTransform());
     if (LevelManager* manager = m_levelManager.Get())
         manager->JoinEnemy(GetTransform());
     if (GameObject* point = Instantiate(m_wayPointPrefab)) {
         m_wanderObject = ObjectHandle(point);
-        m_wanderPoint = HandleOf(point->GetTransform());
+        m_wanderPoint = CompHandle(point->GetTransform());
     }
     m_state = kIdle;
 }
@@ -31,11 +30,11 @@ void EnemyEngageController::OnDestroy()
     if (m_state == kAttack)
         if (LevelManager* manager = m_levelManager.Get())
             manager->ReleaseAggroSlot(m_playerNumber, m_own);
-    if (const GameObject* point = m_wanderObject.Resolve(); point && GetSceneMgr() && !point->IsDestroyQueued())
-        GetSceneMgr()->DestroyObject(point->GetIndex());
+    if (GameObject* point = m_wanderObject.Resolve())
+        point->Destroy();
 }
 
-Transform* EnemyEngageController::WanderPoint() const { return LiveTransform(m_wanderPoint); }
+Transform* EnemyEngageController::WanderPoint() const { return m_wanderPoint.Get(); }
 
 bool EnemyEngageController::TargetWithinPrepRange() const
 {
@@ -45,7 +44,7 @@ bool EnemyEngageController::TargetWithinPrepRange() const
 void EnemyEngageController::Update(float dt)
 {
     // A player that is gone is neither near nor far: the enemy stays as it is.
-    if (m_state != kIdle && !LiveTransform(m_chaseTarget))
+    if (m_state != kIdle && !m_chaseTarget.Get())
         return;
     switch (m_state) {
     case kChase:
@@ -81,12 +80,12 @@ void EnemyEngageController::SetState(int32_t state)
     case kChase:
     case kAttack:
         if (events)
-            events->Dispatch(GenericEventType(state == kChase ? kChaseEvent : kAttackEvent));
+            events->Dispatch(GenericEventType(state == kChase ? kEngageChaseEvent : kEngageAttackEvent));
         Follow(m_chaseTarget, true);
         break;
     case kWait:
         if (events)
-            events->Dispatch(GenericEventType(kWaitEvent));
+            events->Dispatch(GenericEventType(kEngageWaitEvent));
         m_wanderTimer = 0.0f;
         NewWanderPoint();
         Follow(m_wanderPoint, false);
@@ -110,7 +109,7 @@ void EnemyEngageController::NewWanderPoint()
     const float r1 = static_cast<float>(Random::Next()) / 32767.0f;
     const float r2 = static_cast<float>(Random::Next()) / 32767.0f;
     Transform* point = WanderPoint();
-    const Transform* target = LiveTransform(m_chaseTarget);
+    const Transform* target = m_chaseTarget.Get();
     const Transform* own = GetTransform();
     if (!point || !target || !own)
         return;

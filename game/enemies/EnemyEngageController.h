@@ -27,9 +27,6 @@ public:
     static constexpr int32_t kChase = 1;
     static constexpr int32_t kWait = 2;
     static constexpr int32_t kAttack = 3;
-    static constexpr int32_t kChaseEvent = 8;
-    static constexpr int32_t kWaitEvent = 9;
-    static constexpr int32_t kAttackEvent = 10;
 
     static void RegisterProperties();
     void Start() override;

@@ -1,8 +1,5 @@
 #include "game/enemies/EnemyKamikaze.h"
 
-#include "game/behaviours/LockOntoTarget.h"
-#include "game/behaviours/TargetHandle.h"
-#include "game/enemies/EnemySteering.h"
 #include "game/ship/GenericHealth.h"
 
 void EnemyKamikaze::RegisterProperties()
@@ -17,24 +14,16 @@ TW_REGISTER_COMPONENT(EnemyKamikaze);
 void EnemyKamikaze::Start()
 {
     const GameObject* player = FindObject("PlayerShip");
-    m_player = HandleOf(player ? player->GetTransform() : nullptr);
-    Transform* own = GetTransform();
-    Transform* moveTarget = FindMoveTarget(own);
-    m_moveTarget = HandleOf(moveTarget);
-    if (LockOntoTarget* lock = GetComponent<LockOntoTarget>(); lock && moveTarget)
-        lock->m_target = m_moveTarget;
-    if (RigidBody* body = GetComponent<RigidBody>())
-        body->SetVelocity({0.0f, 0.0f, m_speed});
-    if (moveTarget && moveTarget != own)
-        moveTarget->SetParent(nullptr);
+    m_player = CompHandle(player ? player->GetTransform() : nullptr);
+    EnemyMover::Start();
+    DriveForward(m_speed);
+    DetachMoveTarget();
 }
 
 void EnemyKamikaze::EarlyUpdate(float)
 {
-    const Transform* player = LiveTransform(m_player);
-    Transform* moveTarget = LiveTransform(m_moveTarget);
-    if (player && moveTarget)
-        moveTarget->SetWorldPosition(player->GetWorldPositionCached());
+    if (const Transform* player = m_player.Get())
+        PlaceMoveTarget(player->GetWorldPositionCached());
 }
 
 void EnemyKamikaze::OnCollisionEnter(Collision3D* other)
@@ -42,13 +31,13 @@ void EnemyKamikaze::OnCollisionEnter(Collision3D* other)
     const GameObject* own = GetGameObject();
     if (!other || !own || own->IsDestroyQueued())
         return;
-    const uint32_t layer = other->GetMaskLayerValue();
-    if (layer == kPlayerLayer) {
+    const int32_t layer = other->GetMaskLayer();
+    if (layer == kLayerHull) {
         if (const GameObject* ship = other->GetGameObject())
             if (GenericHealth* health = ship->GetComponent<GenericHealth>())
                 health->TakeDamage(m_damage);
         Explode();
-    } else if (layer == kGuardLayer) {
+    } else if (layer == kLayerShield) {
         Explode();
     }
 }
@@ -62,9 +51,4 @@ void EnemyKamikaze::Explode()
         if (Transform* placed = death->GetTransform(); placed && GetTransform())
             placed->SetWorldPosition(GetTransform()->GetWorldPositionCached());
     own->Destroy();
-}
-
-void EnemyKamikaze::OnDestroy()
-{
-    DestroyDetachedMoveTarget(m_moveTarget, GetGameObject());
 }

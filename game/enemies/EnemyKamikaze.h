@@ -1,25 +1,22 @@
 #pragma once
 // An enemy that flies straight at the object named "PlayerShip" and blows up on it. At start it
 // aims its LockOntoTarget at its "MoveTarget" descendant, which it detaches and keeps on the
-// player ship's position every early update, and sets its body moving forward at Speed (its own
-// frame). The first contact with the player ship (layer 1) deals Damage to the ship's
-// GenericHealth, when it has one, and explodes it; a guard (layer 7) explodes it without damage;
-// any other contact is flown through. Exploding places DeathPrefab where it was and destroys it,
-// once, however many contacts begin in the same pass. The detached move target goes with it.
+// player ship's position every early update (an EnemyMover), and sets its body moving forward at
+// Speed (its own frame). The first contact with the player ship (kLayerHull) deals Damage to the
+// ship's GenericHealth, when it has one, and explodes it; a shield (kLayerShield) explodes it
+// without damage; any other contact is flown through. Exploding places DeathPrefab where it was
+// and destroys it, once, however many contacts begin in the same pass. The detached move target
+// goes with it.
 #include <cstdint>
 
-#include "game/Gameplay.h"
+#include "game/enemies/EnemyMover.h"
 
-class EnemyKamikaze : public GameComponent<EnemyKamikaze, "EnemyKamikaze"> {
+class EnemyKamikaze : public GameComponent<EnemyKamikaze, "EnemyKamikaze", EnemyMover> {
 public:
-    static constexpr uint32_t kPlayerLayer = 1;
-    static constexpr uint32_t kGuardLayer = 7;
-
     static void RegisterProperties();
     void Start() override;
     void EarlyUpdate(float dt) override;
     void OnCollisionEnter(Collision3D* other) override;
-    void OnDestroy() override;
     void Explode();
 
     float m_speed = 10.0f;  // units per second
@@ -28,5 +25,4 @@ public:
 
 private:
     CompHandle<Transform> m_player;
-    CompHandle<Transform> m_moveTarget;
 };

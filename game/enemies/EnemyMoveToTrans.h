@@ -4,22 +4,16 @@
 // rigid body is driven forward along the ship's own heading at Speed, or stopped while the ship
 // is within one unit of the target. Without a target (or once it is gone) the move target and
 // the body are left as they are.
-#include "game/Gameplay.h"
+#include "game/enemies/EnemyMover.h"
 
-class LockOntoTarget;
-
-class EnemyMoveToTrans : public GameComponent<EnemyMoveToTrans, "EnemyMoveToTrans"> {
+class EnemyMoveToTrans : public GameComponent<EnemyMoveToTrans, "EnemyMoveToTrans", EnemyMover> {
 public:
     static constexpr float kStopDistanceSq = 1.0f;
 
     static void RegisterProperties();
-    void Start() override;
     void EarlyUpdate(float dt) override;
 
     float m_speed = 5.0f;  // units per second
     // The transform to head for, written directly by the components that direct the ship.
     CompHandle<Transform> m_target;
-
-private:
-    CompHandle<Transform> m_moveTarget;
 };

@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "game/behaviours/LockOntoTarget.h"
-#include "game/behaviours/TargetHandle.h"
-#include "game/enemies/EnemySteering.h"
-
 void EnemyOrbit::RegisterProperties()
 {
     AddProperty<&EnemyOrbit::m_radius>("Radius");
@@ -18,23 +14,17 @@ TW_REGISTER_COMPONENT(EnemyOrbit);
 void EnemyOrbit::Start()
 {
     const GameObject* player = FindObject("PlayerShip");
-    m_player = HandleOf(player ? player->GetTransform() : nullptr);
-    Transform* moveTarget = FindMoveTarget(GetTransform());
-    m_moveTarget = HandleOf(moveTarget);
-    if (LockOntoTarget* lock = GetComponent<LockOntoTarget>(); lock && moveTarget)
-        lock->m_target = m_moveTarget;
-    if (RigidBody* body = GetComponent<RigidBody>())
-        body->SetVelocity({0.0f, 0.0f, m_speed});
+    m_player = CompHandle(player ? player->GetTransform() : nullptr);
+    EnemyMover::Start();
+    DriveForward(m_speed);
     m_direction = static_cast<uint8_t>(Random::Next() & 1);
 }
 
 void EnemyOrbit::EarlyUpdate(float dt)
 {
-    Transform* moveTarget = LiveTransform(m_moveTarget);
-    if (!m_detached) {
-        if (moveTarget && moveTarget != GetTransform())
-            moveTarget->SetParent(nullptr);
-        m_detached = true;
+    if (!m_detachTried) {
+        DetachMoveTarget();
+        m_detachTried = true;
     }
     if (m_pushed) {
         m_pushTimer += dt;
@@ -44,9 +34,9 @@ void EnemyOrbit::EarlyUpdate(float dt)
         }
         return;
     }
-    const Transform* player = LiveTransform(m_player);
+    const Transform* player = m_player.Get();
     const Transform* own = GetTransform();
-    if (player && own && moveTarget) {
+    if (player && own) {
         const Vector3 p = player->GetWorldPositionCached();
         const Vector3 o = own->GetWorldPositionCached();
         const float dx = o.x - p.x;
@@ -60,7 +50,7 @@ void EnemyOrbit::EarlyUpdate(float dt)
         // no bearing, and the target stays where it is.
         if (length > 0.0f) {
             const float k = m_radius / length;
-            moveTarget->SetWorldPosition({p.x + k * (dx + wx), p.y, p.z + k * (dz + wz)});
+            PlaceMoveTarget({p.x + k * (dx + wx), p.y, p.z + k * (dz + wz)});
         }
     }
     if (m_changeDirectionInterval > 0.0f)
@@ -69,9 +59,4 @@ void EnemyOrbit::EarlyUpdate(float dt)
         m_directionTimer = 0.0f;
         m_direction = static_cast<uint8_t>(Random::Next() & 1);
     }
-}
-
-void EnemyOrbit::OnDestroy()
-{
-    DestroyDetachedMoveTarget(m_moveTarget, GetGameObject());
 }

@@ -10,16 +10,15 @@
 // when the player comes near. The move target is destroyed with the ship.
 #include <cstdint>
 
-#include "game/Gameplay.h"
+#include "game/enemies/EnemyMover.h"
 
-class EnemyOrbit : public GameComponent<EnemyOrbit, "EnemyOrbit"> {
+class EnemyOrbit : public GameComponent<EnemyOrbit, "EnemyOrbit", EnemyMover> {
 public:
     static constexpr float kPushHold = 1.0f;  // seconds
 
     static void RegisterProperties();
     void Start() override;
     void EarlyUpdate(float dt) override;
-    void OnDestroy() override;
 
     // Set by the ship's FlowField in every update in which it pushes the move target.
     void SetPushed() { m_pushed = true; }
@@ -33,10 +32,9 @@ public:
 
 private:
     CompHandle<Transform> m_player;
-    CompHandle<Transform> m_moveTarget;
     float m_directionTimer = 0.0f;
     uint8_t m_direction = 0;
-    bool m_detached = false;
+    bool m_detachTried = false;
     float m_pushTimer = 0.0f;
     bool m_pushed = false;
 };

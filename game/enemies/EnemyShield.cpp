@@ -12,12 +12,12 @@ void EnemyShield::Start()
 {
     const GameObject* cannon1 = FindBelow("Cannon1");
     const GameObject* cannon2 = FindBelow("Cannon2");
-    m_cannon1 = ComponentHandle<EnemyTurret>(cannon1 ? cannon1->GetComponent<EnemyTurret>() : nullptr);
-    m_cannon2 = ComponentHandle<EnemyTurret>(cannon2 ? cannon2->GetComponent<EnemyTurret>() : nullptr);
+    m_cannon1 = CompHandle<EnemyTurret>(cannon1 ? cannon1->GetComponent<EnemyTurret>() : nullptr);
+    m_cannon2 = CompHandle<EnemyTurret>(cannon2 ? cannon2->GetComponent<EnemyTurret>() : nullptr);
     const GameObject* shield = FindBelow("Shield");
     m_shield = ObjectHandle(shield);
-    m_fade = ComponentHandle<Effect_RendererFade>(shield ? shield->GetComponent<Effect_RendererFade>() : nullptr);
-    m_collider = ComponentHandle<Collision3D>(shield ? shield->GetCollision3D() : nullptr);
+    m_fade = CompHandle<Effect_RendererFade>(shield ? shield->GetComponent<Effect_RendererFade>() : nullptr);
+    m_collider = CompHandle<Collision3D>(shield ? shield->GetCollision3D() : nullptr);
 }
 
 void EnemyShield::Update(float dt)

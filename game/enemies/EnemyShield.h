@@ -28,11 +28,11 @@ private:
     // Raise (fade in, collider on) or lower (fade out, collider off); the phase timer restarts.
     void Switch(bool up);
 
-    ComponentHandle<EnemyTurret> m_cannon1;
-    ComponentHandle<EnemyTurret> m_cannon2;
+    CompHandle<EnemyTurret> m_cannon1;
+    CompHandle<EnemyTurret> m_cannon2;
     ObjectHandle m_shield;
-    ComponentHandle<Effect_RendererFade> m_fade;
-    ComponentHandle<Collision3D> m_collider;
+    CompHandle<Effect_RendererFade> m_fade;
+    CompHandle<Collision3D> m_collider;
     float m_timer = 0.0f;
     bool m_up = true;
 };

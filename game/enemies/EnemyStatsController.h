@@ -9,6 +9,3 @@ public:
     static void RegisterProperties() {}
     void Update(float dt) override;
 };
-
-// Queues the component's own object for destruction unless it is queued already.
-void DestroyOwnObject(const LogicComponent& component);

@@ -5,9 +5,7 @@
 #include <string>
 
 #include "engine/core/Path.h"
-#include "game/behaviours/TargetHandle.h"
 #include "game/behaviours/TargetPosition.h"
-#include "game/enemies/EnemySteering.h"
 
 namespace {
 
@@ -15,7 +13,7 @@ namespace {
 // missing default is not an error: a turret's prefab may name its own.
 int32_t DefaultTargetComputation()
 {
-    PrefabMgr& prefabs = PrefabMgr::Instance();
+    PrefabMgr& prefabs = GameplayComponent::Prefabs();
     const int32_t found = prefabs.FindIndex(EnemyTurret::kDefaultTargetComputation);
     if (found >= 0)
         return found;
@@ -50,22 +48,22 @@ TW_REGISTER_COMPONENT(EnemyTurret);
 void EnemyTurret::Start()
 {
     const GameObject* player = FindObject("PlayerShip");
-    m_player = HandleOf(player ? player->GetTransform() : nullptr);
+    m_player = CompHandle(player ? player->GetTransform() : nullptr);
     LockOntoTarget* ownAim = GetComponent<LockOntoTarget>();
-    m_ownAim = ComponentHandle<LockOntoTarget>(ownAim);
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_ownAim = CompHandle<LockOntoTarget>(ownAim);
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
     if (ownAim)
         ownAim->m_target = m_player;
 
     Transform* own = GetTransform();
     TransformSystem* transforms = Transforms();
     Transform* barrel = own && transforms ? transforms->FindByName(own, "Barrel") : nullptr;
-    m_barrel = HandleOf(barrel);
+    m_barrel = CompHandle(barrel);
     if (barrel)
         if (const GameObject* barrelObject = barrel->GetGameObject())
             if (LockOntoTarget* barrelAim = barrelObject->GetComponent<LockOntoTarget>())
                 barrelAim->m_target = m_player;
-    m_firePoint = HandleOf(barrel && transforms ? transforms->FindByName(barrel, "FirePoint") : nullptr);
+    m_firePoint = CompHandle(barrel && transforms ? transforms->FindByName(barrel, "FirePoint") : nullptr);
 
     if (std::fabs(m_startUpDelay) > 1.1920929e-7f)
         m_cooldownTimer = -m_startUpDelay;
@@ -114,9 +112,10 @@ void EnemyTurret::Update(float dt)
 
 bool EnemyTurret::IsPlayerInRange() const
 {
-    const Transform* player = LiveTransform(m_player);
+    const Transform* player = m_player.Get();
     const Transform* own = GetTransform();
-    return player && own && CachedDistanceSq(*own, *player) < m_range * m_range;
+    return player && own &&
+           Vector3DistanceSquared(own->GetWorldPositionCached(), player->GetWorldPositionCached()) < m_range * m_range;
 }
 
 bool EnemyTurret::AimAllows() const
@@ -137,10 +136,10 @@ void EnemyTurret::Fire()
         return;
     ++m_shotsFired;
     GameObject* shot = Instantiate(m_targetComputation);
-    if (!shot || !shot->m_alive)
+    if (!shot || !shot->IsAlive())
         return;
-    const Transform* muzzle = LiveTransform(m_firePoint);
-    const Transform* player = LiveTransform(m_player);
+    const Transform* muzzle = m_firePoint.Get();
+    const Transform* player = m_player.Get();
     if (TargetPosition* target = shot->GetComponent<TargetPosition>()) {
         if (muzzle) {
             target->m_launchPoint = muzzle->GetWorldPositionCached();

@@ -58,8 +58,8 @@ private:
     CompHandle<Transform> m_player;
     CompHandle<Transform> m_barrel;
     CompHandle<Transform> m_firePoint;
-    ComponentHandle<LockOntoTarget> m_ownAim;
-    ComponentHandle<Audio> m_audio;
+    CompHandle<LockOntoTarget> m_ownAim;
+    CompHandle<Audio> m_audio;
     int32_t m_state = kCooldown;
     float m_cooldownTimer = 0.0f;
     float m_shotTimer = 0.0f;

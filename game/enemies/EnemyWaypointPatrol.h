@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game/Gameplay.h"
+#include "game/enemies/EnemyMover.h"
 
-class EnemyWaypointPatrol : public GameComponent<EnemyWaypointPatrol, "EnemyWaypointPatrol"> {
+class EnemyWaypointPatrol : public GameComponent<EnemyWaypointPatrol, "EnemyWaypointPatrol", EnemyMover> {
 public:
     static void RegisterProperties();
     void Start() override;
@@ -26,9 +26,6 @@ public:
     float m_allowance = 1.0f;  // units
 
 private:
-    void PlaceMoveTarget(const Transform& waypoint) const;
-
     uint32_t m_counter = 0;
-    CompHandle<Transform> m_moveTarget;
     std::vector<CompHandle<Transform>> m_waypoints;
 };

@@ -1,6 +1,6 @@
 #include "game/enemies/Enemy_BasicShip.h"
 
-#include "game/enemies/EnemySteering.h"
+#include "game/enemies/EnemyOrbit.h"
 #include "game/enemies/EnemyWaypointPatrol.h"
 
 void Enemy_BasicShip::RegisterProperties()
@@ -13,17 +13,18 @@ TW_REGISTER_COMPONENT(Enemy_BasicShip);
 void Enemy_BasicShip::Start()
 {
     const GameObject* player = FindObject("PlayerShip");
-    m_player = HandleOf(player ? player->GetTransform() : nullptr);
+    m_player = CompHandle(player ? player->GetTransform() : nullptr);
 }
 
 void Enemy_BasicShip::Update(float)
 {
-    Transform* player = LiveTransform(m_player);
+    Transform* player = m_player.Get();
     Transform* own = GetTransform();
-    if (!player || !own || CachedDistanceSq(*own, *player) >= m_aggroRange * m_aggroRange)
+    if (!player || !own ||
+        Vector3DistanceSquared(own->GetWorldPositionCached(), player->GetWorldPositionCached()) >= m_aggroRange * m_aggroRange)
         return;
     if (EnemyWaypointPatrol* patrol = GetComponent<EnemyWaypointPatrol>())
         patrol->SetActive(false);
-    if (LogicComponent* orbit = LogicByName(GetGameObject(), kEnemyOrbitTypeName))
+    if (EnemyOrbit* orbit = GetComponent<EnemyOrbit>())
         orbit->SetActive(true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a patrolling enemy ship on the player: from the first update with the object named
 // "PlayerShip" within AggroRange (strictly), the ship's EnemyWaypointPatrol is switched off and
-// its orbiting mover (the component of type "EnemyOrbit") on, every update while in range;
+// its EnemyOrbit on, every update while in range;
 // nothing switches back when the player leaves.
 #include "game/Gameplay.h"
 

@@ -12,7 +12,7 @@ TW_REGISTER_COMPONENT(ExplosionProjectile);
 
 void ExplosionProjectile::OnCollisionEnter(Collision3D* other)
 {
-    if (!other || !IsActive() || other->GetMaskLayerValue() != kPlayerLayer)
+    if (!other || !IsActive() || other->GetMaskLayer() != kLayerHull)
         return;
     const GameObject* controllerObject = FindObject("ShieldController");
     const ShipShieldsController* shields =

@@ -8,7 +8,6 @@
 
 class ExplosionProjectile : public GameComponent<ExplosionProjectile, "ExplosionProjectile"> {
 public:
-    static constexpr uint32_t kPlayerLayer = 1;
 
     static void RegisterProperties();
     void OnCollisionEnter(Collision3D* other) override;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/behaviours/ContactRules.h"
+#include "game/common/ContactRules.h"
 #include "game/ship/GenericEffectStatus.h"
 #include "game/ship/GenericHealth.h"
 
@@ -40,7 +40,7 @@ void FireTrap::Start()
 {
     GameObject* lid = FindBelow(kLidName);
     Transform* lidTransform = lid ? lid->GetTransform() : nullptr;
-    m_lid = ComponentHandle<Transform>(lidTransform);
+    m_lid = CompHandle<Transform>(lidTransform);
     if (lidTransform)
         m_lidRest = lidTransform->GetPosition();
     else
@@ -55,8 +55,8 @@ void FireTrap::Start()
             ReportMissing(std::string("no particle system \"") + name + "\" below the lid");
         return particles;
     };
-    m_smoke = ComponentHandle<ParticleSystem>(particlesBelowLid(kSmokeName));
-    m_fire = ComponentHandle<ParticleSystem>(particlesBelowLid(kFireName));
+    m_smoke = CompHandle<ParticleSystem>(particlesBelowLid(kSmokeName));
+    m_fire = CompHandle<ParticleSystem>(particlesBelowLid(kFireName));
     Enter(kIdle);
     m_state = kIdle;
     m_step = StepOf(kIdle);

@@ -65,9 +65,9 @@ private:
 
     State m_state = kIdle;
     Step m_step = &FireTrap::StepIdle;
-    ComponentHandle<Transform> m_lid;
-    ComponentHandle<ParticleSystem> m_smoke;
-    ComponentHandle<ParticleSystem> m_fire;
+    CompHandle<Transform> m_lid;
+    CompHandle<ParticleSystem> m_smoke;
+    CompHandle<ParticleSystem> m_fire;
     Vector3 m_lidRest{};
     float m_idleTimer = 0.0f;
     float m_chargeTimer = 0.0f;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/enemies/EnemyOrbit.h"
-#include "game/enemies/EnemySteering.h"
 
 TW_REGISTER_COMPONENT(FlowField);
 
@@ -15,12 +14,12 @@ void FlowField::Start()
         return;
     m_radius = own->GetScale().x;
     if (GameObject* ship = own->GetParentObject())
-        m_moveTarget = HandleOf(FindMoveTarget(ship->GetTransform()));
+        m_moveTarget = CompHandle(EnemyMover::FindMoveTarget(ship->GetTransform()));
 }
 
 void FlowField::Update(float)
 {
-    Transform* moveTarget = LiveTransform(m_moveTarget);
+    Transform* moveTarget = m_moveTarget.Get();
     Transform* own = GetTransform();
     const GameObject* object = GetGameObject();
     const Collision3D* sensor = object ? object->GetEngineComponent<Collision3D>() : nullptr;

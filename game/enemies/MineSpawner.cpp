@@ -14,9 +14,9 @@ void MineSpawner::Start()
     const Transform* own = GetTransform();
     Transform* child = own ? own->GetFirstChild() : nullptr;
     const GameObject* body = child ? child->GetGameObject() : nullptr;
-    m_body = ComponentHandle<Transform>(child);
-    m_bodyRenderer = ComponentHandle<Renderer>(body ? body->GetRenderer() : nullptr);
-    m_bodyRigidBody = ComponentHandle<RigidBody>(body ? body->GetRigidBody() : nullptr);
+    m_body = CompHandle<Transform>(child);
+    m_bodyRenderer = CompHandle<Renderer>(body ? body->GetRenderer() : nullptr);
+    m_bodyRigidBody = CompHandle<RigidBody>(body ? body->GetRigidBody() : nullptr);
     m_checking = true;
     m_timer = 0.0f;
     if (!body)

@@ -23,9 +23,9 @@ public:
     float m_checkDuration = 0.1f;
 
 private:
-    ComponentHandle<Renderer> m_bodyRenderer;
-    ComponentHandle<RigidBody> m_bodyRigidBody;
-    ComponentHandle<Transform> m_body;
+    CompHandle<Renderer> m_bodyRenderer;
+    CompHandle<RigidBody> m_bodyRigidBody;
+    CompHandle<Transform> m_body;
     bool m_checking = true;
     float m_timer = 0.0f;
 };

@@ -21,7 +21,7 @@ TW_REGISTER_COMPONENT(NavalMine);
 void NavalMine::Start()
 {
     Renderer* renderer = GetComponent<Renderer>();
-    m_renderer = ComponentHandle<Renderer>(renderer);
+    m_renderer = CompHandle<Renderer>(renderer);
     if (renderer) {
         Color colour = renderer->GetColor();
         colour.a = 0.0f;
@@ -61,11 +61,11 @@ void NavalMine::React(Collision3D* other)
     const float d2 = SquaredDistanceToBox(*other, own->GetWorldPosition());
     const int32_t layer = other->GetMaskLayer();
     if (m_triggerAOE * m_triggerAOE >= d2) {
-        if (layer == kPlayerLayer || layer == kEnemyLayer)
+        if (layer == kLayerHull || layer == kLayerEnemy)
             Explode();
         return;
     }
-    if (layer == kPlayerLayer)
+    if (layer == kLayerHull)
         FadeTowards(std::sqrt(d2));
 }
 

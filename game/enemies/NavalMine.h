@@ -15,8 +15,6 @@
 
 class NavalMine : public GameComponent<NavalMine, "NavalMine"> {
 public:
-    static constexpr int32_t kPlayerLayer = 1;
-    static constexpr int32_t kEnemyLayer = 3;
 
     static void RegisterProperties();
     void Start() override;
@@ -40,6 +38,6 @@ public:
 private:
     void FadeTowards(float distance);
 
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
     bool m_exploded = false;
 };

@@ -1,6 +1,6 @@
 #include "game/enemies/ObjectKnockBack.h"
 
-#include "game/behaviours/ContactRules.h"
+#include "game/common/ContactRules.h"
 #include "game/ship/GenericEffectStatus.h"
 #include "game/ship/GenericHealth.h"
 

@@ -13,7 +13,7 @@ TW_REGISTER_COMPONENT(ProjectileCannonball);
 void ProjectileCannonball::Start()
 {
     if (!GetGameObject()->GetRigidBody())
-        m_own = ComponentHandle<Transform>(GetTransform());
+        m_own = CompHandle<Transform>(GetTransform());
 }
 
 void ProjectileCannonball::Update(float dt)
@@ -29,6 +29,6 @@ void ProjectileCannonball::Update(float dt)
 
 void ProjectileCannonball::OnCollisionEnter(Collision3D* other)
 {
-    if (other && other->GetMaskLayer() == 3)
+    if (other && other->GetMaskLayer() == kLayerEnemy)
         GetGameObject()->Destroy();
 }

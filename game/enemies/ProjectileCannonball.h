@@ -17,5 +17,5 @@ public:
     float m_speed = 0.0f;
 
 private:
-    ComponentHandle<Transform> m_own;  // null when the object has a RigidBody
+    CompHandle<Transform> m_own;  // null when the object has a RigidBody
 };

@@ -56,7 +56,7 @@ void ProjectileMissile::EnterState()
 
 void ProjectileMissile::Start()
 {
-    m_body = ComponentHandle<RigidBody>(GetGameObject()->GetRigidBody());
+    m_body = CompHandle<RigidBody>(GetGameObject()->GetRigidBody());
     EnterState();
 }
 
@@ -124,12 +124,12 @@ void ProjectileMissile::Update(float dt)
 
 void ProjectileMissile::OnCollisionStay(Collision3D* other)
 {
-    if (other && m_state == kAboveShip && other->GetMaskLayer() == 1 && m_shipCounter < UINT8_MAX)
+    if (other && m_state == kAboveShip && other->GetMaskLayer() == kLayerHull && m_shipCounter < UINT8_MAX)
         ++m_shipCounter;
 }
 
 void ProjectileMissile::OnCollisionEnter(Collision3D* other)
 {
-    if (other && other->GetMaskLayer() == 3 && other->GetGameObject()->GetComponent<GenericHealth>())
+    if (other && other->GetMaskLayer() == kLayerEnemy && other->GetGameObject()->GetComponent<GenericHealth>())
         GetGameObject()->Destroy();
 }

@@ -47,5 +47,5 @@ public:
 private:
     void TipOver(float dt);
 
-    ComponentHandle<RigidBody> m_body;
+    CompHandle<RigidBody> m_body;
 };

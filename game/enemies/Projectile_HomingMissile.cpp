@@ -19,11 +19,11 @@ TW_REGISTER_COMPONENT(Projectile_HomingMissile);
 
 void Projectile_HomingMissile::Start()
 {
-    m_own = ComponentHandle<Transform>(GetTransform());
+    m_own = CompHandle<Transform>(GetTransform());
     RigidBody* body = GetGameObject()->GetRigidBody();
-    m_body = ComponentHandle<RigidBody>(body);
+    m_body = CompHandle<RigidBody>(body);
     LockOntoTarget* lock = GetComponent<LockOntoTarget>();
-    m_lock = ComponentHandle<LockOntoTarget>(lock);
+    m_lock = CompHandle<LockOntoTarget>(lock);
     if (lock) {
         lock->SetTarget(ObjectHandle(FindObject("PlayerShip")));
         lock->SetActive(false);
@@ -59,12 +59,12 @@ void Projectile_HomingMissile::OnCollisionEnter(Collision3D* other)
             SpawnFeedbackAndDestroy(m_onGuardFeedback);
             return;
         }
-    if (other->GetMaskLayer() != 1)
+    if (other->GetMaskLayer() != kLayerHull)
         return;
     SpawnFeedbackAndDestroy(m_onHitFeedback);
     if (GenericHealth* health = other->GetGameObject()->GetComponent<GenericHealth>()) {
         health->TakeDamage(m_damage);
-        QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(m_onHitEventStr)));
+        QueueLevelEvent(LEVEL_EVENT_END, m_onHitEventStr);
     }
 }
 

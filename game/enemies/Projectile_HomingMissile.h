@@ -32,9 +32,9 @@ public:
     std::string m_onHitEventStr;
 
 private:
-    ComponentHandle<Transform> m_own;
-    ComponentHandle<RigidBody> m_body;
-    ComponentHandle<LockOntoTarget> m_lock;
+    CompHandle<Transform> m_own;
+    CompHandle<RigidBody> m_body;
+    CompHandle<LockOntoTarget> m_lock;
     float m_startUpTimer = 0.0f;
     float m_lifeTimer = 0.0f;
     uint8_t m_homing = 0;

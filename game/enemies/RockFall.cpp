@@ -31,7 +31,7 @@ void RockFall::Start()
     if (!body)
         return;
     body->SetActive(true);
-    m_body = CompHandle<RigidBody>::FromComponent(body);
+    m_body = CompHandle<RigidBody>(body);
     const float z = DrawSpin(m_angularMinMax);
     const float y = DrawSpin(m_angularMinMax);
     const float x = DrawSpin(m_angularMinMax);

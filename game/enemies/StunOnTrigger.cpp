@@ -1,6 +1,6 @@
 #include "game/enemies/StunOnTrigger.h"
 
-#include "game/behaviours/ContactRules.h"
+#include "game/common/ContactRules.h"
 #include "game/ship/GenericEffectStatus.h"
 
 void StunOnTrigger::RegisterProperties()

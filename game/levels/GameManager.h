@@ -9,13 +9,35 @@
 class GameManager : public GameComponent<GameManager, "GameManager"> {
 public:
     struct LayerPair {
-        int32_t a, b;
+        CollisionLayer a, b;
     };
     // The game's layer pairs, in the order they are enabled.
     static constexpr LayerPair kLayerPairs[] = {
-        {0, 0},  {1, 4},   {3, 2},   {5, 5},   {1, 3},   {3, 3},  {3, 9},   {1, 6},  {3, 6},
-        {2, 6},  {4, 6},   {4, 7},   {1, 8},   {3, 8},   {8, 8},  {14, 11}, {14, 2}, {10, 2},
-        {10, 4}, {10, 11}, {3, 11},  {12, 3},  {12, 1},  {13, 12}, {15, 2},
+        {kLayerDefault, kLayerDefault},
+        {kLayerHull, kLayerEnemyShot},
+        {kLayerEnemy, kLayerShipShot},
+        {kLayerPlatform, kLayerPlatform},
+        {kLayerHull, kLayerEnemy},
+        {kLayerEnemy, kLayerEnemy},
+        {kLayerEnemy, kLayerTargeting},
+        {kLayerHull, kLayerHazard},
+        {kLayerEnemy, kLayerHazard},
+        {kLayerShipShot, kLayerHazard},
+        {kLayerEnemyShot, kLayerHazard},
+        {kLayerEnemyShot, kLayerShield},
+        {kLayerHull, kLayerSpawnCheck},
+        {kLayerEnemy, kLayerSpawnCheck},
+        {kLayerSpawnCheck, kLayerSpawnCheck},
+        {kLayerExposedHull, kLayerCollisionSphere},
+        {kLayerExposedHull, kLayerShipShot},
+        {kLayerDestructible, kLayerShipShot},
+        {kLayerDestructible, kLayerEnemyShot},
+        {kLayerDestructible, kLayerCollisionSphere},
+        {kLayerEnemy, kLayerCollisionSphere},
+        {kLayerMine, kLayerEnemy},
+        {kLayerMine, kLayerHull},
+        {kLayerScanner, kLayerMine},
+        {kLayerShellGuard, kLayerShipShot},
     };
 
     void Start() override;

@@ -9,15 +9,21 @@
 #include "engine/gui/GUIImage.h"
 #include "engine/gui/GUIScreen.h"
 #include "game/enemies/EnemyEngageController.h"
-#include "game/enemies/EnemySteering.h"
 #include "game/enemies/PlayerEngageController.h"
+#include "game/levels/SaveFolder.h"
 
 namespace {
 
-// The arena's partners that are reached by type name and published property only.
+// The arena's partners that are reached by type name and published property only (their classes
+// are not in the game yet).
 constexpr const char* kPlacerType = "DMController";
 constexpr const char* kCharacterType = "CharacterController";
 constexpr const char* kWeaponType = "WeaponController";
+
+LogicComponent* PartnerOf(const GameObject* object, const char* typeName)
+{
+    return object ? object->GetLogicComponent(HashName(typeName)) : nullptr;
+}
 
 // Writes a published property of a component from its text form, by the property's name;
 // nothing when the component is null or publishes no such property.
@@ -63,15 +69,22 @@ TW_REGISTER_COMPONENT(LevelManager);
 
 void LevelManager::Start()
 {
+    // A level with the pause menu leaves through it (its Quit asks first); Escape is its key.
+    m_escapeQuits = !RunningSceneCarriesLevelInterface();
     if (Collision3DSystem* collisions = Collisions()) {
-        for (const auto& [a, b] : {std::pair{0, 0}, {1, 4}, {3, 2}, {5, 5}, {1, 3}, {3, 3}})
+        for (const auto& [a, b] : {std::pair{kLayerDefault, kLayerDefault},
+                                   {kLayerHull, kLayerEnemyShot},
+                                   {kLayerEnemy, kLayerShipShot},
+                                   {kLayerPlatform, kLayerPlatform},
+                                   {kLayerHull, kLayerEnemy},
+                                   {kLayerEnemy, kLayerEnemy}})
             collisions->EnableLayerPair(a, b);
     }
 
     LogicComponent* placer = nullptr;
     if (const GameObject* dm = FindObject("DM")) {
-        m_placer = HandleOf(dm->GetTransform());
-        placer = LogicByName(dm, kPlacerType);
+        m_placer = CompHandle(dm->GetTransform());
+        placer = PartnerOf(dm, kPlacerType);
     }
 
     GameObject* startTile = nullptr;
@@ -92,11 +105,11 @@ void LevelManager::Start()
             // Lifted to 2 above where the prefab put it, in the start tile's frame.
             const Vector3 world = t->GetWorldPositionCached();
             t->SetWorldPosition({world.x, 2.0f, world.z});
-            LogicComponent* character = LogicByName(player, kCharacterType);
+            LogicComponent* character = PartnerOf(player, kCharacterType);
             SetPropertyText(character, "MoveInput", "KEYBOARD_IJKL");
             SetPropertyText(character, "JumpBtn", "\\");
             SetPropertyText(character, "PlayerIndex", "1");
-            LogicComponent* weapon = LogicByName(player, kWeaponType);
+            LogicComponent* weapon = PartnerOf(player, kWeaponType);
             SetPropertyText(weapon, "AttackButton", "ENTER");
             SetPropertyText(weapon, "PlayerIndex", "1");
             SetPropertyText(placer, "MoveInput", "KEYBOARD_WASD");
@@ -109,8 +122,8 @@ void LevelManager::Start()
         if (!pads.Connected(pad))
             continue;
         if (GameObject* player = MakePlayer(pad, startTile)) {
-            SetPropertyText(LogicByName(player, kCharacterType), "PlayerIndex", std::to_string(pad));
-            SetPropertyText(LogicByName(player, kWeaponType), "PlayerIndex", std::to_string(pad));
+            SetPropertyText(PartnerOf(player, kCharacterType), "PlayerIndex", std::to_string(pad));
+            SetPropertyText(PartnerOf(player, kWeaponType), "PlayerIndex", std::to_string(pad));
         }
     }
 
@@ -118,9 +131,9 @@ void LevelManager::Start()
     // calls into their classes, which the game does not have yet; the published settings above
     // reach them by name already.
     if (const GameObject* camera = Instantiate(m_cameraPrefab))
-        m_camera = HandleOf(camera->GetTransform());
+        m_camera = CompHandle(camera->GetTransform());
     if (const GameObject* capture = Instantiate(m_capturePtPrefab))
-        m_capturePoint = HandleOf(capture->GetTransform());
+        m_capturePoint = CompHandle(capture->GetTransform());
     MakeScreenImages();
 }
 
@@ -133,7 +146,7 @@ GameObject* LevelManager::MakePlayer(int32_t number, GameObject* startTile)
     ++m_playerCount;
     if (startTile)
         t->SetParentObject(startTile);
-    m_players.push_back({HandleOf(t), number, {}});
+    m_players.push_back({CompHandle(t), number, {}});
     m_players.back().aggro.reserve(m_enemies.capacity());
     if (PlayerEngageController* engage = player->GetComponent<PlayerEngageController>())
         engage->m_playerNumber = number;
@@ -152,7 +165,8 @@ void LevelManager::MakeScreenImages()
 
 void LevelManager::Update(float dt)
 {
-    if (Input().DevicePressed(kInputKey, kEscapeKey, 0))
+    PruneEnemies();
+    if (m_escapeQuits && Input().DevicePressed(kInputKey, kEscapeKey, 0))
         m_fadeSpeed = kFadeSpeed;
     if (m_fadeSpeed != 0.0f) {
         m_fadeAlpha += m_fadeSpeed * dt;
@@ -171,7 +185,7 @@ void LevelManager::Update(float dt)
         m_quitTimer -= dt;
         if (m_quitTimer <= 0.0f) {
             m_quitTimer = 0.0f;
-            Engine::Instance().Quit();
+            QuitEngine();
         }
     }
 }
@@ -189,15 +203,15 @@ ObjectHandle LevelManager::SpawnEnemy(int32_t prefab)
     GameObject* enemy = Instantiate(prefab);
     if (!enemy || !enemy->GetTransform())
         return {};
-    m_enemies.push_back(HandleOf(enemy->GetTransform()));
+    m_enemies.push_back(CompHandle(enemy->GetTransform()));
     return ObjectHandle(enemy);
 }
 
 bool LevelManager::IsWithinRange(const CompHandle<Transform>& a, const CompHandle<Transform>& b, float range)
 {
-    const Transform* ta = LiveTransform(a);
-    const Transform* tb = LiveTransform(b);
-    return ta && tb && CachedDistanceSq(*ta, *tb) < range * range;
+    const Transform* ta = a.Get();
+    const Transform* tb = b.Get();
+    return ta && tb && Vector3DistanceSquared(ta->GetWorldPositionCached(), tb->GetWorldPositionCached()) < range * range;
 }
 
 LevelManager::Player* LevelManager::FindPlayer(int32_t number)
@@ -222,12 +236,13 @@ const std::vector<CompHandle<Transform>>& LevelManager::AggroList(int32_t player
 PlayerEngageController* LevelManager::TauntNearbyEnemies(int32_t player)
 {
     const Player* p = FindPlayer(player);
-    const Transform* pt = p ? LiveTransform(p->transform) : nullptr;
+    const Transform* pt = p ? p->transform.Get() : nullptr;
     PlayerEngageController* engage = pt ? pt->GetGameObject()->GetComponent<PlayerEngageController>() : nullptr;
     if (!engage)
         return nullptr;
+    PruneEnemies();
     for (const CompHandle<Transform>& handle : m_enemies) {
-        const Transform* et = LiveTransform(handle);
+        const Transform* et = handle.Get();
         if (!et || !IsWithinRange(p->transform, handle, engage->m_tauntRange))
             continue;
         EnemyEngageController* enemy = et->GetGameObject()->GetComponent<EnemyEngageController>();
@@ -248,6 +263,7 @@ void LevelManager::AssignAggroSlots(int32_t player, int32_t maxCount)
     Player* p = FindPlayer(player);
     if (!p)
         return;
+    PruneEnemies();
     // The order is kept in a member, so a frame that assigns slots allocates nothing once it has
     // room for every enemy.
     std::vector<std::size_t>& order = m_aggroOrder;
@@ -257,7 +273,7 @@ void LevelManager::AssignAggroSlots(int32_t player, int32_t maxCount)
     for (const std::size_t i : order) {
         if (static_cast<int64_t>(p->aggro.size()) >= maxCount)
             return;
-        const Transform* et = LiveTransform(m_enemies[i]);
+        const Transform* et = m_enemies[i].Get();
         EnemyEngageController* enemy = et ? et->GetGameObject()->GetComponent<EnemyEngageController>() : nullptr;
         if (!enemy || enemy->State() != EnemyEngageController::kWait || enemy->m_playerNumber != player)
             continue;
@@ -276,7 +292,7 @@ int32_t LevelManager::JoinPlayer(const Transform* player)
 {
     if (!player)
         return 0;
-    const CompHandle<Transform> handle = HandleOf(player);
+    const CompHandle<Transform> handle = CompHandle(player);
     int32_t highest = 0;
     for (const Player& p : m_players) {
         if (p.transform == handle)
@@ -288,9 +304,20 @@ int32_t LevelManager::JoinPlayer(const Transform* player)
     return highest + 1;
 }
 
+const std::vector<CompHandle<Transform>>& LevelManager::Enemies()
+{
+    PruneEnemies();
+    return m_enemies;
+}
+
+void LevelManager::PruneEnemies()
+{
+    std::erase_if(m_enemies, [](const CompHandle<Transform>& enemy) { return !enemy.Get(); });
+}
+
 void LevelManager::JoinEnemy(const Transform* enemy)
 {
-    const CompHandle<Transform> handle = HandleOf(enemy);
+    const CompHandle<Transform> handle = CompHandle(enemy);
     if (enemy && std::find(m_enemies.begin(), m_enemies.end(), handle) == m_enemies.end()) {
         m_enemies.push_back(handle);
         // Room for the frames that assign slots: each player's slots and the shuffled order can

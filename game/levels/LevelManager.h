@@ -6,10 +6,11 @@
 // keyboard player, number 1, when pad 0 is not connected; one per connected pad 1 to 3, numbered
 // by its slot) from PlayerPrefab below the start tile with their bindings, the camera and the
 // capture point, and puts a hidden full-screen fade and a title banner on screen. Escape fades to
-// black over five seconds and ends the program three seconds after.
+// black over five seconds and ends the program three seconds after, unless the level has the pause
+// menu (SaveFolder.h): there Escape pauses, and the menu's Quit Game asks before it ends the game.
 //
-// While the level runs it keeps the players and the enemies, and the attack slots each player
-// hands out: players taunt the idle enemies near them, and each player lets at most a given
+// While the level runs it keeps the players and the enemies (only those alive: one that is gone
+// leaves the list), and the attack slots each player hands out: players taunt the idle enemies near them, and each player lets at most a given
 // number of the enemies waiting for it attack at once. A player ship or an enemy placed in the
 // scene itself (not made here or through SpawnEnemy) joins through its engagement controller.
 // Players are found by their number (the first entry with it).
@@ -52,7 +53,8 @@ public:
     // An enemy that joins by itself, listed once.
     void JoinEnemy(const Transform* enemy);
 
-    const std::vector<CompHandle<Transform>>& Enemies() const { return m_enemies; }
+    // The enemies alive now, in the order they were listed.
+    const std::vector<CompHandle<Transform>>& Enemies();
     // The player's attack list; empty for an unknown number.
     const std::vector<CompHandle<Transform>>& AggroList(int32_t player) const;
     uint32_t PlayerCount() const { return m_playerCount; }
@@ -77,12 +79,15 @@ private:
     // A player from the prefab below the start tile, numbered and listed; null when none results.
     GameObject* MakePlayer(int32_t number, GameObject* startTile);
     void MakeScreenImages();
+    // Drops the enemies that are gone.
+    void PruneEnemies();
 
     GUIElementRef m_fade;
     GUIElementRef m_banner;
     float m_fadeAlpha = 0.0f;
     float m_fadeSpeed = 0.0f;
     float m_quitTimer = 0.0f;
+    bool m_escapeQuits = true;
     CompHandle<Transform> m_placer;
     CompHandle<Transform> m_camera;
     CompHandle<Transform> m_capturePoint;

@@ -11,7 +11,7 @@ void PigeonManager::Start()
 void PigeonManager::QueueSpawn(int32_t prefab, const Vector3& position, const Vector3& scale, const Vector3& rotation)
 {
     if (m_received == 0)
-        QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData("First Blood")));
+        QueueLevelEvent(LEVEL_EVENT_END, "First Blood");
     m_queue.push_back({prefab, position, scale, rotation});
     ++m_received;
 }

@@ -5,7 +5,10 @@
 #include "engine/core/DirectoryMgr.h"
 #include "engine/core/GameplayComponent.h"
 #include "engine/core/Path.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HashName.h"
 #include "engine/core/SceneMgr.h"
+#include "engine/core/SceneReader.h"
 
 std::string SaveStudioFolder()
 {
@@ -32,4 +35,16 @@ bool IsSavedSceneName(std::string_view name)
         if (IsPathSeparator(c))
             return false;
     return SceneFileExists(kSceneFolder + std::string(name));
+}
+
+bool IsContinuableScene(std::string_view name)
+{
+    return IsSavedSceneName(name) &&
+           SceneReader::SceneFileHasComponent(kSceneFolder + std::string(name), HashName(kLevelInterfaceType));
+}
+
+bool RunningSceneCarriesLevelInterface()
+{
+    const GameObject* menu = FindGameObject("UI_PauseMenu");
+    return menu && menu->GetLogicComponent(HashName(kLevelInterfaceType)) != nullptr;
 }

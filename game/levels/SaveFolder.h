@@ -5,7 +5,8 @@
 // A save file is <documents>\QuendryStudios\<folder>\<file>, the documents folder being the one
 // DirectoryMgr gives ($XDG_DATA_HOME, else ~/.local/share). Its one entry names a scene file to
 // continue from, which is used as part of a scene path: the value is taken only when it is a bare
-// file name ending in ".scn" (no separator, no "..") of a scene under Assets/Scenes.
+// file name ending in ".scn" (no separator, no "..") of a scene under Assets/Scenes; and only a
+// scene with the level interface (a pause menu the player can leave by) is progress.
 #include <string>
 #include <string_view>
 
@@ -23,3 +24,14 @@ void ReportNoDocumentsFolder(const GameplayComponent& component);
 
 // Whether the text is a bare scene file name of the game's scenes (see above).
 bool IsSavedSceneName(std::string_view name);
+
+// The component type that makes a scene one a player can leave: the pause menu of the level
+// interface, with its lost and won prompts. Only such a scene is progress to continue from.
+inline constexpr const char* kLevelInterfaceType = "PauseMenuMgr";
+
+// Whether the text names a scene to continue from: a saved scene name (IsSavedSceneName) whose
+// scene carries the level interface.
+bool IsContinuableScene(std::string_view name);
+// Whether the running scene carries the level interface (the object "UI_PauseMenu" with its
+// pause menu).
+bool RunningSceneCarriesLevelInterface();

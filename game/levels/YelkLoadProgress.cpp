@@ -27,8 +27,11 @@ void YelkLoadProgress::Start()
         ReportNoDocumentsFolder(*this);
         return;
     }
+    // A save killed mid-write left its temporary file: the start clears those away.
+    const std::string path = ToNativePath(studio + m_folderName + "\\" + m_fileName);
+    SettingsFile::RemoveStaleTemporaries(path);
     // A missing file is no progress yet; one that is not a settings text reports itself.
-    const SettingsFile file(ToNativePath(studio + m_folderName + "\\" + m_fileName));
+    const SettingsFile file(path);
     if (!file.Loaded())
         return;
     const SettingsSection* section = file.FindSection(m_loadCategory);

@@ -4,7 +4,8 @@
 // entry, or an empty value, stores nothing, so the key keeps what it held. The value names a scene
 // to continue from: one that is not a bare scene file name of the game's scenes (SaveFolder.h) is
 // not taken, with one stderr line naming the file. Nothing happens unless KeyName and FileName are
-// both set.
+// both set. First the temporary files that a save killed mid-write left beside the file are
+// removed (SettingsFile::RemoveStaleTemporaries): the game's start cleans up after such a save.
 #include <string>
 
 #include "game/Gameplay.h"

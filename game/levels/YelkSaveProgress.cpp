@@ -23,6 +23,18 @@ void YelkSaveProgress::Start()
 {
     if (m_keyName.empty() || m_sceneName.empty())
         return;
+    // Progress is only what a player can come back to and leave again: a level with its pause
+    // menu, saved from such a level.
+    if (!RunningSceneCarriesLevelInterface()) {
+        std::fprintf(stderr, "%s: this scene has no pause menu (\"UI_PauseMenu\"), so it saves no progress\n",
+                     Describe().c_str());
+        return;
+    }
+    if (!IsContinuableScene(m_sceneName)) {
+        std::fprintf(stderr, "%s: \"%s\" is not a level with a pause menu; no progress is saved\n", Describe().c_str(),
+                     m_sceneName.c_str());
+        return;
+    }
     PersistentStore::Instance().SetString(m_keyName, m_sceneName);
     if (!m_fileName.empty())
         WriteSaveFile();
@@ -36,7 +48,7 @@ void YelkSaveProgress::WriteSaveFile() const
         return;
     }
     // The studio folder, then the game's folder under it.
-    DirectoryMgr& dirs = DirectoryMgr::Instance();
+    DirectoryMgr& dirs = Directories();
     const std::string folder = studio + m_folderName + "\\";
     for (const std::string& level : {studio, folder}) {
         dirs.SetPath(level);

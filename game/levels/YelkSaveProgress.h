@@ -12,6 +12,10 @@
 // The file is replaced atomically (SettingsFile::WriteSections): a crash or a full disk during the
 // save leaves the previous file whole. A save that cannot be made says so in one stderr line; the
 // store holds the value anyway. Nothing happens unless KeyName and SceneName are both set.
+//
+// Only a scene a player can leave saves progress: the running scene and the scene SceneName names
+// must both carry the level interface (SaveFolder.h: the pause menu with its lost and won
+// prompts). Otherwise nothing is stored or written, with one stderr line.
 #include <string>
 
 #include "game/Gameplay.h"

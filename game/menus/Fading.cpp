@@ -15,7 +15,7 @@ TW_REGISTER_COMPONENT(Fading);
 
 void Fading::Start()
 {
-    m_renderer = ComponentHandle<Renderer>(GetComponent<Renderer>());
+    m_renderer = CompHandle<Renderer>(GetComponent<Renderer>());
 }
 
 void Fading::Update(float dt)

@@ -26,5 +26,5 @@ public:
 private:
     float m_elapsed = 0.0f;
     float m_alpha = 0.0f;
-    ComponentHandle<Renderer> m_renderer;
+    CompHandle<Renderer> m_renderer;
 };

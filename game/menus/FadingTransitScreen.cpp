@@ -15,8 +15,8 @@ TW_REGISTER_COMPONENT(FadingTransitScreen);
 
 void FadingTransitScreen::Start()
 {
-    m_blackOverlay = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("BlackOverlay"));
-    m_loadOverlay = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("LoadOverlay"));
+    m_blackOverlay = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("BlackOverlay"));
+    m_loadOverlay = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("LoadOverlay"));
     if (m_fadeOutOnAwake)
         StartReveal();
 }

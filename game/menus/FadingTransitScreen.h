@@ -30,6 +30,6 @@ private:
 
     bool m_revealing = false;
     float m_rate = 0.0f;
-    ComponentHandle<GUIImageComp> m_blackOverlay;
-    ComponentHandle<GUIImageComp> m_loadOverlay;
+    CompHandle<GUIImageComp> m_blackOverlay;
+    CompHandle<GUIImageComp> m_loadOverlay;
 };

@@ -17,20 +17,12 @@ void Apply()
     // Pausing: the engine first, then the sound; resuming in the reverse order.
     if (paused) {
         SetSystemsPaused(true);
-        if (AudioSystem* audio = AudioSystem::Instance())
+        if (AudioSystem* audio = GameplayComponent::AudioSys())
             audio->SetPaused(true);
     } else {
-        if (AudioSystem* audio = AudioSystem::Instance())
+        if (AudioSystem* audio = GameplayComponent::AudioSys())
             audio->SetPaused(false);
         SetSystemsPaused(false);
-    }
-}
-
-void Raise(const char* text)
-{
-    if (EventSystem* events = EventSystem::Instance()) {
-        const LevelEventType event(kFocusEventId, new LevelEventData(text));
-        events->Dispatch(event);
     }
 }
 
@@ -50,7 +42,7 @@ void ReleaseAll()
 {
     g_holders = 0;
     if (EnginePaused()) {
-        if (AudioSystem* audio = AudioSystem::Instance())
+        if (AudioSystem* audio = GameplayComponent::AudioSys())
             audio->SetPaused(false);
         SetSystemsPaused(false);
     }
@@ -58,16 +50,16 @@ void ReleaseAll()
 
 bool EnginePaused()
 {
-    const LogicSystem* logic = LogicSystem::Instance();
+    const LogicSystem* logic = GameplayComponent::Logic();
     return logic && logic->IsPaused();
 }
 
 void DispatchFocusEvent(bool active)
 {
     if (!active && !IsHeld(kFocus))
-        Raise("T");
+        DispatchLevelEvent(kFocusChangeEvent, "T");
     else if (active && IsHeld(kFocus))
-        Raise("F");
+        DispatchLevelEvent(kFocusChangeEvent, "F");
 }
 
 void ListenForFocus(bool listen)

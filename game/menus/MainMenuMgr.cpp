@@ -41,7 +41,7 @@ bool Muted(SoundChannelGroup* group)
 // The images this component makes are all GUIImages.
 GUIImage* ResolveImage(const GUIElementRef& ref)
 {
-    GUIMgr* gui = GUIMgr::Instance();
+    GUIMgr* gui = GameplayComponent::GUI();
     return gui ? static_cast<GUIImage*>(gui->Resolve(ref)) : nullptr;
 }
 
@@ -56,7 +56,7 @@ void MainMenuMgr::RegisterProperties()
 
 TW_REGISTER_COMPONENT(MainMenuMgr);
 
-GUIImage* MainMenuMgr::MakeImage(const char* texture, const Vector2& ratio, const Vector2& pixels, float alpha,
+GUIImage* MainMenuMgr::MakeImage(const char* texture, const Vector2& ratio, const Vector2& size, float alpha,
                                  int32_t zOrder)
 {
     GUIMgr* gui = GUI();
@@ -64,8 +64,8 @@ GUIImage* MainMenuMgr::MakeImage(const char* texture, const Vector2& ratio, cons
     gui->AddElement(image);
     image->SetTexture(texture);
     image->SetPosition(ratio);
-    image->SetScale(Vector2{0.0f, 0.0f});
-    image->SetPixelScale(pixels);
+    image->SetScale(size);
+    image->SetPixelScale(Vector2{0.0f, 0.0f});
     image->color.a = alpha;
     image->zOrder = zOrder;
     return image;
@@ -76,14 +76,14 @@ void MainMenuMgr::Start()
     GUIMgr* gui = GUI();
     if (!gui)
         return;
-    const Vector2 screen = GUIScreenSize();
-    m_loadIcon = gui->RefOf(MakeImage("Icon_NowLoading.png", m_loadIconRatio, m_loadIconScale, 0.0f, 2));
-    m_blackOverlay = gui->RefOf(MakeImage("blackpixel.png", Vector2{0.5f, 0.5f}, screen, 0.0f, 1));
-    // The banners are placed for a 1280 x 720 back buffer.
-    m_titleBanner = gui->RefOf(MakeImage("banner_dorvash.png", Vector2{640.0f / screen.x, 250.0f / screen.y},
-                                         Vector2{620.0f, 341.0f}, 1.0f, 0));
-    m_startBanner = gui->RefOf(MakeImage("banner_taptostart.png", Vector2{640.0f / screen.x, 600.0f / screen.y},
-                                         Vector2{459.0f, 99.0f}, 1.0f, 0));
+    // Sizes and the banners' places are design pixels (a 1280 x 720 back buffer), so the title
+    // scales with the screen like the pages.
+    m_loadIcon = gui->RefOf(MakeImage("Icon_NowLoading.png", m_loadIconRatio, GUIDesignRatio(m_loadIconScale), 0.0f, 2));
+    m_blackOverlay = gui->RefOf(MakeImage("blackpixel.png", Vector2{0.5f, 0.5f}, Vector2{1.0f, 1.0f}, 0.0f, 1));
+    m_titleBanner = gui->RefOf(MakeImage("banner_dorvash.png", GUIDesignRatio(Vector2{640.0f, 250.0f}),
+                                         GUIDesignRatio(Vector2{620.0f, 341.0f}), 1.0f, 0));
+    m_startBanner = gui->RefOf(MakeImage("banner_taptostart.png", GUIDesignRatio(Vector2{640.0f, 600.0f}),
+                                         GUIDesignRatio(Vector2{459.0f, 99.0f}), 1.0f, 0));
 
     // The callback is a plain function, so a menu deleted with its scene (without OnDestroy)
     // leaves nothing behind that dangles; removing it first keeps the list from growing each time
@@ -138,7 +138,7 @@ void MainMenuMgr::Start()
 void MainMenuMgr::Wire(int32_t page, const char* name, void (MainMenuMgr::*handler)(GUIBase*))
 {
     // The page table may outlive this component: the callback goes through its handle.
-    const CompHandle<LogicComponent> self = CompHandle<LogicComponent>::FromComponent(this);
+    const CompHandle<LogicComponent> self = CompHandle<LogicComponent>(this);
     GUI()->SetPageElementCallback(page, name, [self, handler](GUIBase* element) {
         if (LogicComponent* component = self.Get())
             (static_cast<MainMenuMgr*>(component)->*handler)(element);
@@ -285,7 +285,7 @@ void MainMenuMgr::OnQuit(GUIBase* element)
 {
     if (IsOver(element) && LeftPressed()) {
         GUI()->SetPagesActive(false);
-        Engine::Instance().Quit();
+        QuitEngine();
         return;
     }
     FollowHover(element);
@@ -346,7 +346,7 @@ void MainMenuMgr::HideTopPage() const
 
 void MainMenuMgr::OnFocusChange(bool active)
 {
-    if (AudioSystem* audio = AudioSystem::Instance())
+    if (AudioSystem* audio = AudioSys())
         audio->AudioSystem::SystemBase::SetPaused(!active);
 }
 

@@ -13,6 +13,8 @@
 //     and the first level's path ("NextLevelName") are stored, and the loading scene follows.
 // Escape closes the page shown over the main page.
 //
+// Sizes and places are design pixels (GUIScreen.h): the menu scales with the screen.
+//
 // While it runs, losing the window focus pauses the audio system and regaining it resumes it.
 #include <cstdint>
 #include <string>
@@ -47,7 +49,7 @@ public:
 
     std::string m_startScene = "level1.scn";
     Vector2 m_loadIconRatio{0.85f, 0.85f};
-    Vector2 m_loadIconScale{256.0f, 256.0f};
+    Vector2 m_loadIconScale{256.0f, 256.0f};  // design pixels (GUIScreen.h)
 
 private:
     enum class Action { Start, Options, Credits, HowToPlay, Quit };
@@ -59,7 +61,8 @@ private:
         const char* name;
     };
 
-    GUIImage* MakeImage(const char* texture, const Vector2& ratio, const Vector2& pixels, float alpha, int32_t zOrder);
+    // A new image at a screen-ratio position with a screen-ratio size.
+    GUIImage* MakeImage(const char* texture, const Vector2& ratio, const Vector2& size, float alpha, int32_t zOrder);
     void Wire(int32_t page, const char* name, void (MainMenuMgr::*handler)(GUIBase*));
     template <Action A>
     void OnMainButton(GUIBase* element);

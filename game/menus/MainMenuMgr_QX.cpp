@@ -16,16 +16,6 @@ constexpr float kColumnX = 0.2f;
 // The acceleration, along the ship's own forward axis, that launches it.
 const Vector3 kLaunchAcceleration{0.0f, 0.0f, 10.0f};
 
-// The child of parent named name (parent's subtree, depth first); null without parent.
-GameObject* ChildNamed(GameObject* parent, const char* name)
-{
-    Transform* transform = parent ? parent->GetTransform() : nullptr;
-    TransformSystem* transforms = TransformSystem::Instance();
-    SceneMgr* scene = GetSceneMgr();
-    Transform* found = transform && transforms ? transforms->FindByName(transform, name) : nullptr;
-    return found && scene ? scene->ObjectAtIndex(found->m_owner) : nullptr;
-}
-
 }  // namespace
 
 void MainMenuMgr_QX::RegisterProperties()
@@ -69,18 +59,18 @@ void MainMenuMgr_QX::Start()
 {
     if (PelkoTransitScreen* transit = Require(m_transit))
         transit->onComplete = TransitDoneAction();
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
 
-    m_common = ComponentHandle<MenuCommonItems>(MenuCommonItems::FindFor(*this));
+    m_common = CompHandle<MenuCommonItems>(MenuCommonItems::FindFor(*this));
 
-    const auto image = [this](const char* name) { return ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(name)); };
+    const auto image = [this](const char* name) { return CompHandle<GUIImageComp>(FindBelow<GUIImageComp>(name)); };
     m_title = image("UI_GameTitle");
     m_pressStart = image("UI_PressToStart");
     m_backTile = image("UI_BackTileImg");
     m_creditsImage = image("UI_CreditsImg");
     m_columnBackground = image("UI_MM_BG_Layer");
     for (int i = 0; i < kItemCount; ++i)
-        m_items[i] = ComponentHandle<GUIButtonComp>(FindBelow<GUIButtonComp>(kItemNames[i]));
+        m_items[i] = CompHandle<GUIButtonComp>(FindBelow<GUIButtonComp>(kItemNames[i]));
     menu::Show(m_pressStart, false);
     menu::Show(m_backTile, false);
     menu::Show(m_creditsImage, false);
@@ -94,14 +84,14 @@ void MainMenuMgr_QX::Start()
         menu::PlaceAt(m_items[i], Vector2{kColumnX, m_firstItemStartY + static_cast<float>(i) * m_itemSpacing});
 
     if (GameObject* ship = FindObject("ShipBody")) {
-        m_shipBody = ComponentHandle<RigidBody>(ship->GetComponent<RigidBody>());
-        m_shipAudio = ComponentHandle<Audio>(ship->GetComponent<Audio>());
-        GameObject* hull = ChildNamed(ChildNamed(ChildNamed(ship, "PlayerShipWavePivot"), "PlayerShipTiltPivot"), "pship_main");
+        m_shipBody = CompHandle<RigidBody>(ship->GetComponent<RigidBody>());
+        m_shipAudio = CompHandle<Audio>(ship->GetComponent<Audio>());
+        GameObject* hull = FindBelow(FindBelow(FindBelow(ship, "PlayerShipWavePivot"), "PlayerShipTiltPivot"), "pship_main");
         const char* wakeNames[] = {"waterSportLeft", "waterSportRight"};
         for (size_t i = 0; i < m_wakes.size(); ++i) {
-            GameObject* wake = ChildNamed(hull, wakeNames[i]);
+            GameObject* wake = FindBelow(hull, wakeNames[i]);
             ParticleSystem* spray = wake ? wake->GetComponent<ParticleSystem>() : nullptr;
-            m_wakes[i] = ComponentHandle<ParticleSystem>(spray);
+            m_wakes[i] = CompHandle<ParticleSystem>(spray);
             if (spray)
                 spray->SetActive(false);
         }
@@ -117,7 +107,7 @@ void MainMenuMgr_QX::Start()
 std::function<void()> MainMenuMgr_QX::TransitDoneAction() const
 {
     // The action reaches the menu through its handle: once the menu is gone it does nothing.
-    const ComponentHandle<MainMenuMgr_QX> self(this);
+    const CompHandle<MainMenuMgr_QX> self(this);
     return [self] {
         if (MainMenuMgr_QX* owner = self.Get())
             owner->OnTransitDone();
@@ -408,10 +398,11 @@ void MainMenuMgr_QX::Activate(int pad)
     menu::PlayOnce(m_audio, m_clickSound);
     switch (m_selected) {
     case kContinue: {
-        // Only a bare scene file of the game's scenes is taken; anything else starts afresh.
+        // Only a level of the game's scenes that a player can leave (one with its pause menu) is
+        // taken; anything else starts afresh.
         std::string saved;
         if (!m_saveKeyId.empty() && PersistentStore::Instance().TryGetString(m_saveKeyId, saved) &&
-            IsSavedSceneName(saved))
+            IsContinuableScene(saved))
             m_loadSceneName = saved;
         [[fallthrough]];
     }

@@ -7,7 +7,9 @@
 // background scroll down into place and a highlight tile marks the selected item. Any pad's sticks
 // and up/down buttons, or the keyboard's, move the tile; EnterInput (any pad) or KbEnterInput
 // picks the item, the picking pad becoming the acting player:
-//   0 "UI_Continue"  the scene saved under SaveKeyId is loaded in place of LoadSceneName, then as Start
+//   0 "UI_Continue"  the scene saved under SaveKeyId is loaded in place of LoadSceneName, then as
+//                    Start; a saved scene that is not a level a player can leave (one with the
+//                    pause menu, SaveFolder.h) is passed over, and Continue does what Start does
 //   1 "UI_Start"     the column scrolls away, the ship launches forward with its wake sprays for
 //                    ShipMoveDuration seconds, the transit screen covers, and the level hand-over:
 //                    "Assets\Scenes\" + NextSceneName under "NextLevelName", then the scene
@@ -120,17 +122,17 @@ private:
     void ShowBackTile();
 
     ComponentRef<PelkoTransitScreen> m_transit{"TransitScreen"};
-    ComponentHandle<Audio> m_audio;
-    ComponentHandle<MenuCommonItems> m_common;
-    ComponentHandle<GUIImageComp> m_title;
-    ComponentHandle<GUIImageComp> m_pressStart;
-    ComponentHandle<GUIImageComp> m_backTile;
-    ComponentHandle<GUIImageComp> m_creditsImage;
-    ComponentHandle<GUIImageComp> m_columnBackground;
-    std::array<ComponentHandle<GUIButtonComp>, kItemCount> m_items;
-    ComponentHandle<Audio> m_shipAudio;
-    ComponentHandle<RigidBody> m_shipBody;
-    std::array<ComponentHandle<ParticleSystem>, 2> m_wakes;
+    CompHandle<Audio> m_audio;
+    CompHandle<MenuCommonItems> m_common;
+    CompHandle<GUIImageComp> m_title;
+    CompHandle<GUIImageComp> m_pressStart;
+    CompHandle<GUIImageComp> m_backTile;
+    CompHandle<GUIImageComp> m_creditsImage;
+    CompHandle<GUIImageComp> m_columnBackground;
+    std::array<CompHandle<GUIButtonComp>, kItemCount> m_items;
+    CompHandle<Audio> m_shipAudio;
+    CompHandle<RigidBody> m_shipBody;
+    std::array<CompHandle<ParticleSystem>, 2> m_wakes;
 
     int32_t m_state = kStarted;
     int32_t m_stateAfterScroll = kMenu;

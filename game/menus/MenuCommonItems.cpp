@@ -55,12 +55,12 @@ MenuCommonItems* MenuCommonItems::FindFor(const GameplayComponent& menu)
 
 void MenuCommonItems::Start()
 {
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
     const auto image = [this](const std::string& name) {
-        return ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(name.c_str()));
+        return CompHandle<GUIImageComp>(FindBelow<GUIImageComp>(name.c_str()));
     };
     const auto button = [this](const std::string& name) {
-        return ComponentHandle<GUIButtonComp>(FindBelow<GUIButtonComp>(name.c_str()));
+        return CompHandle<GUIButtonComp>(FindBelow<GUIButtonComp>(name.c_str()));
     };
 
     m_howToPlay = image("UI_HowToPlayImg");
@@ -92,11 +92,14 @@ void MenuCommonItems::Start()
     m_returnText = image("UI_ReturnToMMText");
     m_quitText = image("UI_QuitGameText");
     m_retryText = image("UI_RetryLvlText");
+    m_wonText = image("UI_WonLvlText");
+    m_dim = image("UI_ScreenDimImg");
+    menu::Show(m_dim, false);
     m_yes = button("UI_ChoiceYes");
     m_no = button("UI_ChoiceNo");
     m_promptBackground = image("UI_ConfirmBgImg");
     m_answerHighlight = image("UI_ConfirmSelBgImg");
-    for (const auto* text : {&m_restartText, &m_returnText, &m_quitText, &m_retryText})
+    for (const auto* text : {&m_restartText, &m_returnText, &m_quitText, &m_retryText, &m_wonText})
         menu::Show(*text, false);
     menu::Show(m_yes, false);
     menu::Show(m_no, false);
@@ -111,6 +114,7 @@ void MenuCommonItems::Start()
 
 void MenuCommonItems::OpenPage(int32_t mode, int32_t page)
 {
+    menu::Show(m_dim, true);
     switch (page) {
     case 0:
         menu::Show(m_howToPlay, true);
@@ -170,6 +174,7 @@ void MenuCommonItems::ClosePage(int32_t mode)
     default:
         break;
     }
+    menu::Show(m_dim, false);
     // The screen is closed before the back action runs, so an action that opens another screen
     // keeps it open.
     m_mode = kNone;
@@ -179,6 +184,11 @@ void MenuCommonItems::ClosePage(int32_t mode)
 
 void MenuCommonItems::ShowPrompt(int32_t mode, bool show)
 {
+    if (mode == kRetryPrompt && !show) {
+        // Either question may be the one shown.
+        menu::Show(m_retryText, false);
+        menu::Show(m_wonText, false);
+    }
     menu::Show(PromptText(mode), show);
     menu::Show(m_promptBackground, show);
     menu::Show(m_answerHighlight, show);
@@ -190,7 +200,7 @@ void MenuCommonItems::ShowPrompt(int32_t mode, bool show)
     }
 }
 
-ComponentHandle<GUIImageComp> MenuCommonItems::PromptText(int32_t mode) const
+CompHandle<GUIImageComp> MenuCommonItems::PromptText(int32_t mode) const
 {
     switch (mode) {
     case kRestartPrompt:
@@ -200,7 +210,7 @@ ComponentHandle<GUIImageComp> MenuCommonItems::PromptText(int32_t mode) const
     case kQuitPrompt:
         return m_quitText;
     case kRetryPrompt:
-        return m_retryText;
+        return m_levelWon && m_wonText.Get() ? m_wonText : m_retryText;
     default:
         return {};
     }
@@ -266,7 +276,7 @@ void MenuCommonItems::Update(float dt)
             if (m_answer == kNo) {
                 ClosePage(m_mode);
             } else if (m_mode == kQuitPrompt) {
-                Engine::Instance().Quit();
+                QuitEngine();
             } else if (confirmAction) {
                 m_mode = kNone;
                 confirmAction();
@@ -418,7 +428,7 @@ void MenuCommonItems::PlaceOptionHighlight() const
 
 void MenuCommonItems::PlaceAnswerHighlight() const
 {
-    const ComponentHandle<GUIButtonComp>& chosen = m_answer == kYes ? m_yes : m_no;
+    const CompHandle<GUIButtonComp>& chosen = m_answer == kYes ? m_yes : m_no;
     if (chosen.Get())
         menu::PlaceAt(m_answerHighlight, menu::PositionOf(chosen));
 }

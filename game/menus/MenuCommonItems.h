@@ -25,14 +25,19 @@
 //   3 restart, 4 return to the main menu, 6 quit: a prompt that opens on No; up picks Yes, down
 //     No. Confirm on No or back closes it; Yes runs the confirm action (quit ends the program), the
 //     prompt staying shown for the action to move the game on.
-//   7 retry: any pad (or the keyboard) confirms, whichever answer is highlighted; no back.
+//   7 retry: any pad (or the keyboard) confirms, whichever answer is highlighted; no back. Its
+//     question is the lost level's ("UI_RetryLvlText"), or the won level's ("UI_WonLvlText") after
+//     SetLevelWon(true).
+// While a screen is open the image "UI_ScreenDimImg" (a dark veil over the whole screen, drawn
+// under the screens and over the menu that opened them) is shown, so that what lies under a
+// prompt or a picture does not show through it.
 //
 // Objects looked up under this one (a missing one is skipped): "UI_HowToPlayImg",
 // "UI_CreditsImg", "UI_OptionText_1".."3", "UI_ToggleBox_1".."3" (GUIButtonComp), "UI_Tick_1".."3",
 // "UI_ToggleOpBgImg", "UI_ToggleOpSelBgImg", "UI_RestartLvlText", "UI_ReturnToMMText",
-// "UI_QuitGameText", "UI_RetryLvlText", "UI_ConfirmBgImg", "UI_ChoiceYes", "UI_ChoiceNo"
-// (GUIButtonComp) and "UI_ConfirmSelBgImg"; the rest are GUIImageComp. The object needs
-// "Pausable" 0 to work while the game is paused.
+// "UI_QuitGameText", "UI_RetryLvlText", "UI_WonLvlText", "UI_ConfirmBgImg", "UI_ChoiceYes",
+// "UI_ChoiceNo" (GUIButtonComp), "UI_ConfirmSelBgImg" and "UI_ScreenDimImg"; the rest are
+// GUIImageComp. The object needs "Pausable" 0 to work while the game is paused.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -73,6 +78,11 @@ public:
     // No); showing picks No.
     void ShowPrompt(int32_t mode, bool show);
 
+    // Which question the retry prompt asks when it is next shown: the won level's or the lost
+    // level's (the default).
+    void SetLevelWon(bool won) { m_levelWon = won; }
+    bool LevelWon() const { return m_levelWon; }
+
     int32_t CurrentMode() const { return m_mode; }
     int32_t OptionSelection() const { return m_optionSelection; }
     int32_t PromptAnswer() const { return m_answer; }
@@ -98,9 +108,9 @@ public:
 
 private:
     struct OptionRecord {
-        ComponentHandle<GUIImageComp> text;
-        ComponentHandle<GUIButtonComp> box;
-        ComponentHandle<GUIImageComp> tick;
+        CompHandle<GUIImageComp> text;
+        CompHandle<GUIButtonComp> box;
+        CompHandle<GUIImageComp> tick;
         bool on = false;
     };
 
@@ -120,22 +130,24 @@ private:
     void PlaceOptionHighlight() const;
     void PlaceAnswerHighlight() const;
     void SetAnswer(int32_t answer);
-    ComponentHandle<GUIImageComp> PromptText(int32_t mode) const;
+    CompHandle<GUIImageComp> PromptText(int32_t mode) const;
 
-    ComponentHandle<Audio> m_audio;
-    ComponentHandle<GUIImageComp> m_howToPlay;
-    ComponentHandle<GUIImageComp> m_credits;
+    CompHandle<Audio> m_audio;
+    CompHandle<GUIImageComp> m_howToPlay;
+    CompHandle<GUIImageComp> m_credits;
     std::array<OptionRecord, kOptionCount> m_options;
-    ComponentHandle<GUIImageComp> m_optionsBackground;
-    ComponentHandle<GUIImageComp> m_optionHighlight;
-    ComponentHandle<GUIImageComp> m_restartText;
-    ComponentHandle<GUIImageComp> m_returnText;
-    ComponentHandle<GUIImageComp> m_quitText;
-    ComponentHandle<GUIImageComp> m_retryText;
-    ComponentHandle<GUIImageComp> m_promptBackground;
-    ComponentHandle<GUIButtonComp> m_yes;
-    ComponentHandle<GUIButtonComp> m_no;
-    ComponentHandle<GUIImageComp> m_answerHighlight;
+    CompHandle<GUIImageComp> m_optionsBackground;
+    CompHandle<GUIImageComp> m_optionHighlight;
+    CompHandle<GUIImageComp> m_restartText;
+    CompHandle<GUIImageComp> m_returnText;
+    CompHandle<GUIImageComp> m_quitText;
+    CompHandle<GUIImageComp> m_retryText;
+    CompHandle<GUIImageComp> m_wonText;
+    CompHandle<GUIImageComp> m_dim;
+    CompHandle<GUIImageComp> m_promptBackground;
+    CompHandle<GUIButtonComp> m_yes;
+    CompHandle<GUIButtonComp> m_no;
+    CompHandle<GUIImageComp> m_answerHighlight;
 
     int32_t m_mode = kNone;
     bool m_skipNextUpdate = false;
@@ -143,4 +155,5 @@ private:
     float m_rightStickTimer = 0.0f;
     int32_t m_optionSelection = 0;
     int32_t m_answer = kNo;
+    bool m_levelWon = false;
 };

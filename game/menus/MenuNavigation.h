@@ -29,35 +29,35 @@ inline int StickStep(Vector2 axis)
 // Steps on a GUI component kept by handle; each does nothing once the component is gone (or was
 // never found).
 template <class T>
-void Show(const ComponentHandle<T>& handle, bool shown)
+void Show(const CompHandle<T>& handle, bool shown)
 {
     if (T* component = handle.Get())
         component->SetActive(shown);
 }
 
 template <class T>
-void PlaceAt(const ComponentHandle<T>& handle, Vector2 position)
+void PlaceAt(const CompHandle<T>& handle, Vector2 position)
 {
     if (T* component = handle.Get())
         component->SetPosition(position);
 }
 
 template <class T>
-Vector2 PositionOf(const ComponentHandle<T>& handle, Vector2 otherwise = Vector2{})
+Vector2 PositionOf(const CompHandle<T>& handle, Vector2 otherwise = Vector2{})
 {
     const T* component = handle.Get();
     return component ? component->GetPosition() : otherwise;
 }
 
 // Plays a clip once on the object's Audio, when it has one.
-inline void PlayOnce(const ComponentHandle<Audio>& audio, const AudioClip& clip)
+inline void PlayOnce(const CompHandle<Audio>& audio, const AudioClip& clip)
 {
     if (Audio* source = audio.Get())
         source->PlayClip(clip);
 }
 
 // Plays the Audio's own clip, when there is one.
-inline void PlayOwnClip(const ComponentHandle<Audio>& audio)
+inline void PlayOwnClip(const CompHandle<Audio>& audio)
 {
     if (Audio* source = audio.Get())
         source->Play();

@@ -14,6 +14,9 @@ constexpr E::Kind kImage = E::kImage;
 constexpr E::Kind kButton = E::kButton;
 constexpr Vector2 kButtonSize{278.0f, 85.0f};
 constexpr Vector2 kTickSize{28.0f, 30.0f};
+// A page shown over another lays this veil over the whole screen under it, so that the page
+// beneath does not show through.
+constexpr E kDim{"Dim", kImage, "blackpixel.png", {1280.0f, 720.0f}, {0.0f, 0.0f}, 54, 1, 0.6f};
 
 constexpr E kMainMenu[] = {
     {"StartGame", kButton, "UI_mm_start.png", kButtonSize, {-300.0f, 125.0f}, 52, 2},
@@ -25,6 +28,7 @@ constexpr E kMainMenu[] = {
 
 constexpr E kHowToPlayMenu[] = {
     {"Background", kImage, "UI_HowToPlay.png", {642.75f, 642.75f}, {0.0f, 0.0f}, 55},
+    kDim,
 };
 
 // Each tick lies over its box, one Z step above; its alpha shows the option's state.
@@ -40,10 +44,12 @@ constexpr E kOptionMenu[] = {
     {"Fullscreen", kButton, "UI_TickBox.png", kTickSize, {-76.0f, -60.0f}, 56},
     {"FullscreenTick", kImage, "UI_Tick.png", kTickSize, {-76.0f, -60.0f}, 57, 1, 0.0f},
     {"Back", kButton, "UI_back.png", kButtonSize, {0.0f, 160.0f}, 56, 2},
+    kDim,
 };
 
 constexpr E kCreditsMenu[] = {
     {"Background", kImage, "UI_Credits.png", {1024.0f, 720.0f}, {0.0f, 0.0f}, 55},
+    kDim,
 };
 
 constexpr E kPauseMenu[] = {
@@ -58,13 +64,14 @@ constexpr E kPauseMenu[] = {
 };
 
 // The four confirmation boxes differ only in their question.
-constexpr std::array<E, 4> ConfirmationPage(const char* question, Vector2 questionSize)
+constexpr std::array<E, 5> ConfirmationPage(const char* question, Vector2 questionSize)
 {
     return {{
         {"Background", kImage, "UI_confirmationbox.png", {460.0f, 466.0f}, {0.0f, 0.0f}, 55},
         {"BackOverlay", kImage, question, questionSize, {0.0f, -100.0f}, 56},
         {"Yes", kButton, "UI_notification_yes.png", kButtonSize, {0.0f, 0.0f}, 57, 2},
         {"No", kButton, "UI_notification_no.png", kButtonSize, {0.0f, 100.0f}, 57, 2},
+        kDim,
     }};
 }
 constexpr auto kConfirmRestart = ConfirmationPage("UI_confirmationbox_restart.png", {332.0f, 80.0f});
@@ -78,8 +85,9 @@ constexpr MenuPageDef kPages[MenuPages::kPageCount] = {
     {"ConfirmReturn", kConfirmReturn}, {"ConfirmQuit", kConfirmQuit},       {"ConfirmQuitMain", kConfirmQuitMain},
 };
 
-// A new element of the store, made as the definition says (not yet on a page).
-GUIImage* MakeElement(GUIMgr& gui, const MenuElementDef& def, const Vector2& screen)
+// A new element of the store, made as the definition says (not yet on a page); scale is the
+// back-buffer pixels per design pixel.
+GUIImage* MakeElement(GUIMgr& gui, const MenuElementDef& def, const Vector2& scale)
 {
     GUIImage* image = nullptr;
     if (def.kind == MenuElementDef::kButton) {
@@ -89,14 +97,14 @@ GUIImage* MakeElement(GUIMgr& gui, const MenuElementDef& def, const Vector2& scr
         gui.AddElement(image);
     }
     image->name = def.name;
-    image->SetScale(Vector2{0.0f, 0.0f});
-    image->SetPixelScale(def.size);
+    image->SetScale(GUIDesignRatio(def.size));
+    image->SetPixelScale(Vector2{0.0f, 0.0f});
     if (def.kind == MenuElementDef::kButton) {
         auto* button = static_cast<GUIButton*>(image);
-        button->colliderWidth = def.size.x;
-        button->colliderHeight = def.size.y;
+        button->colliderWidth = def.size.x * scale.x;
+        button->colliderHeight = def.size.y * scale.y;
     }
-    image->SetPosition(Vector2{(screen.x * 0.5f + def.offset.x) / screen.x, (screen.y * 0.5f + def.offset.y) / screen.y});
+    image->SetPosition(Vector2{0.5f, 0.5f} + GUIDesignRatio(def.offset));
     image->SetTexture(def.texture);
     image->zOrder = def.zOrder;
     if (def.frames == 2)
@@ -116,9 +124,9 @@ int32_t Build(GUIMgr& gui, const MenuPageDef& page)
     const int32_t index = gui.AddPage(page.name);
     if (index < 0)
         return index;
-    const Vector2 screen = GUIScreenSize();
+    const Vector2 scale = GUIDesignScale();
     for (const MenuElementDef& def : page.elements)
-        gui.AddPageElement(index, MakeElement(gui, def, screen));
+        gui.AddPageElement(index, MakeElement(gui, def, scale));
     return index;
 }
 

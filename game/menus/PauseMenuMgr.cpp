@@ -8,6 +8,7 @@
 #include "game/menus/MenuCommonItems.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/PelkoTransitScreen.h"
+#include "game/menus/ToggleGUICursor.h"
 #include "game/scenarios/EventCounterScenario.h"
 
 namespace {
@@ -63,7 +64,7 @@ TW_REGISTER_COMPONENT(PauseMenuMgr);
 std::function<void()> PauseMenuMgr::Bound(void (PauseMenuMgr::*method)()) const
 {
     // The action reaches the menu through its handle: once the menu is gone it does nothing.
-    const ComponentHandle<PauseMenuMgr> self(this);
+    const CompHandle<PauseMenuMgr> self(this);
     return [self, method] {
         if (PauseMenuMgr* owner = self.Get())
             (owner->*method)();
@@ -73,21 +74,21 @@ std::function<void()> PauseMenuMgr::Bound(void (PauseMenuMgr::*method)()) const
 void PauseMenuMgr::Start()
 {
     game_pause::ListenForFocus(true);
-    for (int32_t id : {game_pause::kFocusEventId, static_cast<int32_t>(LEVEL_END), static_cast<int32_t>(LEVEL_EVENT_END)})
+    for (int32_t id : {static_cast<int32_t>(kFocusChangeEvent), static_cast<int32_t>(LEVEL_END), static_cast<int32_t>(LEVEL_EVENT_END)})
         ObserveGlobalEvent(LevelEventType::MakeKey(id), &PauseMenuMgr::OnLevelEvent);
     m_listening = true;
 
     if (PelkoTransitScreen* transit = Require(m_transit))
         transit->onComplete = Bound(&PauseMenuMgr::OnTransitDone);
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
 
-    m_common = ComponentHandle<MenuCommonItems>(MenuCommonItems::FindFor(*this));
+    m_common = CompHandle<MenuCommonItems>(MenuCommonItems::FindFor(*this));
 
-    m_selectionBackground = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_PauseSelBgImg"));
-    m_background = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_PauseBgImg"));
-    m_playerText = ComponentHandle<GUITextComp>(FindBelow<GUITextComp>("UI_PausePlayerText"));
+    m_selectionBackground = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_PauseSelBgImg"));
+    m_background = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("UI_PauseBgImg"));
+    m_playerText = CompHandle<GUITextComp>(FindBelow<GUITextComp>("UI_PausePlayerText"));
     for (int i = 0; i < kItemCount; ++i)
-        m_items[i] = ComponentHandle<GUIButtonComp>(FindBelow<GUIButtonComp>(kItemNames[i]));
+        m_items[i] = CompHandle<GUIButtonComp>(FindBelow<GUIButtonComp>(kItemNames[i]));
     ShowMenu(false);
 
     m_skipNextUpdate = false;
@@ -96,6 +97,8 @@ void PauseMenuMgr::Start()
     m_state = kStarting;
     // A level entered from a paused game (a restart from the menu) starts running.
     game_pause::ReleaseAll();
+    // The pointer is hidden in play; the menu shows it while it is open.
+    ToggleGUICursor::ShowPointer(false);
 }
 
 void PauseMenuMgr::OnDestroy()
@@ -108,7 +111,7 @@ void PauseMenuMgr::StopListening()
     if (!m_listening)
         return;
     m_listening = false;
-    for (int32_t id : {game_pause::kFocusEventId, static_cast<int32_t>(LEVEL_END), static_cast<int32_t>(LEVEL_EVENT_END)})
+    for (int32_t id : {static_cast<int32_t>(kFocusChangeEvent), static_cast<int32_t>(LEVEL_END), static_cast<int32_t>(LEVEL_EVENT_END)})
         StopObservingGlobalEvent(LevelEventType::MakeKey(id), &PauseMenuMgr::OnLevelEvent);
     game_pause::ListenForFocus(false);
 }
@@ -172,6 +175,7 @@ void PauseMenuMgr::OpenMenu(int32_t player)
         text->SetText("P" + std::to_string(m_player + 1) + " paused the game");
     menu::PlaceAt(m_selectionBackground, menu::PositionOf(m_items[m_selection]));
     ShowMenu(true);
+    ToggleGUICursor::ShowPointer(true);
     m_leftStickTimer = 0.0f;
     m_rightStickTimer = 0.0f;
 }
@@ -179,6 +183,7 @@ void PauseMenuMgr::OpenMenu(int32_t player)
 void PauseMenuMgr::CloseMenu()
 {
     ShowMenu(false);
+    ToggleGUICursor::ShowPointer(false);
     game_pause::Hold(game_pause::kMenu, false);
     m_state = kRunning;
 }
@@ -351,14 +356,16 @@ void PauseMenuMgr::SwitchScene(const std::string& sceneFile)
     game_pause::ReleaseAll();
 }
 
-void PauseMenuMgr::ShowLevelComplete()
+void PauseMenuMgr::ShowLevelComplete(const std::string& endName)
 {
     m_levelComplete = true;
     if (MenuCommonItems* common = m_common.Get()) {
         common->confirmAction = Bound(&PauseMenuMgr::BeginTransit);
         common->actingPlayer = m_player;
+        common->SetLevelWon(endName == kLevelWonName);
         common->OpenPage(MenuCommonItems::kRetryPrompt, MenuCommonItems::kRetryPrompt - 1);
     }
+    ToggleGUICursor::ShowPointer(true);
     m_state = kLevelComplete;
 }
 
@@ -366,7 +373,7 @@ void PauseMenuMgr::OnLevelEvent(const EventType& event)
 {
     const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
     switch (event.GetId()) {
-    case game_pause::kFocusEventId:
+    case kFocusChangeEvent:
         if (!data)
             return;
         if (data->GetName() == "T")
@@ -375,7 +382,7 @@ void PauseMenuMgr::OnLevelEvent(const EventType& event)
             game_pause::Hold(game_pause::kFocus, false);
         break;
     case LEVEL_END:
-        ShowLevelComplete();
+        ShowLevelComplete(data ? data->GetName() : std::string());
         if (GameObject* counterObject = FindObject(m_winConditionObject.c_str()))
             if (const auto* counter = counterObject->GetComponent<EventCounterScenario>())
                 PersistentStore::Instance().SetInt(m_lastLECKeyId, counter->m_eventNumberCounter);

@@ -20,10 +20,14 @@
 // keyboard forms close the menu. Every input acts on its release.
 //
 // LEVEL_END opens the retry prompt (Yes restarts the level, No returns to the main menu) and
-// records the event counter of the object WinConditionObject under LastLECKeyId; the end of a
+// records the event counter of the object WinConditionObject under LastLECKeyId. The prompt asks
+// the won level's question when the event is named "win" (kLevelWonName), the lost level's
+// otherwise (the ship's death names it "lose"). The end of a
 // level event named WinEventStr goes through the transit screen and the loading scene to
 // WinSceneName. Other components leave the level through LoadLevel, or through BeginTransit after
 // checking for kRunning and followed by setting kLoadingLevel and the pending level.
+//
+// The mouse pointer is hidden in play and shown while the menu or the end-of-level prompt is up.
 //
 // The menu's pause is one of the game's pause holds (GamePause.h), and so is the lost window
 // focus: the game runs again only when neither holds it. The object needs "Pausable" 0, and so do
@@ -57,6 +61,8 @@ public:
         kLoadingLevel = 12,
     };
     static constexpr int kItemCount = 7;
+    // The LEVEL_END name of a won level.
+    static constexpr const char* kLevelWonName = "win";
     static constexpr const char* kItemNames[kItemCount] = {"UI_ResumeGame", "UI_RestartLvl", "UI_Options", "UI_HowToPlay",
                                                            "UI_QuitToMM",   "UI_Credits",    "UI_QuitGame"};
 
@@ -115,19 +121,19 @@ private:
     void NavigateByStick(Vector2 axis, float& timer);
     void Select(int step);
     void ActivateSelection();
-    void ShowLevelComplete();
+    void ShowLevelComplete(const std::string& endName);
     void RestartLevel();
     void ReturnToMainMenu();
     void SwitchScene(const std::string& sceneFile);
     void StopListening();
 
     ComponentRef<PelkoTransitScreen> m_transit{"TransitScreen"};
-    ComponentHandle<Audio> m_audio;
-    ComponentHandle<MenuCommonItems> m_common;
-    ComponentHandle<GUIImageComp> m_selectionBackground;
-    ComponentHandle<GUIImageComp> m_background;
-    ComponentHandle<GUITextComp> m_playerText;
-    std::array<ComponentHandle<GUIButtonComp>, kItemCount> m_items;
+    CompHandle<Audio> m_audio;
+    CompHandle<MenuCommonItems> m_common;
+    CompHandle<GUIImageComp> m_selectionBackground;
+    CompHandle<GUIImageComp> m_background;
+    CompHandle<GUITextComp> m_playerText;
+    std::array<CompHandle<GUIButtonComp>, kItemCount> m_items;
 
     int32_t m_state = kStarting;
     int32_t m_selection = 0;

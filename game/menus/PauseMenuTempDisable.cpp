@@ -14,17 +14,7 @@ void PauseMenuTempDisable::Start()
 {
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &PauseMenuTempDisable::OnLevelEvent);
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &PauseMenuTempDisable::OnLevelEvent);
-    m_listening = true;
     Require(m_pauseMenu);
-}
-
-void PauseMenuTempDisable::OnDestroy()
-{
-    if (!m_listening)
-        return;
-    m_listening = false;
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &PauseMenuTempDisable::OnLevelEvent);
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &PauseMenuTempDisable::OnLevelEvent);
 }
 
 void PauseMenuTempDisable::OnLevelEvent(const EventType& event)

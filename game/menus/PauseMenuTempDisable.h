@@ -13,7 +13,6 @@ class PauseMenuTempDisable : public GameComponent<PauseMenuTempDisable, "PauseMe
 public:
     static void RegisterProperties();
     void Start() override;
-    void OnDestroy() override;
     void OnLevelEvent(const EventType& event);
 
     std::string m_disableEvtStr;
@@ -21,5 +20,4 @@ public:
 
 private:
     ComponentRef<PauseMenuMgr> m_pauseMenu{"UI_PauseMenu"};
-    bool m_listening = false;
 };

@@ -8,7 +8,7 @@ namespace {
 
 void PauseAllSound(bool paused)
 {
-    AudioSystem* audio = AudioSystem::Instance();
+    AudioSystem* audio = GameplayComponent::AudioSys();
     SoundChannelGroup* master = audio ? audio->GetMasterGroup() : nullptr;
     if (!master)
         return;
@@ -22,7 +22,7 @@ void PauseAllSound(bool paused)
 void PausingWhenLoseFocus::Start()
 {
     game_pause::ListenForFocus(true);
-    ObserveGlobalEvent(LevelEventType::MakeKey(game_pause::kFocusEventId), &PausingWhenLoseFocus::OnFocusEvent);
+    ObserveGlobalEvent(LevelEventType::MakeKey(kFocusChangeEvent), &PausingWhenLoseFocus::OnFocusEvent);
     m_listening = true;
 }
 
@@ -31,14 +31,13 @@ void PausingWhenLoseFocus::OnDestroy()
     if (!m_listening)
         return;
     m_listening = false;
-    StopObservingGlobalEvent(LevelEventType::MakeKey(game_pause::kFocusEventId), &PausingWhenLoseFocus::OnFocusEvent);
     game_pause::ListenForFocus(false);
 }
 
 void PausingWhenLoseFocus::OnFocusEvent(const EventType& event)
 {
     const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
-    if (!data || event.GetId() != game_pause::kFocusEventId)
+    if (!data || event.GetId() != kFocusChangeEvent)
         return;
     if (data->GetName() == "T") {
         PauseAllSound(true);

@@ -1,5 +1,6 @@
 #include "game/menus/PelkoTransitScreen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gui/GUIScreen.h"
@@ -39,10 +40,14 @@ void PelkoTransitScreen::Start()
 void PelkoTransitScreen::BuildSlices()
 {
     m_sliceCount = bounds::AtMost(*this, "Slices", m_sliceCount, kMaxSlices);
-    m_loadIcon = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("LoadOverlay"));
-    // The GUI is laid out in back-buffer pixels.
+    m_loadIcon = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("LoadOverlay"));
+    // The slices are placed in back-buffer pixels; their sizes and travel scale with the screen.
     const Vector2 screen = GUIScreenSize();
     const Vector2 centre{screen.x * 0.5f, screen.y * 0.5f};
+    const Vector2 design = GUIDesignScale();
+    const float grow = std::max(design.x, design.y);
+    const Vector2 size = m_scale * grow;
+    const float distance = m_distance * grow;
     const float stepAngle = 360.0f / static_cast<float>(m_sliceCount);
     float angle = 0.0f;
     for (uint32_t i = 0; i < m_sliceCount; ++i, angle += stepAngle) {
@@ -59,13 +64,13 @@ void PelkoTransitScreen::BuildSlices()
         if (GUIDisplayElem* element = slice->DisplayElement())
             element->SetRotation(-static_cast<float>(angle * kDegreesToRadians));
         slice->SetScale(Vector2{0.0f, 0.0f});
-        slice->SetPixelScale(m_scale);
+        slice->SetPixelScale(size);
         slice->SetColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
         slice->SetTexture(m_imageName);
         slice->SetZOrder(m_zOrder);
         slice->SetActive(true);
         m_slices.emplace_back(slice);
-        m_geometry.push_back({centre.x, centre.y, std::cos(rad) * m_distance, std::sin(rad) * m_distance});
+        m_geometry.push_back({centre.x, centre.y, std::cos(rad) * distance, std::sin(rad) * distance});
         if (Transform* transform = object->GetTransform())
             transform->SetParentHandle(ObjectHandle(GetGameObject()));
     }

@@ -1,11 +1,15 @@
 #pragma once
-// The sliced transit screen: a ring of Slices long thin images (ImageName, Scale pixels, ZOrder)
+// The sliced transit screen: a ring of Slices long thin images (ImageName, Scale, ZOrder)
 // around the centre of the screen, built at Start as child objects of this one, each on its own
 // angle (360 / Slices degrees apart, the first along +x, the next turning towards +y, that is
 // downwards on the screen), laid along that angle. Start leaves every slice at the centre, hiding
 // the scene.
 //
-// Play(true) covers: the slices move in along their angles from Distance pixels out to the centre
+// Scale and Distance are design pixels (GUIScreen.h), taken larger by the larger of the screen's
+// two design scales, so that a ring that covers a 1280 x 720 screen covers any screen and moves
+// the same way on it.
+//
+// Play(true) covers: the slices move in along their angles from Distance out to the centre
 // over EnterDuration, then the image "LoadOverlay" under this object shows for LoadIconDuration
 // and the completion action runs (the icon stays shown). Play(false) reveals: the slices move out
 // from the centre to Distance over ExitDuration, then the completion action runs. TransitSpeed
@@ -42,7 +46,7 @@ public:
     bool Revealing() const { return m_step == &PelkoTransitScreen::StepReveal; }
     bool Idle() const { return m_step == nullptr; }
 
-    const std::vector<ComponentHandle<GUIImageComp>>& Slices() const { return m_slices; }
+    const std::vector<CompHandle<GUIImageComp>>& Slices() const { return m_slices; }
     const std::vector<SliceGeometry>& Geometry() const { return m_geometry; }
 
     uint32_t m_sliceCount = 32;
@@ -72,7 +76,7 @@ private:
     float Advance(float dt, float duration);
 
     Step m_step = nullptr;
-    std::vector<ComponentHandle<GUIImageComp>> m_slices;
+    std::vector<CompHandle<GUIImageComp>> m_slices;
     std::vector<SliceGeometry> m_geometry;
-    ComponentHandle<GUIImageComp> m_loadIcon;
+    CompHandle<GUIImageComp> m_loadIcon;
 };

@@ -17,7 +17,7 @@ void PlayerDCNotification::Start()
     int32_t players = 0;
     if (PersistentStore::Instance().TryGetInt("NoOfPlayersPlaying", players))
         m_players = players;
-    m_image = ComponentHandle<GUIImageComp>(GetComponent<GUIImageComp>());
+    m_image = CompHandle<GUIImageComp>(GetComponent<GUIImageComp>());
 }
 
 void PlayerDCNotification::Update(float dt)

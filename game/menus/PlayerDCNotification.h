@@ -17,7 +17,7 @@ public:
     float m_minAlpha = 0.5f;
 
 private:
-    ComponentHandle<GUIImageComp> m_image;
+    CompHandle<GUIImageComp> m_image;
     int32_t m_players = 0;
     float m_pulseTime = 0.0f;
     uint32_t m_seenPads = 0;  // bit per pad seen connected since Start

@@ -41,8 +41,8 @@ TW_REGISTER_COMPONENT(QuendryLogo);
 
 void QuendryLogo::Start()
 {
-    m_logo = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("Logo"));
-    m_glow = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("Logo_glow"));
+    m_logo = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("Logo"));
+    m_glow = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("Logo_glow"));
     m_blackOverlay.Get();
     m_glowAlpha = 1.0f;
     m_overlayAlpha = 0.0f;

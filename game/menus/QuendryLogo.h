@@ -34,8 +34,8 @@ private:
     void FadeScene(float dt);
     void FadeGlowOrFlash(float dt);
 
-    ComponentHandle<GUIImageComp> m_logo;
-    ComponentHandle<GUIImageComp> m_glow;
+    CompHandle<GUIImageComp> m_logo;
+    CompHandle<GUIImageComp> m_glow;
     ComponentRef<GUIImageComp> m_blackOverlay{"black_overlay"};
     bool m_flashing = false;
     bool m_lit = false;

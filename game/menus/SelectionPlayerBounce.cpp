@@ -23,7 +23,7 @@ void SelectionPlayerBounce::PlaceAtHeight(float y)
 
 void SelectionPlayerBounce::Start()
 {
-    m_body = ComponentHandle<RigidBody>(GetComponent<RigidBody>());
+    m_body = CompHandle<RigidBody>(GetComponent<RigidBody>());
     Transform* transform = GetTransform();
     if (!transform)
         return;

@@ -21,7 +21,7 @@ private:
     // Puts the object at the world height y over its ground position.
     void PlaceAtHeight(float y);
 
-    ComponentHandle<RigidBody> m_body;
+    CompHandle<RigidBody> m_body;
     float m_groundX = 0.0f;
     float m_groundZ = 0.0f;
     bool m_bouncing = false;

@@ -2,7 +2,7 @@
 
 #include "game/menus/ShipUI_SwitchComp.h"
 #include "game/ship/ShipCore.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 void ShipUI::RegisterProperties()
 {
@@ -17,22 +17,11 @@ void ShipUI::Start()
     for (int n = 0; n < kPlayers; ++n) {
         const std::string name = "UIPlayer" + std::to_string(n);
         GameObject* object = FindObject(name.c_str());
-        m_switchers[n] = ComponentHandle<ShipUI_SwitchComp>(object ? object->GetComponent<ShipUI_SwitchComp>() : nullptr);
+        m_switchers[n] = CompHandle<ShipUI_SwitchComp>(object ? object->GetComponent<ShipUI_SwitchComp>() : nullptr);
     }
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &ShipUI::OnLevelEvent);
     ObserveGlobalEvent(ShipEventType::MakeKey(kShipSlotEmptiedEvent), &ShipUI::OnShipEvent);
     ObserveGlobalEvent(ShipEventType::MakeKey(kShipSlotFilledEvent), &ShipUI::OnShipEvent);
-    m_listening = true;
-}
-
-void ShipUI::OnDestroy()
-{
-    if (!m_listening)
-        return;
-    m_listening = false;
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &ShipUI::OnLevelEvent);
-    StopObservingGlobalEvent(ShipEventType::MakeKey(kShipSlotEmptiedEvent), &ShipUI::OnShipEvent);
-    StopObservingGlobalEvent(ShipEventType::MakeKey(kShipSlotFilledEvent), &ShipUI::OnShipEvent);
 }
 
 ShipUI_SwitchComp* ShipUI::Switcher(int player) const
@@ -64,11 +53,12 @@ void ShipUI::OnShipEvent(const EventType& event)
     const ShipEventData* data = static_cast<const ShipEventType&>(event).GetShipData();
     if (!data)
         return;
-    GUIImageComp* badge = Badge(data->m_playerSlot);
-    if (!badge)
+    const bool emptied = event.GetId() == kShipSlotEmptiedEvent;
+    if (!emptied && event.GetId() != kShipSlotFilledEvent)
         return;
-    if (event.GetId() == kShipSlotEmptiedEvent)
-        badge->SetColor(Color{0.2f, 0.2f, 0.2f, 1.0f});
-    else if (event.GetId() == kShipSlotFilledEvent)
-        badge->SetColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
+    if (GUIImageComp* badge = Badge(data->m_playerSlot))
+        badge->SetColor(emptied ? Color{0.2f, 0.2f, 0.2f, 1.0f} : Color{1.0f, 1.0f, 1.0f, 1.0f});
+    // An empty slot shows no station either, nor a bright number.
+    if (ShipUI_SwitchComp* switcher = Switcher(data->m_playerSlot))
+        switcher->SetOccupied(!emptied);
 }

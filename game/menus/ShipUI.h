@@ -1,7 +1,8 @@
 #pragma once
 // The ship HUD's root, on the object "ShipUI": it holds the badge switchers of the four player
 // slots (objects "UIPlayer0" to "UIPlayer3"), dims the badge of a crew slot the ship reports
-// empty (ShipEventType 9) and lights it again when it is filled (10), and hides the badges while
+// empty (ShipEventType 9), its station icons hidden and its number dimmed (SetOccupied), and
+// lights it again when it is filled (10), and hides the badges while
 // a cinematic plays (level event OnPlay) until OnIdle. The ship reaches a player's switcher
 // through Switcher.
 #include <string>
@@ -16,7 +17,6 @@ public:
 
     static void RegisterProperties();
     void Start() override;
-    void OnDestroy() override;
     void OnLevelEvent(const EventType& event);
     void OnShipEvent(const EventType& event);
 
@@ -30,6 +30,5 @@ public:
 private:
     GUIImageComp* Badge(int player) const;
 
-    ComponentHandle<ShipUI_SwitchComp> m_switchers[kPlayers];
-    bool m_listening = false;
+    CompHandle<ShipUI_SwitchComp> m_switchers[kPlayers];
 };

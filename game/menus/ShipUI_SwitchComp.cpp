@@ -1,8 +1,23 @@
 #include "game/menus/ShipUI_SwitchComp.h"
 
+#include <string>
+
+#include "game/menus/MenuNavigation.h"
+
+#include "game/ship/ShipCore.h"
+
 namespace {
 
 constexpr const char* kStationNames[ShipUI_SwitchComp::kStations] = {"Capt", "Cannon", "Shield", "Camera"};
+
+// The number of an empty slot keeps a third of its colour.
+constexpr float kEmptyNumberShade = 0.35f;
+// Plates behind a number: pale behind a dark colour, dark behind a light one.
+constexpr Color kPalePlate{0.93f, 0.91f, 0.86f, 0.9f};
+constexpr Color kDarkPlate{0.03f, 0.06f, 0.14f, 0.85f};
+constexpr float kLightColour = 0.35f;  // relative luminance from which a colour counts as light
+
+float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 }  // namespace
 
@@ -24,14 +39,19 @@ void ShipUI_SwitchComp::Start()
     if (GUIImageComp* badge = GetComponent<GUIImageComp>())
         m_centre = badge->GetPosition();
     for (int i = 0; i < kStations; ++i)
-        m_icons[i] = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>(kStationNames[i]));
+        m_icons[i] = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>(kStationNames[i]));
     if (GUIImageComp* first = m_icons[0].Get())
         m_baseSize = first->GetScale();
-    m_overlay = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("Overlay"));
-    m_glow = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("Glow"));
-    m_pressGlow = ComponentHandle<GUIImageComp>(FindBelow<GUIImageComp>("PressGlow"));
+    m_overlay = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("Overlay"));
+    m_glow = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("Glow"));
+    m_pressGlow = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("PressGlow"));
     if (GUIImageComp* pressGlow = m_pressGlow.Get())
         pressGlow->SetActive(false);
+    m_number = CompHandle<GUITextComp>(FindBelow<GUITextComp>("Number"));
+    m_numberPlate = CompHandle<GUIImageComp>(FindBelow<GUIImageComp>("NumberPlate"));
+    if (GUITextComp* number = m_number.Get())
+        number->SetText("P" + std::to_string(m_playerId + 1));
+    ColourNumber();
     for (int i = 0; i < kStations; ++i) {
         GUIImageComp* icon = m_icons[i].Get();
         m_home[i] = icon ? icon->GetPosition() : m_centre;
@@ -41,18 +61,9 @@ void ShipUI_SwitchComp::Start()
     m_fade = 0.0f;
     SelectStation(0);
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &ShipUI_SwitchComp::OnLevelEvent);
-    m_listening = true;
 }
 
-void ShipUI_SwitchComp::OnDestroy()
-{
-    if (!m_listening)
-        return;
-    m_listening = false;
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_START), &ShipUI_SwitchComp::OnLevelEvent);
-}
-
-void ShipUI_SwitchComp::SetAlpha(const ComponentHandle<GUIImageComp>& image, float alpha) const
+void ShipUI_SwitchComp::SetAlpha(const CompHandle<GUIImageComp>& image, float alpha) const
 {
     if (GUIImageComp* i = image.Get())
         i->SetColor(Color{1.0f, 1.0f, 1.0f, alpha});
@@ -84,8 +95,33 @@ void ShipUI_SwitchComp::SelectStation(int station)
     }
 }
 
-void ShipUI_SwitchComp::SetImagesActive(bool on) const
+void ShipUI_SwitchComp::SetOccupied(bool occupied)
 {
+    m_occupied = occupied;
+    SetImagesActive(m_visible);
+    ColourNumber();
+}
+
+void ShipUI_SwitchComp::ColourNumber() const
+{
+    const Color marker = ShipCore::MarkerColour(m_playerId);
+    const float shade = m_occupied ? 1.0f : kEmptyNumberShade;
+    if (GUITextComp* number = m_number.Get())
+        number->SetColor(Color{marker.r * shade, marker.g * shade, marker.b * shade, 1.0f});
+    if (GUIImageComp* plate = m_numberPlate.Get()) {
+        Color tint = Luminance(marker) >= kLightColour ? kDarkPlate : kPalePlate;
+        if (!m_occupied)
+            tint.a *= 0.5f;
+        plate->SetColor(tint);
+    }
+}
+
+void ShipUI_SwitchComp::SetImagesActive(bool visible) const
+{
+    // The number shows whenever the badge does; the station show only for a player aboard.
+    menu::Show(m_number, visible);
+    menu::Show(m_numberPlate, visible);
+    const bool on = visible && m_occupied;
     for (const auto& icon : m_icons)
         if (GUIImageComp* i = icon.Get())
             i->SetActive(on);
@@ -112,7 +148,7 @@ void ShipUI_SwitchComp::OnLevelEvent(const EventType& event)
 void ShipUI_SwitchComp::Update(float dt)
 {
     if (GUIImageComp* pressGlow = m_pressGlow.Get())
-        pressGlow->SetActive(m_visible && m_pressButton.IsDown(m_playerId));
+        pressGlow->SetActive(m_visible && m_occupied && m_pressButton.IsDown(m_playerId));
 
     if (m_state == kAppearing) {
         m_fade += m_fadeSpeed * dt;

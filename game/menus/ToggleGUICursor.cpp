@@ -12,7 +12,12 @@ void ToggleGUICursor::Start()
     InputMgr& input = Input();
     if (input.CursorShown() != m_toggleState)
         input.SetCursorShown(m_toggleState);
-    GUIMgr* gui = GUI();
+    ShowPointer(m_toggleState);
+}
+
+void ToggleGUICursor::ShowPointer(bool shown)
+{
+    GUIMgr* gui = GUIMgr::Instance();
     if (GUIImage* cursor = gui ? gui->GetCursorImage() : nullptr)
-        cursor->active = m_toggleState ? 1 : 0;
+        cursor->active = shown ? 1 : 0;
 }

@@ -55,10 +55,10 @@ void UIWaypoint::Start()
         m_path.push_back({p, m_minMapTime});
 
     float extra = kLoadMargin;
-    m_fadeOut = ComponentHandle<UIFadeInOut>();
+    m_fadeOut = CompHandle<UIFadeInOut>();
     if (GameObject* fade = FindObject("FadeOut")) {
         if (UIFadeInOut* fadeIn = fade->GetComponent<UIFadeInOut>()) {
-            m_fadeOut = ComponentHandle<UIFadeInOut>(fadeIn);
+            m_fadeOut = CompHandle<UIFadeInOut>(fadeIn);
             extra += fadeIn->m_fadeInDuration;
         }
     }

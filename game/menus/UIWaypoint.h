@@ -40,7 +40,7 @@ public:
     float m_minMapTime = 2.0f;
 
 private:
-    ComponentHandle<UIFadeInOut> m_fadeOut;
+    CompHandle<UIFadeInOut> m_fadeOut;
     float m_elapsed = 0.0f;
     std::vector<PathPoint> m_path;
 };

@@ -24,8 +24,8 @@ void WarningGUI::TakeHandles()
     if (m_handlesTaken)
         return;
     m_handlesTaken = true;
-    m_image = ComponentHandle<GUIImageComp>(GetComponent<GUIImageComp>());
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_image = CompHandle<GUIImageComp>(GetComponent<GUIImageComp>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
 }
 
 void WarningGUI::ShowAlpha(float alpha)

@@ -38,8 +38,8 @@ private:
     void TakeHandles();
     void ShowAlpha(float alpha);
 
-    ComponentHandle<GUIImageComp> m_image;
-    ComponentHandle<Audio> m_audio;
+    CompHandle<GUIImageComp> m_image;
+    CompHandle<Audio> m_audio;
     bool m_handlesTaken = false;
     State m_state = kIdle;
     float m_elapsed = 0.0f;

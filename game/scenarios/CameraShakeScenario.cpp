@@ -45,7 +45,7 @@ void CameraShakeScenario::SetUp()
     CameraShake* shake = camera->GetComponent<CameraShake>();
     if (!shake)
         shake = camera->AddComponent<CameraShake>();
-    m_shake = ComponentHandle<CameraShake>(shake);
+    m_shake = CompHandle<CameraShake>(shake);
 }
 
 void CameraShakeScenario::Shake()

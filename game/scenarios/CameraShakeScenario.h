@@ -37,6 +37,6 @@ private:
     void SetUp();
     void Shake();
 
-    ComponentHandle<CameraShake> m_shake;
+    CompHandle<CameraShake> m_shake;
     bool m_setUpPending = false;
 };

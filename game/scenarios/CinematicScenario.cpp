@@ -51,7 +51,7 @@ void CinematicScenario::Start()
     ResolveSourceLookAt();
     ResolveTargetCamera();
     ResolveSourceCamera();
-    if (!m_cameraName.empty() && !LiveTransform(m_targetCamera))
+    if (!m_cameraName.empty() && !m_targetCamera.Get())
         ReportMissing(MissingObjectText(m_cameraName));
     ScenarioStep::Start();
 }
@@ -62,7 +62,7 @@ bool CinematicScenario::Resolve(const std::string& name, bool global, Kind kind,
         GameObject* found = name.empty() ? nullptr : FindObject(name.c_str());
         if (!found)
             return false;
-        handle = CompHandle<Transform>::FromComponent(found->GetTransform());
+        handle = CompHandle<Transform>(found->GetTransform());
         return handle.Get() != nullptr;
     }
     TransformSystem* transforms = Transforms();
@@ -72,7 +72,7 @@ bool CinematicScenario::Resolve(const std::string& name, bool global, Kind kind,
     if (const Transform* parent = own->GetParent()) {
         Transform* hit = name.empty() ? nullptr : transforms->FindByName(parent, name.c_str());
         if (hit || kind == Kind::LookAt)
-            handle = CompHandle<Transform>::FromComponent(hit);
+            handle = CompHandle<Transform>(hit);
         return hit != nullptr;
     }
     std::vector<GameObject*> roots;
@@ -87,7 +87,7 @@ bool CinematicScenario::Resolve(const std::string& name, bool global, Kind kind,
         else if (root->GetName() == name)
             hit = rootTransform;
         if (hit) {
-            handle = CompHandle<Transform>::FromComponent(hit);
+            handle = CompHandle<Transform>(hit);
             return true;
         }
     }
@@ -110,7 +110,7 @@ void CinematicScenario::ResolveTargetCamera()
 {
     if (!Resolve(m_cameraName, m_globalTarget, Kind::Camera, m_targetCamera))
         return;
-    Transform* target = LiveTransform(m_targetCamera);
+    Transform* target = m_targetCamera.Get();
     if (!target)
         return;
     Camera* camera = CameraOf(*target);
@@ -153,13 +153,13 @@ Camera* CinematicScenario::CameraOf(const Transform& t)
 
 void CinematicScenario::PublishCinematic(int32_t id) const
 {
-    QueueEvent(new LevelEventType(id, new LevelEventData("", new float(m_transitionTime), true)));
+    QueueLevelEvent(id, "", m_transitionTime);
 }
 
 void CinematicScenario::StartCinematic()
 {
-    Transform* target = LiveTransform(m_targetCamera);
-    Transform* source = LiveTransform(m_sourceCamera);
+    Transform* target = m_targetCamera.Get();
+    Transform* source = m_sourceCamera.Get();
     if (m_duplicateSource && target && source) {
         target->SetWorldPosition(source->GetWorldPositionCached());
         target->SetRotation(source->GetWorldRotation());
@@ -172,7 +172,7 @@ void CinematicScenario::StartCinematic()
     CameraSystem* cameras = Cameras();
     Camera* targetCam = CameraOf(*target);
     Camera* sourceCam = source ? CameraOf(*source) : nullptr;
-    const Transform* lookAt = LiveTransform(m_lookAt);
+    const Transform* lookAt = m_lookAt.Get();
     if (m_toCinematic) {
         Refresh(*target);
         m_cameraPosition = target->GetWorldPositionCached();
@@ -197,7 +197,7 @@ void CinematicScenario::StartCinematic()
         targetCam->SetActive(true);
         if (cameras)
             cameras->SetCurrentCameraIndex(targetCam->m_index);
-        PublishCinematic(kCinematicBegin);
+        PublishCinematic(kCinematicBeginEvent);
     } else {
         m_cameraPosition = target->GetWorldPositionCached();
         m_cameraOrientation = target->GetWorldRotation();
@@ -242,7 +242,7 @@ void CinematicScenario::UpdateToCinematic(float dt)
     if (m_currentTransitTimer > total)
         m_currentTransitTimer = total;
     if (!m_duplicateSource) {
-        Transform* target = LiveTransform(m_targetCamera);
+        Transform* target = m_targetCamera.Get();
         if (!target) {
             SetActive(false);
             return;
@@ -250,11 +250,11 @@ void CinematicScenario::UpdateToCinematic(float dt)
         Refresh(*target);
         const float t = total > kMathEpsilon ? m_currentTransitTimer / total : 1.0f;
         target->SetWorldPosition(m_cameraDelta + (m_cameraPosition - m_cameraDelta) * t);
-        const Transform* lookAt = LiveTransform(m_lookAt);
-        const Transform* sourceLookAt = LiveTransform(m_sourceLookAt);
+        const Transform* lookAt = m_lookAt.Get();
+        const Transform* sourceLookAt = m_sourceLookAt.Get();
         if (lookAt && sourceLookAt)
             LookBetween(*target, *sourceLookAt, *lookAt, t);
-        else if (const Transform* source = LiveTransform(m_sourceCamera))
+        else if (const Transform* source = m_sourceCamera.Get())
             target->SetRotation(Quaternion::Slerp(source->GetWorldRotation(), m_cameraOrientation, t));
     }
     if (m_currentTransitTimer == total)
@@ -266,8 +266,8 @@ void CinematicScenario::UpdateBack(float dt)
     if (m_currentTransitTimer < 0.0f)
         return;
     m_currentTransitTimer += dt;
-    Transform* target = LiveTransform(m_targetCamera);
-    Transform* source = LiveTransform(m_sourceCamera);
+    Transform* target = m_targetCamera.Get();
+    Transform* source = m_sourceCamera.Get();
     if (m_currentTransitTimer >= m_cameraTransitionTime) {
         if (Camera* camera = target ? CameraOf(*target) : nullptr)
             camera->SetActive(false);
@@ -276,7 +276,7 @@ void CinematicScenario::UpdateBack(float dt)
             if (CameraSystem* cameras = Cameras())
                 cameras->SetCurrentCameraIndex(camera->m_index);
         }
-        PublishCinematic(kCinematicEnd);
+        PublishCinematic(kCinematicEndEvent);
         End();
         return;
     }
@@ -289,8 +289,8 @@ void CinematicScenario::UpdateBack(float dt)
     const float t = m_currentTransitTimer / m_cameraTransitionTime;
     Refresh(*source);
     target->SetWorldPosition(m_cameraPosition + (source->GetWorldPositionCached() - m_cameraPosition) * t);
-    const Transform* lookAt = LiveTransform(m_lookAt);
-    const Transform* sourceLookAt = LiveTransform(m_sourceLookAt);
+    const Transform* lookAt = m_lookAt.Get();
+    const Transform* sourceLookAt = m_sourceLookAt.Get();
     if (lookAt && sourceLookAt)
         LookBetween(*target, *lookAt, *sourceLookAt, t);
     else

@@ -5,11 +5,11 @@
 // - ToCinematic set (the fly-in): the target camera is put at the source camera's position, becomes
 //   the current camera (the source is switched off) and glides back to the pose it had when the
 //   step started, over CameraTransitionTime seconds; the step announces a cinematic begin
-//   (kCinematicBegin) right after the switch.
+//   (kCinematicBeginEvent) right after the switch.
 // - ToCinematic clear (the fly-out): the target camera becomes current at its own pose and glides
 //   toward the source camera's pose as it is in each frame; at the end the target is switched off,
-//   the source on and current again, and the step announces a cinematic end (kCinematicEnd) before
-//   its own end.
+//   the source on and current again, and the step announces a cinematic end (kCinematicEndEvent)
+//   before its own end.
 // Orientation follows a look point sliding between the two look-at objects (SourceLookAtName and
 // LookAtName) when both are there, else a spherical blend of the cameras' rotations. With
 // DuplicateSource the target takes the source's pose at the start and only waits out the time.
@@ -29,8 +29,6 @@
 class CinematicScenario : public GameComponent<CinematicScenario, "CinematicScenario", ScenarioStep> {
 public:
     // The level event ids of a cinematic's begin and end (they have no text form).
-    static constexpr int32_t kCinematicBegin = 4;
-    static constexpr int32_t kCinematicEnd = 5;
 
     static void RegisterProperties();
     void Start() override;
@@ -51,8 +49,8 @@ public:
     // A negative time is stored as 0.
     void SetCameraTransitionTime(float seconds);
 
-    Transform* TargetCamera() const { return LiveTransform(m_targetCamera); }
-    Transform* SourceCamera() const { return LiveTransform(m_sourceCamera); }
+    Transform* TargetCamera() const { return m_targetCamera.Get(); }
+    Transform* SourceCamera() const { return m_sourceCamera.Get(); }
 
     bool m_toCinematic = false;
     float m_transitionTime = -1.0f;  // handed to the letterbox; not used by the glide

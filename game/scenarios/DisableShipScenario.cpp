@@ -1,17 +1,5 @@
 #include "game/scenarios/DisableShipScenario.h"
 
-#include "game/ship/ShipEventType.h"
-
-namespace {
-constexpr int32_t kShipOff = 6, kShipOn = 7;
-constexpr int32_t kCinematicBegin = 4, kCinematicEnd = 5;
-
-void QueueShip(int32_t id)
-{
-    GameplayComponent::QueueEvent(new ShipEventType(id, new ShipEventData()));
-}
-}  // namespace
-
 void DisableShipScenario::RegisterProperties()
 {
     AddProperty<&DisableShipScenario::GetIsTriggered, &DisableShipScenario::SetTriggered>("IsTriggered");
@@ -27,10 +15,10 @@ TW_REGISTER_COMPONENT(DisableShipScenario);
 
 void DisableShipScenario::Listen()
 {
-    m_startObserver.Listen(*this, LevelEventType::MakeKey(m_listenCinematic ? kCinematicBegin : LEVEL_EVENT_START),
-                           Bind(&DisableShipScenario::OnStartEvent));
-    m_stopObserver.Listen(*this, LevelEventType::MakeKey(m_listenCinematic ? kCinematicEnd : LEVEL_EVENT_END),
-                          Bind(&DisableShipScenario::OnStopEvent));
+    const int32_t startId = m_listenCinematic ? int32_t{kCinematicBeginEvent} : int32_t{LEVEL_EVENT_START};
+    const int32_t stopId = m_listenCinematic ? int32_t{kCinematicEndEvent} : int32_t{LEVEL_EVENT_END};
+    m_startObserver.Listen(*this, LevelEventType::MakeKey(startId), Bind(&DisableShipScenario::OnStartEvent));
+    m_stopObserver.Listen(*this, LevelEventType::MakeKey(stopId), Bind(&DisableShipScenario::OnStopEvent));
 }
 
 void DisableShipScenario::StopListening()
@@ -42,38 +30,33 @@ void DisableShipScenario::StopListening()
 void DisableShipScenario::Start()
 {
     if (m_isTriggered)
-        QueueShip(kShipOff);
+        QueueShipEvent(kShipOffEvent, ShipEventData());
     else
         Listen();
-}
-
-void DisableShipScenario::OnDestroy()
-{
-    StopListening();
 }
 
 void DisableShipScenario::OnStartEvent(const EventType& event)
 {
     if (!m_startObserver.IsListening())
         return;
-    if (!(m_listenCinematic && event.GetId() == kCinematicBegin) && !HasName(event, m_startId))
+    if (!(m_listenCinematic && event.GetId() == kCinematicBeginEvent) && !HasName(event, m_startId))
         return;
     Publish(LEVEL_EVENT_START, m_stringId);
-    QueueShip(kShipOff);
+    QueueShipEvent(kShipOffEvent, ShipEventData());
 }
 
 void DisableShipScenario::OnStopEvent(const EventType& event)
 {
     if (!m_stopObserver.IsListening())
         return;
-    if (!(m_listenCinematic && event.GetId() == kCinematicEnd) && !HasName(event, m_stopId))
+    if (!(m_listenCinematic && event.GetId() == kCinematicEndEvent) && !HasName(event, m_stopId))
         return;
     Publish(LEVEL_EVENT_END, m_stringId);
     if (m_onlyOnce) {
         StopListening();
         m_isTriggered = true;
     }
-    QueueShip(kShipOn);
+    QueueShipEvent(kShipOnEvent, ShipEventData());
 }
 
 void DisableShipScenario::SetTriggered(bool triggered)

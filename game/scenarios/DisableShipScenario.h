@@ -11,7 +11,6 @@ class DisableShipScenario : public GameComponent<DisableShipScenario, "DisableSh
 public:
     static void RegisterProperties();
     void Start() override;
-    void OnDestroy() override;
 
     void OnStartEvent(const EventType& event);
     void OnStopEvent(const EventType& event);

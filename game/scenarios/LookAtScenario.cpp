@@ -17,12 +17,12 @@ TW_REGISTER_COMPONENT(LookAtScenario);
 CompHandle<Transform> LookAtScenario::Lookup(const std::string& name)
 {
     GameObject* object = name.empty() ? nullptr : FindObject(name.c_str());
-    return CompHandle<Transform>::FromComponent(object ? object->GetTransform() : nullptr);
+    return CompHandle<Transform>(object ? object->GetTransform() : nullptr);
 }
 
 void LookAtScenario::Start()
 {
-    m_source = m_sourceName.empty() ? CompHandle<Transform>::FromComponent(GetTransform()) : Lookup(m_sourceName);
+    m_source = m_sourceName.empty() ? CompHandle<Transform>(GetTransform()) : Lookup(m_sourceName);
     m_target = Lookup(m_targetName);
     ScenarioStep::Start();
 }
@@ -59,15 +59,15 @@ void LookAtScenario::Update(float dt)
 {
     if (!m_isTriggered)
         return;
-    Transform* source = LiveTransform(m_source);
+    Transform* source = m_source.Get();
     if (!source && !m_sourceName.empty()) {
         m_source = Lookup(m_sourceName);
-        source = LiveTransform(m_source);
+        source = m_source.Get();
     }
-    Transform* target = LiveTransform(m_target);
+    Transform* target = m_target.Get();
     if (!target) {
         m_target = Lookup(m_targetName);
-        target = LiveTransform(m_target);
+        target = m_target.Get();
     }
     if (!source || !target) {
         if (const std::string& missing = source ? m_targetName : m_sourceName; !missing.empty())

@@ -63,7 +63,7 @@ float RelativeTransformScenario::Ease(int32_t easing, float t)
 
 Transform* RelativeTransformScenario::FindTarget()
 {
-    if (Transform* kept = LiveTransform(m_target))
+    if (Transform* kept = m_target.Get())
         return kept;
     Transform* target = nullptr;
     if (m_targetName.empty()) {
@@ -74,7 +74,7 @@ Transform* RelativeTransformScenario::FindTarget()
         if (!object)
             ReportMissing(MissingObjectText(m_targetName));
     }
-    m_target = CompHandle<Transform>::FromComponent(target);
+    m_target = CompHandle<Transform>(target);
     if (!target)
         End();
     return target;

@@ -57,12 +57,6 @@ void ScenarioStep::Start()
         ListenForTrigger();
 }
 
-void ScenarioStep::OnDestroy()
-{
-    m_trigger.Stop(*this);
-    StopListeningArmed();
-}
-
 void ScenarioStep::ListenArmed()
 {
     if (Policy().endId)
@@ -158,7 +152,7 @@ void ScenarioStep::End()
 
 void ScenarioStep::Publish(int32_t levelEventId, const std::string& name)
 {
-    QueueEvent(new LevelEventType(levelEventId, new LevelEventData(name)));
+    QueueLevelEvent(levelEventId, name);
 }
 
 bool ScenarioStep::HasName(const EventType& event, const std::string& name)
@@ -174,15 +168,6 @@ bool ScenarioStep::CountTo(float& timer, float duration, float dt)
         return false;
     timer = duration;
     return true;
-}
-
-Transform* ScenarioStep::LiveTransform(const CompHandle<Transform>& handle)
-{
-    Transform* t = handle.Get();
-    if (!t || !t->m_inUse)
-        return nullptr;
-    const GameObject* object = t->GetGameObject();
-    return object && object->IsAlive() ? t : nullptr;
 }
 
 float ScenarioStep::SineEaseInOut(float t)

@@ -15,9 +15,9 @@
 // - Armed from the scene (IsTriggered set before Start): it never waits and announces no start;
 //   StartArmed runs instead (by default it takes up the armed observers).
 // - SetIsTriggered on a started step moves it between waiting and armed; SetScenarioTriggerId on
-//   a waiting step moves its observer to the key the new name selects; OnDestroy takes back every
-//   observer the step holds. A step that has stopped waiting ignores a trigger still on its way
-//   in the same dispatch.
+//   a waiting step moves its observer to the key the new name selects. The component base takes
+//   back every observer the step still holds when it is destroyed. A step that has stopped
+//   waiting ignores a trigger still on its way in the same dispatch.
 // Queued events are dispatched at the start of a later frame (EventSystem.h), so every link of a
 // chain takes at least a frame.
 //
@@ -68,7 +68,6 @@ public:
     static void EndIdProperty(PropertyAdder& add);
 
     void Start() override;
-    void OnDestroy() override;
 
     // The handlers of the trigger and end observers.
     void OnTriggerEvent(const EventType& event);
@@ -139,9 +138,6 @@ protected:
     // Timed work: adds dt to timer; once timer reaches duration, sets timer to duration and
     // returns true (so again on every later call).
     static bool CountTo(float& timer, float duration, float dt);
-    // The Transform a handle names while its record is in use and its object alive; null else (a
-    // destroyed object's record stays in the pool until its slot is reused).
-    static Transform* LiveTransform(const CompHandle<Transform>& handle);
     // The sine ease-in-out of timed steps: 0 at 0, 1/2 at 1/2, 1 at 1, with zero slope at both
     // ends; kept within 0 to 1.
     static float SineEaseInOut(float t);

@@ -1,6 +1,6 @@
 #include "game/scenarios/SlowShipScenario.h"
 
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 void SlowShipScenario::RegisterProperties()
 {
@@ -13,6 +13,5 @@ TW_REGISTER_COMPONENT(SlowShipScenario);
 
 void SlowShipScenario::Apply() const
 {
-    constexpr int32_t kSlow = 8;
-    QueueEvent(new ShipEventType(kSlow, new ShipEventData(0, 0, m_speedRemainDecimal)));
+    QueueShipEvent(kShipSlowEvent, ShipEventData(0, 0, m_speedRemainDecimal));
 }

@@ -20,10 +20,11 @@ void TeleportScenario::OnTeleportEvent(const EventType& event)
     if (!IsArmedListening() || m_teleportEventName.empty())
         return;
     const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
-    if (!data || data->GetName() != m_teleportEventName || !data->GetData())
+    const auto* handle = data ? data->DataAs<CompHandle<Collision3D>>() : nullptr;
+    if (!handle || data->GetName() != m_teleportEventName)
         return;
-    const Collision3D* collider = data->DataAs<CompHandle<Collision3D>>()->Get();
-    GameObject* object = collider && collider->m_inUse ? collider->GetGameObject() : nullptr;
+    const Collision3D* collider = handle->Get();
+    GameObject* object = collider ? collider->GetGameObject() : nullptr;
     Transform* t = object && object->IsAlive() ? object->GetTransform() : nullptr;
     if (!t)
         return;

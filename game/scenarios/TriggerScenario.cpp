@@ -28,6 +28,5 @@ void TriggerScenario::Announce(Collision3D* other, const std::string& name) cons
 {
     if (!m_isTriggered || !other)
         return;
-    auto* handle = new CompHandle<Collision3D>(CompHandle<Collision3D>::FromComponent(other));
-    QueueEvent(new LevelEventType(LEVEL_EVENT_UPDATE, new LevelEventData(name, handle, true)));
+    QueueLevelEvent(LEVEL_EVENT_UPDATE, name, CompHandle(other));
 }

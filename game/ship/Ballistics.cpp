@@ -12,7 +12,7 @@ TW_REGISTER_COMPONENT(Ballistics);
 
 void Ballistics::Start()
 {
-    m_own = ComponentHandle<Transform>(GetTransform());
+    m_own = CompHandle<Transform>(GetTransform());
     m_elapsed = 0.0f;
     const RigidBodySystem* bodies = RigidBodies();
     m_gravity = bodies ? bodies->GetGravity() : RigidBodySystem::kDefaultGravity;

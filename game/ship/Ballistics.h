@@ -18,7 +18,7 @@ public:
     Vector3 m_end{};
 
 private:
-    ComponentHandle<Transform> m_own;
+    CompHandle<Transform> m_own;
     float m_elapsed = 0.0f;
     float m_vy = 0.0f;
     float m_gravity = 0.0f;

@@ -19,14 +19,14 @@ TW_REGISTER_COMPONENT(BasicProjectile);
 
 void BasicProjectile::Start()
 {
-    m_own = ComponentHandle<Transform>(GetTransform());
+    m_own = CompHandle<Transform>(GetTransform());
     RigidBody* body = GetGameObject()->GetRigidBody();
-    m_body = ComponentHandle<RigidBody>(body);
+    m_body = CompHandle<RigidBody>(body);
     if (body)
         body->SetVelocity({0.0f, 0.0f, m_speed});
     if (m_onTravelFeedback != -1)
         if (GameObject* trail = Instantiate(m_onTravelFeedback))
-            m_trail = ComponentHandle<Transform>(trail->GetTransform());
+            m_trail = CompHandle<Transform>(trail->GetTransform());
 }
 
 void BasicProjectile::Update(float dt)
@@ -48,11 +48,11 @@ void BasicProjectile::OnContact(Collision3D* other)
     if (!other)
         return;
     const int32_t layer = other->GetMaskLayer();
-    if (layer == 1 || layer == 10) {
+    if (layer == kLayerHull || layer == kLayerDestructible) {
         Hit(m_onHitFeedback);
         if (GenericHealth* health = other->GetGameObject()->GetComponent<GenericHealth>())
             health->TakeDamage(m_damage);
-    } else if (layer == 7) {
+    } else if (layer == kLayerShield) {
         Hit(m_onGuardFeedback);
     }
 }

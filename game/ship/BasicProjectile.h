@@ -1,9 +1,9 @@
 #pragma once
 // A bullet: it flies along its own forward axis at Speed (its RigidBody's velocity), drags an
 // optional trail, falls under gravity once LifeTime has passed (0: never, and the trail stays
-// where it was made), and on touching the player ship (layer 1) or a destructible (layer 10)
-// damages it and is gone, leaving OnHitFeedback; a guard (layer 7) stops it without damage,
-// leaving OnGuardFeedback. The trail is left to stop and remove itself.
+// where it was made), and on touching the player ship (kLayerHull) or a destructible
+// (kLayerDestructible) damages it and is gone, leaving OnHitFeedback; a shield (kLayerShield)
+// stops it without damage, leaving OnGuardFeedback. The trail is left to stop and remove itself.
 #include <cstdint>
 
 #include "game/Gameplay.h"
@@ -27,8 +27,8 @@ private:
     void OnContact(Collision3D* other);
     void Hit(int32_t feedback);
 
-    ComponentHandle<Transform> m_own;
-    ComponentHandle<RigidBody> m_body;
-    ComponentHandle<Transform> m_trail;
+    CompHandle<Transform> m_own;
+    CompHandle<RigidBody> m_body;
+    CompHandle<Transform> m_trail;
     float m_elapsed = 0.0f;
 };

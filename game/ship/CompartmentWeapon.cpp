@@ -1,20 +1,11 @@
 #include "game/ship/CompartmentWeapon.h"
 
 #include "engine/core/InputState.h"
-#include "game/ship/ShipEventType.h"
-
-namespace {
-constexpr int32_t kOccupancyEvent = 3;
-}
+#include "game/common/ShipEventType.h"
 
 void CompartmentWeapon::Start()
 {
-    ObserveGlobalEvent(ShipEventType::MakeKey(kOccupancyEvent), &CompartmentWeapon::OnShipEvent);
-}
-
-void CompartmentWeapon::OnDestroy()
-{
-    StopObservingGlobalEvent(ShipEventType::MakeKey(kOccupancyEvent), &CompartmentWeapon::OnShipEvent);
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &CompartmentWeapon::OnShipEvent);
 }
 
 void CompartmentWeapon::OnShipEvent(const EventType& event)
@@ -76,17 +67,17 @@ GameObject* CompartmentWeapon::SetUpIndicators(int32_t prefab, const std::string
         Transform* pivot = Transforms()->FindByName(indicators->GetTransform(), name.c_str());
         if (!pivot)
             continue;
-        ind.pivot = ComponentHandle<Transform>(pivot);
+        ind.pivot = CompHandle<Transform>(pivot);
         Transform* marker = pivot->GetFirstChild();
         if (!marker)
             continue;
-        ind.marker = ComponentHandle<Transform>(marker);
-        ind.renderer = ComponentHandle<Renderer>(marker->GetGameObject()->GetRenderer());
+        ind.marker = CompHandle<Transform>(marker);
+        ind.renderer = CompHandle<Renderer>(marker->GetGameObject()->GetRenderer());
     }
     return indicators;
 }
 
-Vector3 CompartmentWeapon::WorldPosition(const ComponentHandle<Transform>& transform)
+Vector3 CompartmentWeapon::WorldPosition(const CompHandle<Transform>& transform)
 {
     Transform* t = transform.Get();
     return t ? t->GetWorldPosition() : Vector3{};

@@ -16,7 +16,6 @@ public:
     static constexpr int32_t kCannonCompartment = 1;
 
     void Start() override;
-    void OnDestroy() override;
 
     // Bit i set: player i stands in the cannon compartment.
     uint32_t m_players = 0;
@@ -24,9 +23,9 @@ public:
 protected:
     // One player's aim indicator; handles null where the indicator lacks the part.
     struct Indicator {
-        ComponentHandle<Transform> pivot;
-        ComponentHandle<Transform> marker;
-        ComponentHandle<Renderer> renderer;
+        CompHandle<Transform> pivot;
+        CompHandle<Transform> marker;
+        CompHandle<Renderer> renderer;
     };
     // Charges that come back one every cooldown seconds up to most, the overshoot of the frame
     // carried into the next charge.
@@ -46,7 +45,7 @@ protected:
     // like the prefab; made a child of the object named mount when there is one. The four
     // players' parts are taken from it.
     GameObject* SetUpIndicators(int32_t prefab, const std::string& mount, bool reuse);
-    static Vector3 WorldPosition(const ComponentHandle<Transform>& transform);
+    static Vector3 WorldPosition(const CompHandle<Transform>& transform);
     // Places object's root at a world point.
     static void PlaceAt(GameObject* object, const Vector3& point);
 

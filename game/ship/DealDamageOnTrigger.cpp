@@ -1,6 +1,6 @@
 #include "game/ship/DealDamageOnTrigger.h"
 
-#include "game/behaviours/ContactRules.h"
+#include "game/common/ContactRules.h"
 #include "game/ship/GenericHealth.h"
 
 void DealDamageOnTrigger::RegisterProperties()

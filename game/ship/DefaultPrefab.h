@@ -4,13 +4,13 @@
 // of the default loaded then (-1 when it cannot be read).
 #include <cstdint>
 
-#include "engine/core/PrefabMgr.h"
+#include "engine/core/GameplayComponent.h"
 
 inline constexpr int32_t kUnresolvedPrefab = -2;
 
 inline int32_t FindDefaultPrefab(const char* name)
 {
-    const int32_t index = PrefabMgr::Instance().FindIndex(name);
+    const int32_t index = GameplayComponent::Prefabs().FindIndex(name);
     return index >= 0 ? index : kUnresolvedPrefab;
 }
 
@@ -18,6 +18,6 @@ inline void ResolveDefaultPrefab(int32_t& prefab, const char* name)
 {
     if (prefab != kUnresolvedPrefab)
         return;
-    PrefabMgr::Instance().Preload(name);
-    prefab = PrefabMgr::Instance().FindIndex(name);
+    GameplayComponent::Prefabs().Preload(name);
+    prefab = GameplayComponent::Prefabs().FindIndex(name);
 }

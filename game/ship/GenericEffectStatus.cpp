@@ -24,7 +24,7 @@ float CountDown(float remaining, float dt)
 void GenericEffectStatus::Start()
 {
     m_flags = 0;
-    m_statsChange = ComponentHandle<GenericStatsChange>(GetComponent<GenericStatsChange>());
+    m_statsChange = CompHandle<GenericStatsChange>(GetComponent<GenericStatsChange>());
 }
 
 void GenericEffectStatus::Raise(int32_t id) const

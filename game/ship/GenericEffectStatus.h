@@ -30,9 +30,6 @@ inline constexpr unsigned kEffectInvulnerable = 64;
 // The kinds that stop or change the body's velocity.
 inline constexpr unsigned kEffectsOnVelocity = kEffectKnockback | kEffectSlow | kEffectStun | kEffectEntangle;
 
-inline constexpr int32_t kEffectAppliedEvent = 6;
-inline constexpr int32_t kEffectRemovedEvent = 7;
-
 // The records callers fill for ApplyEffect, one class per kind; the duration is in seconds.
 class GenericEffectDataBase {
 public:
@@ -129,6 +126,6 @@ private:
     void Set(unsigned kind) { m_flags |= static_cast<int32_t>(kind); }
     void StartBurning();
 
-    ComponentHandle<GenericStatsChange> m_statsChange;
+    CompHandle<GenericStatsChange> m_statsChange;
     ObjectHandle m_burning;
 };

@@ -15,7 +15,7 @@ void GenericHealth::Start()
 {
     m_maxHealth = m_health;
     const GameObject* object = GetGameObject();
-    m_eventTarget = ComponentHandle<Event>(object ? object->GetEvent() : nullptr);
+    m_eventTarget = CompHandle<Event>(object ? object->GetEvent() : nullptr);
 }
 
 void GenericHealth::TakeDamage(float amount)

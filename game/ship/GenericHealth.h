@@ -11,9 +11,6 @@
 // at the maximum: callers rely on it.
 #include "game/Gameplay.h"
 
-inline constexpr int32_t kHealthDamagedEvent = 1;
-inline constexpr int32_t kHealthHealedEvent = 2;
-
 class GenericHealth : public GameComponent<GenericHealth, "GenericHealth"> {
 public:
     static void RegisterProperties();
@@ -37,5 +34,5 @@ private:
     void Raise(int32_t id) const;
 
     float m_maxHealth = 0.0f;
-    ComponentHandle<Event> m_eventTarget;  // the object's Event at start; null when it had none
+    CompHandle<Event> m_eventTarget;  // the object's Event at start; null when it had none
 };

@@ -19,8 +19,8 @@ void GenericStatsChange::Start()
     } else if (own && (own->m_name == "CBody" || own->m_name == "Body")) {
         m_body = ObjectHandle(own->GetTransform() ? own->GetTransform()->GetParentObject() : nullptr);
     }
-    m_health = ComponentHandle<GenericHealth>(GetComponent<GenericHealth>());
-    m_status = ComponentHandle<GenericEffectStatus>(GetComponent<GenericEffectStatus>());
+    m_health = CompHandle<GenericHealth>(GetComponent<GenericHealth>());
+    m_status = CompHandle<GenericEffectStatus>(GetComponent<GenericEffectStatus>());
     m_damageOverTime = 0;
 }
 

@@ -48,8 +48,8 @@ private:
 
     uint8_t m_damageOverTime = 0;
     ObjectHandle m_body;
-    ComponentHandle<GenericHealth> m_health;
-    ComponentHandle<GenericEffectStatus> m_status;
+    CompHandle<GenericHealth> m_health;
+    CompHandle<GenericEffectStatus> m_status;
     Vector3 m_rememberedVelocity{};
     bool m_remembering = false;  // the remembered velocity belongs to the effects held now
 };

@@ -33,7 +33,7 @@ void Ram::Update(float)
 void Ram::OnCollisionEnter(Collision3D* other)
 {
     GameObject* target = other ? other->GetGameObject() : nullptr;
-    if (!target || other->GetMaskLayer() != kEnemyLayer)
+    if (!target || other->GetMaskLayer() != kLayerEnemy)
         return;
     GenericHealth* health = target->GetComponent<GenericHealth>();
     if (!health)

@@ -10,8 +10,6 @@
 
 class CameraShake;
 
-inline constexpr int32_t kEnemyLayer = 3;
-
 class Ram : public GameComponent<Ram, "Ram"> {
 public:
     static void RegisterProperties();

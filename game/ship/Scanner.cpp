@@ -36,8 +36,8 @@ void Scanner::Start()
         Prefabs().Preload(kScannedEffectName);
         m_scannedEffect = Prefabs().FindIndex(kScannedEffectName);
     }
-    m_transform = ComponentHandle<Transform>(GetTransform());
-    m_collider = ComponentHandle<Collision3D>(GetComponent<Collision3D>());
+    m_transform = CompHandle<Transform>(GetTransform());
+    m_collider = CompHandle<Collision3D>(GetComponent<Collision3D>());
     SetColliderOn(false);
     m_scanning = 0;
     m_timeLeft = 0.0f;

@@ -43,8 +43,8 @@ private:
     void SetScale(float s) const;
 
     int32_t m_scannedEffect = -1;
-    ComponentHandle<Transform> m_transform;
-    ComponentHandle<Collision3D> m_collider;
+    CompHandle<Transform> m_transform;
+    CompHandle<Collision3D> m_collider;
     std::vector<Revealed> m_revealed;
     uint8_t m_scanning = 0;
     float m_timeLeft = 0.0f;

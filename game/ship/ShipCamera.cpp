@@ -45,9 +45,9 @@ void ShipCamera::Start()
     ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &ShipCamera::OnLevelEvent);
 
     Transform* rig = GetTransform();
-    m_transform = ComponentHandle<Transform>(rig);
+    m_transform = CompHandle<Transform>(rig);
     GameObject* pivot = FindObject("PlayerShipWavePivot");
-    m_driver = ComponentHandle<ShipDriver>(pivot ? pivot->GetComponent<ShipDriver>() : nullptr);
+    m_driver = CompHandle<ShipDriver>(pivot ? pivot->GetComponent<ShipDriver>() : nullptr);
 
     GameObject* parent = FindBelow("ShipCameraParent");
     Transform* found = parent && Transforms() ? Transforms()->FindByName(parent->GetTransform(), "ShipCamera") : nullptr;
@@ -55,7 +55,7 @@ void ShipCamera::Start()
         if (GameObject* lookAt = FindBelow("ShipCameraLookAt"))
             found->LookAtLocalPoint(lookAt->GetTransform()->GetPosition(), kWorldUp);
         Camera* camera = cameraObject->GetComponent<Camera>();
-        m_camera = ComponentHandle<Camera>(camera);
+        m_camera = CompHandle<Camera>(camera);
         if (camera)
             m_baseFov = camera->m_fieldOfView;
     }
@@ -72,7 +72,7 @@ void ShipCamera::Start()
         rig->SetPosition(at);
         m_ship = ObjectHandle(ship);
         if (GameObject* sphere = FindObject(kScanSphereName))
-            m_scanner = ComponentHandle<Scanner>(sphere->GetComponent<Scanner>());
+            m_scanner = CompHandle<Scanner>(sphere->GetComponent<Scanner>());
         else
             ReportMissing(MissingObjectText(kScanSphereName));
         if (Transform* shipTransform = ship->GetTransform())
@@ -87,8 +87,8 @@ void ShipCamera::FindPivot(const char* name, Pivot& pivot)
 {
     GameObject* object = FindBelow(name);
     RigidBody* body = object ? object->GetComponent<RigidBody>() : nullptr;
-    pivot.transform = ComponentHandle<Transform>(object ? object->GetTransform() : nullptr);
-    pivot.body = ComponentHandle<RigidBody>(body);
+    pivot.transform = CompHandle<Transform>(object ? object->GetTransform() : nullptr);
+    pivot.body = CompHandle<RigidBody>(body);
     if (body)
         body->SetAngularDrag(m_camRotDrag);
     else
@@ -108,12 +108,6 @@ void ShipCamera::AlignWithShip(Transform& rig, Transform& ship)
     rig.RotateDeg(0.0f, degrees, 0.0f);
     if (Transform* yaw = m_rotY.transform.Get())
         yaw->RotateDeg(0.0f, degrees, 0.0f);
-}
-
-void ShipCamera::OnDestroy()
-{
-    StopObservingGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &ShipCamera::OnShipEvent);
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &ShipCamera::OnLevelEvent);
 }
 
 void ShipCamera::OnShipEvent(const EventType& event)

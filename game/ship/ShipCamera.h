@@ -33,7 +33,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     uint32_t Occupants() const { return m_occupants; }
     bool ScanningAllowed() const { return m_scanningAllowed != 0; }
@@ -63,8 +62,8 @@ public:
 
 private:
     struct Pivot {
-        ComponentHandle<Transform> transform;
-        ComponentHandle<RigidBody> body;
+        CompHandle<Transform> transform;
+        CompHandle<RigidBody> body;
     };
 
     void OnShipEvent(const EventType& event);
@@ -80,10 +79,10 @@ private:
     uint8_t m_scanningAllowed = 1;
     float m_baseFov = 0.0f;
     ObjectHandle m_ship;
-    ComponentHandle<Transform> m_transform;
-    ComponentHandle<Scanner> m_scanner;
-    ComponentHandle<Camera> m_camera;
+    CompHandle<Transform> m_transform;
+    CompHandle<Scanner> m_scanner;
+    CompHandle<Camera> m_camera;
     Pivot m_rotX;
     Pivot m_rotY;
-    ComponentHandle<ShipDriver> m_driver;  // on "PlayerShipWavePivot"; its speed widens the view
+    CompHandle<ShipDriver> m_driver;  // on "PlayerShipWavePivot"; its speed widens the view
 };

@@ -8,7 +8,7 @@ namespace {
 
 bool Blocks(int32_t layer)
 {
-    return layer == 3 || layer == 10 || layer == 14;
+    return layer == kLayerEnemy || layer == kLayerDestructible || layer == kLayerExposedHull;
 }
 
 }  // namespace
@@ -28,8 +28,8 @@ void ShipColSphereReaction::Start()
     Transform* parent = self ? self->GetParent() : nullptr;
     if (!parent)
         return;
-    m_driver = ComponentHandle<ShipDriver>(parent->GetGameObject()->GetComponent<ShipDriver>());
-    m_pushed = ComponentHandle<Transform>(parent->GetParent());
+    m_driver = CompHandle<ShipDriver>(parent->GetGameObject()->GetComponent<ShipDriver>());
+    m_pushed = CompHandle<Transform>(parent->GetParent());
 }
 
 void ShipColSphereReaction::OnCollisionStay(Collision3D* other)

@@ -20,6 +20,6 @@ public:
     float m_colScaleDirPush = 0.5f;
 
 private:
-    ComponentHandle<ShipDriver> m_driver;
-    ComponentHandle<Transform> m_pushed;
+    CompHandle<ShipDriver> m_driver;
+    CompHandle<Transform> m_pushed;
 };

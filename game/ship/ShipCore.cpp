@@ -49,6 +49,8 @@ void ShipCore::RegisterProperties()
     AddProperty<&ShipCore::m_onHitVibrateTime>("OnHitVibrateTime");
     AddProperty<&ShipCore::m_onHitMinVibratePower>("OnHitMinVibratePower");
     AddProperty<&ShipCore::m_onHitVibrateScale>("OnHitVibrateScale");
+    AddProperty<&ShipCore::m_kbNextStationInput>("KbNextStationInput");
+    AddProperty<&ShipCore::m_kbPrevStationInput>("KbPrevStationInput");
 }
 
 TW_REGISTER_COMPONENT(ShipCore);
@@ -121,9 +123,9 @@ ShipCore::ShipCore()
 
 bool ShipCore::PadConnected(int pad) const { return Input().Pads().Connected(pad); }
 
-void ShipCore::Announce(int32_t id, int32_t index, uint32_t mask, int32_t playerSlot)
+void ShipCore::Announce(ShipEventId id, int32_t index, uint32_t mask, int32_t playerSlot)
 {
-    QueueEvent(new ShipEventType(id, new ShipEventData(index, mask, 0.0f, playerSlot)));
+    QueueShipEvent(id, ShipEventData(index, mask, 0.0f, playerSlot));
 }
 
 uint32_t ShipCore::OccupantsOf(int compartment) const
@@ -143,11 +145,11 @@ GameObject* ShipCore::Marker(int player, int compartment) const
 void ShipCore::Start()
 {
     m_self = ObjectHandle(GetGameObject());
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
     SpawnHealthBar();
     m_shipUI.Forget();
     m_energy = m_maxEnergy;
-    m_health = ComponentHandle<GenericHealth>(GetComponent<GenericHealth>());
+    m_health = CompHandle<GenericHealth>(GetComponent<GenericHealth>());
 
     // Compartments: a prefab that is none or fails gives no compartment.
     m_compartments.clear();
@@ -203,7 +205,7 @@ void ShipCore::SpawnHealthBar()
     if (!Prefabs().Instantiate("QuestCompassUI.pf"))
         return;
     if (GameObject* bar = FindObject("UI_NavBackground"))
-        m_healthBar = ComponentHandle<UIBarProgress>(bar->GetComponent<UIBarProgress>());
+        m_healthBar = CompHandle<UIBarProgress>(bar->GetComponent<UIBarProgress>());
 }
 
 void ShipCore::SpawnPlayerMarkers()
@@ -273,61 +275,54 @@ void ShipCore::ShowFirstMarkers()
     for (int p = 0; p < kPlayers; ++p) {
         const float h = MarkerPos(p).y;
         for (int k = 0; k < kCompartments; ++k)
-            if (GameObject* marker = Marker(p, k))
-                if (Transform* t = marker->GetTransform()) {
-                    Vector3 at = t->GetPosition();
-                    at.y = k == 0 ? h : -kHiddenMarkerDrop;
-                    t->SetPosition(at);
-                }
+            SetMarkerHeight(p, k, k == 0 ? h : -kHiddenMarkerDrop);
         m_markers[p].shown = 0;
         m_markers[p].target = 0;
         m_markers[p].state = kMarkerIdle;
         m_markers[p].timer = 0.0f;
+        // Nobody stands on the deck for an empty crew slot.
+        if (!m_slots[p].filled)
+            StowMarkers(p);
     }
+}
+
+void ShipCore::StowMarkers(int player)
+{
+    MarkerRow& row = m_markers[player];
+    for (int k = 0; k < kCompartments; ++k)
+        SetMarkerHeight(player, k, -kHiddenMarkerDrop);
+    // A switch under way ends here: the player's compartment is the marker to raise later.
+    row.shown = m_slots[player].compartment;
+    row.target = row.shown;
+    row.state = kMarkerIdle;
+    row.timer = 0.0f;
+}
+
+void ShipCore::SetMarkerHeight(int player, int compartment, float height) const
+{
+    if (GameObject* marker = Marker(player, compartment))
+        if (Transform* t = marker->GetTransform()) {
+            Vector3 at = t->GetPosition();
+            at.y = height;
+            t->SetPosition(at);
+        }
 }
 
 void ShipCore::AddObservers()
 {
-    SetObservers(true);
-}
-
-void ShipCore::RemoveObservers()
-{
-    SetObservers(false);
-}
-
-void ShipCore::SetObservers(bool add)
-{
-    using Handler = void (ShipCore::*)(const EventType&);
-    const auto global = [&](int32_t id, Handler handler) {
-        add ? ObserveGlobalEvent(ShipEventType::MakeKey(id), handler)
-            : StopObservingGlobalEvent(ShipEventType::MakeKey(id), handler);
-    };
-    global(kShipOnEvent, &ShipCore::OnShipOn);
-    global(kShipOffEvent, &ShipCore::OnShipOff);
-    global(kShipPartOnEvent, &ShipCore::OnPartOn);
-    global(kShipPartOffEvent, &ShipCore::OnPartOff);
-    if (add) {
-        m_observingOwn = GetGameObject() && GetGameObject()->GetEvent();
-        if (!m_observingOwn)
-            std::cout << "MIssing event component on shipcore" << std::endl;
-    }
-    if (!m_observingOwn)
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipOnEvent), &ShipCore::OnShipOn);
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipOffEvent), &ShipCore::OnShipOff);
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipPartOnEvent), &ShipCore::OnPartOn);
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipPartOffEvent), &ShipCore::OnPartOff);
+    if (!GetGameObject() || !GetGameObject()->GetEvent()) {
+        std::cout << "MIssing event component on shipcore" << std::endl;
         return;
-    const auto own = [&](int32_t id, Handler handler) {
-        add ? ObserveOwnEvent(GenericEventType::MakeKey(id), handler)
-            : StopObservingOwnEvent(GenericEventType::MakeKey(id), handler);
-    };
-    own(kHealthDamagedEvent, &ShipCore::OnDamaged);
-    own(kHealthHealedEvent, &ShipCore::OnHealed);
-    own(Effect_ManyExplosion::kSmallOverEvent, &ShipCore::OnDeathStage);
-    own(Effect_ManyExplosion::kBigExplosionEvent, &ShipCore::OnDeathStage);
-    own(Effect_ManyExplosion::kEndedEvent, &ShipCore::OnDeathStage);
-    if (!add)
-        m_observingOwn = false;
+    }
+    ObserveOwnEvent(GenericEventType::MakeKey(kHealthDamagedEvent), &ShipCore::OnDamaged);
+    ObserveOwnEvent(GenericEventType::MakeKey(kHealthHealedEvent), &ShipCore::OnHealed);
+    for (const GenericEventId stage : {kExplosionSmallOverEvent, kExplosionBigEvent, kExplosionEndedEvent})
+        ObserveOwnEvent(GenericEventType::MakeKey(stage), &ShipCore::OnDeathStage);
 }
-
-void ShipCore::OnDestroy() { RemoveObservers(); }
 
 void ShipCore::Update(float dt)
 {
@@ -351,6 +346,13 @@ void ShipCore::PollPads()
             continue;
         m_slots[p].filled = filled ? 1 : 0;
         Announce(filled ? kShipSlotFilledEvent : kShipSlotEmptiedEvent, 0, 0, p);
+        // The player's marker sinks out of sight with the slot and rises again when it fills.
+        if (filled) {
+            m_markers[p].state = kMarkerRaising;
+            m_markers[p].timer = 0.0f;
+        } else {
+            StowMarkers(p);
+        }
         const int c = m_slots[p].compartment;
         if (c >= CompartmentCount())
             continue;
@@ -367,9 +369,11 @@ void ShipCore::ReadCrewInput()
     for (int p = 0; p < kPlayers; ++p) {
         if (!m_slots[p].filled)
             continue;
-        if (m_playerMoveLeftInput.IsPressed(p))
+        // The keyboard is player 0's: its station keys step like the pad's shoulder buttons.
+        const bool keyboard = p == 0;
+        if (m_playerMoveLeftInput.IsPressed(p) || (keyboard && m_kbNextStationInput.IsPressed(0)))
             SwitchCompartment(p, +1, true);
-        else if (m_playerMoveRightInput.IsPressed(p))
+        else if (m_playerMoveRightInput.IsPressed(p) || (keyboard && m_kbPrevStationInput.IsPressed(0)))
             SwitchCompartment(p, -1, true);
 
         const int c = m_slots[p].compartment;
@@ -449,12 +453,7 @@ void ShipCore::AnimateMarkers(float dt)
         const float s = length > 0.0f ? row.timer / length : 1.0f;
         const float h = MarkerPos(p).y;
         const float y = row.state == kMarkerLowering ? h - kHiddenMarkerDrop * s : h - kHiddenMarkerDrop * (1.0f - s);
-        if (GameObject* marker = Marker(p, row.shown))
-            if (Transform* t = marker->GetTransform()) {
-                Vector3 at = t->GetPosition();
-                at.y = y;
-                t->SetPosition(at);
-            }
+        SetMarkerHeight(p, row.shown, y);
         if (row.timer < length)
             continue;
         row.timer = 0.0f;
@@ -646,7 +645,7 @@ void ShipCore::OnDamaged(const EventType&)
         explosion->Play();
     else
         // Without the staged explosion there is no last stage to end the level on: end it now.
-        QueueEvent(new LevelEventType(LEVEL_END, new LevelEventData("lose")));
+        QueueLevelEvent(LEVEL_END, "lose");
     Announce(kShipOffEvent, 0, 0);
 }
 
@@ -669,14 +668,14 @@ void ShipCore::UpdateHealthBar()
 
 void ShipCore::OnDeathStage(const EventType& event)
 {
-    if (event.GetId() == Effect_ManyExplosion::kBigExplosionEvent) {
+    if (event.GetId() == kExplosionBigEvent) {
         if (auto* paint = GetComponent<SetAllRenderSameColor>())
             paint->ApplyColor();
         return;
     }
-    if (event.GetId() != Effect_ManyExplosion::kEndedEvent)
+    if (event.GetId() != kExplosionEndedEvent)
         return;
-    QueueEvent(new LevelEventType(LEVEL_END, new LevelEventData("lose")));
+    QueueLevelEvent(LEVEL_END, "lose");
     for (const char* name : {"Effect_EngineSmokePlayerLeft", "Effect_EngineSmokePlayerRight"})
         if (GameObject* smoke = FindObject(name))
             if (auto* particles = smoke->GetComponent<ParticleSystem>())

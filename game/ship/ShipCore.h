@@ -5,12 +5,15 @@
 // (energy, hits, regeneration, death, debug keys).
 //
 // Every change of who stands where is queued as ShipEventType 3 {index, occupant mask}; crew slots
-// emptied and filled as 9 and 10 {player slot}. It hears 4/5 (a compartment off/on) and 6/7 (the
+// emptied and filled as 9 and 10 {player slot}. The markers of an empty slot are sunk out of sight
+// below the deck; the marker of the player's compartment rises when the slot fills. It hears 4/5 (a compartment off/on) and 6/7 (the
 // ship off/on), and on its own Event the health events 1 and 2 and the death explosion's stages
 // 3, 4 and 5; at the last stage it queues LEVEL_END "lose".
 //
-// Keys of player 0 (the keyboard): HOME held with A/D switches compartment, with NUMPAD_9 deals
-// 45 damage to the ship and with NUMPAD_0 heals 45.
+// Keys of player 0 (the keyboard): KbNextStationInput and KbPrevStationInput move the keyboard's
+// player to the next and the previous compartment, as a pad's shoulder buttons do (read for
+// player 0 only, so that a key does not move every player); the debug chords HOME held with A/D
+// switch compartment too, with NUMPAD_9 deal 45 damage to the ship and with NUMPAD_0 heal 45.
 //
 // Fires: at start, when ShipFirePrefab gives an object with a ShipFire, that fire is the template:
 // every compartment object gets a ShipFire (added when it has none) with the template's settings,
@@ -22,20 +25,12 @@
 #include <cstdint>
 
 #include "game/Gameplay.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 class GenericHealth;
 class ShipFire;
 class ShipUI;
 class UIBarProgress;
-
-inline constexpr int32_t kShipOccupancyEvent = 3;
-inline constexpr int32_t kShipPartOffEvent = 4;
-inline constexpr int32_t kShipPartOnEvent = 5;
-inline constexpr int32_t kShipOffEvent = 6;
-inline constexpr int32_t kShipOnEvent = 7;
-inline constexpr int32_t kShipSlotEmptiedEvent = 9;
-inline constexpr int32_t kShipSlotFilledEvent = 10;
 
 class ShipCore : public GameComponent<ShipCore, "ShipCore"> {
 public:
@@ -51,7 +46,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     // Moves player p by delta compartments (modulo the number of compartments); with skip set,
     // switched-off compartments are stepped over in the direction of delta. Nothing happens when
@@ -118,6 +112,8 @@ public:
     float m_onHitVibrateTime = 0.2f;
     float m_onHitMinVibratePower = 0.5f;
     float m_onHitVibrateScale = 0.5f;
+    InputBinding m_kbNextStationInput;  // keyboard, player 0: next compartment (+1)
+    InputBinding m_kbPrevStationInput;  // keyboard, player 0: previous compartment (-1)
 
     // The reserve the power station (ShipEnergy) adds to; clamped to [0, MaxEnergy] every update.
     float m_energy = 0.0f;
@@ -149,12 +145,14 @@ private:
     void ColourMarker(GameObject* marker, int player) const;
     void SetUpCannonMarker(GameObject* marker, int player) const;
     void ShowFirstMarkers();
+    // Sinks all of player p's markers out of sight (an empty crew slot); the player's compartment
+    // becomes the marker shown, to be raised when the slot fills again.
+    void StowMarkers(int player);
+    void SetMarkerHeight(int player, int compartment, float height) const;
     void StartMarkerSwitch(int player, int target);
     void AnimateMarkers(float dt);
     void SelectStation(int player, int compartment) const;
     void AddObservers();
-    void RemoveObservers();
-    void SetObservers(bool add);
     void SetPartOff(const EventType& event, bool off);
     bool PadConnected(int pad) const;
     Vector2 MarkerPos(int player) const;
@@ -172,7 +170,7 @@ private:
     void SpawnHealthBar();
     void OnDeathStage(const EventType& event);
 
-    static void Announce(int32_t id, int32_t index, uint32_t mask, int32_t playerSlot = 0);
+    static void Announce(ShipEventId id, int32_t index, uint32_t mask, int32_t playerSlot = 0);
     // f = current / maximum health, 1 when there is no health and 0 for a maximum of 0 or less.
     float HealthFraction() const;
 
@@ -180,16 +178,15 @@ private:
     std::array<uint8_t, kCompartments> m_partOff{};
     std::array<CrewSlot, kPlayers> m_slots{};
     std::array<MarkerRow, kPlayers> m_markers{};
-    ComponentHandle<Audio> m_audio;
-    ComponentHandle<GenericHealth> m_health;
+    CompHandle<Audio> m_audio;
+    CompHandle<GenericHealth> m_health;
     ComponentRef<ShipUI> m_shipUI{"ShipUI"};
-    ComponentHandle<UIBarProgress> m_healthBar;
+    CompHandle<UIBarProgress> m_healthBar;
     ObjectRef m_mainVisual{"pship_main"};
     ObjectHandle m_self;
     float m_outOfCombatTimer = 0.0f;
     uint8_t m_shipOff = 0;
     uint8_t m_dead = 0;
-    bool m_observingOwn = false;
     InputBinding m_debugHold{"HOME"};
     InputBinding m_debugDamage{"NUMPAD_9"};
     InputBinding m_debugHeal{"NUMPAD_0"};

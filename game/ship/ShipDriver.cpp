@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/effects/WaveSlope.h"
+#include "game/common/WaveSlope.h"
 #include "game/ship/ShipCore.h"
 #include "game/ship/ShipRammingEffect.h"
 
@@ -18,12 +18,6 @@ float CrewMultiplier(int crew)
     case 4: return 2.0f;
     default: return 1.0f;
     }
-}
-
-Transform* TransformOf(const ObjectRef& ref)
-{
-    GameObject* object = ref.Get();
-    return object ? object->GetTransform() : nullptr;
 }
 
 }  // namespace
@@ -65,12 +59,12 @@ void ShipDriver::Start()
     if (!linked || !m_cameraPivot.Get() || !ram || !ram->GetRenderer())
         std::printf("Ship comp linking failed!\n");
 
-    if (Transform* wavePivot = TransformOf(m_shipWavePivot)) {
+    if (Transform* wavePivot = m_shipWavePivot.Get()) {
         const char* names[2] = {"waterSportLeft", "waterSportRight"};
         for (int i = 0; i < 2; ++i) {
             Transform* t = Transforms()->FindByName(wavePivot, names[i]);
             ParticleSystem* wake = t ? t->GetGameObject()->GetParticleSystem() : nullptr;
-            m_wake[i] = ComponentHandle<ParticleSystem>(wake);
+            m_wake[i] = CompHandle<ParticleSystem>(wake);
         }
         if (ParticleSystem* first = m_wake[0].Get())
             m_savedPerEmit = first->GetParticlesPerEmit();
@@ -80,34 +74,15 @@ void ShipDriver::Start()
             system->SetParticlesPerEmit(0);
 
     if (GameObject* sound = FindBelow("ShipEngineSnd"))
-        m_engineSound = ComponentHandle<Audio>(sound->GetComponent<Audio>());
+        m_engineSound = CompHandle<Audio>(sound->GetComponent<Audio>());
     if (GameObject* tilt = FindBelow("PlayerShipTiltPivot"))
         if (Transform* effects = Transforms()->FindByName(tilt->GetTransform(), "RamEffects"))
-            m_ramEffect = ComponentHandle<ShipRammingEffect>(effects->GetGameObject()->GetComponent<ShipRammingEffect>());
+            m_ramEffect = CompHandle<ShipRammingEffect>(effects->GetGameObject()->GetComponent<ShipRammingEffect>());
 
-    SetObservers(true);
+    ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &ShipDriver::OnLevelEventEnd);
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipSlowEvent), &ShipDriver::OnSlow);
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &ShipDriver::OnOccupancy);
     m_rammingEnabled = 1;
-}
-
-void ShipDriver::OnDestroy()
-{
-    SetObservers(false);
-}
-
-void ShipDriver::SetObservers(bool add)
-{
-    const EventKey level = LevelEventType::MakeKey(LEVEL_EVENT_END);
-    const EventKey slow = ShipEventType::MakeKey(kShipSlowEvent);
-    const EventKey occupancy = ShipEventType::MakeKey(kShipOccupancyEvent);
-    if (add) {
-        ObserveGlobalEvent(level, &ShipDriver::OnLevelEventEnd);
-        ObserveGlobalEvent(slow, &ShipDriver::OnSlow);
-        ObserveGlobalEvent(occupancy, &ShipDriver::OnOccupancy);
-    } else {
-        StopObservingGlobalEvent(level, &ShipDriver::OnLevelEventEnd);
-        StopObservingGlobalEvent(slow, &ShipDriver::OnSlow);
-        StopObservingGlobalEvent(occupancy, &ShipDriver::OnOccupancy);
-    }
 }
 
 void ShipDriver::OnOccupancy(const EventType& event)
@@ -168,7 +143,7 @@ void ShipDriver::Update(float dt)
         m_velocity = 0.0f;
         move = false;
     }
-    Transform* root = TransformOf(m_rootShipObj);
+    Transform* root = m_rootShipObj.Get();
     if (move && root)
         root->Translate(0.0f, 0.0f, m_velocity * dt);
 
@@ -178,13 +153,13 @@ void ShipDriver::Update(float dt)
         root->Rotate(0.0f, m_turnRate * dt, 0.0f);
 
     m_targetRoll = m_maxTurnVelocity != 0.0f ? m_turnRate / m_maxTurnVelocity * m_maxZTilt : 0.0f;
-    if (Transform* tilt = TransformOf(m_shipZTiltPivot))
+    if (Transform* tilt = m_shipZTiltPivot.Get())
         tilt->SetEulerAngles(0.0f, 0.0f, m_targetRoll);
 }
 
 void ShipDriver::RideWaves()
 {
-    Transform* root = TransformOf(m_rootShipObj);
+    Transform* root = m_rootShipObj.Get();
     const WaterSurface* water = Water();
     if (!root || !water)
         return;
@@ -195,7 +170,7 @@ void ShipDriver::RideWaves()
     Vector3 local = root->GetPosition();
     local.y = water->GetWaveHeight(p.x, p.z);
     root->SetPosition(local);
-    if (Transform* wavePivot = TransformOf(m_shipWavePivot))
+    if (Transform* wavePivot = m_shipWavePivot.Get())
         wavePivot->SetRotation(RotationUnder(root->GetRotation(), slope));
 }
 

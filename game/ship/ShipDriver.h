@@ -21,7 +21,6 @@
 
 class ShipRammingEffect;
 
-inline constexpr int32_t kShipSlowEvent = 8;
 inline constexpr int32_t kAnchorCompartment = 7;
 
 class ShipDriver : public GameComponent<ShipDriver, "ShipDriver"> {
@@ -29,7 +28,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     // The forward speed: the ship camera, the wake splash and the collision spheres read it, the
     // spheres also brake the ship by writing it.
@@ -45,9 +43,9 @@ public:
     float Multiplier() const { return m_multiplier; }
 
     ObjectRef m_ramObj{"PlayerBatteringRam"};
-    ObjectRef m_rootShipObj{"PlayerShip"};
-    ObjectRef m_shipZTiltPivot{"PlayerShipTiltPivot"};
-    ObjectRef m_shipWavePivot{"PlayerShipWavePivot"};
+    ComponentRef<Transform> m_rootShipObj{"PlayerShip"};
+    ComponentRef<Transform> m_shipZTiltPivot{"PlayerShipTiltPivot"};
+    ComponentRef<Transform> m_shipWavePivot{"PlayerShipWavePivot"};
     float m_maxFwdVelocity = 20.0f;
     float m_fwdAccel = 5.0f;
     float m_fwdDecel = 1.0f;
@@ -77,7 +75,6 @@ private:
     void OnOccupancy(const EventType& event);
     void OnSlow(const EventType& event);
     void OnLevelEventEnd(const EventType& event);
-    void SetObservers(bool add);
 
     void RideWaves();
     void RowVibration(float dt);
@@ -91,9 +88,9 @@ private:
     void Turn(float steer, float dt);
 
     ObjectRef m_cameraPivot{"ShipCameraPivot"};
-    ComponentHandle<Audio> m_engineSound;
-    ComponentHandle<ShipRammingEffect> m_ramEffect;
-    ComponentHandle<ParticleSystem> m_wake[2];
+    CompHandle<Audio> m_engineSound;
+    CompHandle<ShipRammingEffect> m_ramEffect;
+    CompHandle<ParticleSystem> m_wake[2];
     uint32_t m_savedPerEmit = 0;
 
     float m_turnRate = 0.0f;  // radians per second, signed

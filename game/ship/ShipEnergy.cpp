@@ -17,11 +17,6 @@ void ShipEnergy::Start()
     m_ship.SetName("PlayerShip");
 }
 
-void ShipEnergy::OnDestroy()
-{
-    StopObservingGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &ShipEnergy::OnOccupancy);
-}
-
 void ShipEnergy::OnOccupancy(const EventType& event)
 {
     ReadOccupancy(event, m_stationCompartment, m_occupants);

@@ -17,7 +17,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     uint32_t Occupants() const { return m_occupants; }
 

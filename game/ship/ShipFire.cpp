@@ -36,11 +36,6 @@ void ShipFire::Start()
     m_cooldown = 0.0f;
 }
 
-void ShipFire::OnDestroy()
-{
-    StopObservingGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &ShipFire::OnOccupancy);
-}
-
 void ShipFire::OnOccupancy(const EventType& event)
 {
     ReadOccupancy(event, m_compartment, m_occupants);
@@ -124,7 +119,7 @@ void ShipFire::ShowFlames()
         flames = object ? object->GetTransform() : nullptr;
         if (!flames)
             return;
-        m_flames = ComponentHandle<Transform>(flames);
+        m_flames = CompHandle<Transform>(flames);
         m_flamesScale = flames->GetScale();
     }
     const bool burning = IsBurning();

@@ -28,7 +28,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     // Lights the fire with the compartment's occupant set: value FireStartingValue, Active set,
     // spread timer 0. One stdout line "Fire activated at: <index>".
@@ -71,7 +70,7 @@ private:
     float m_cooldown = 0.0f;
     uint32_t m_occupants = 0;
     ComponentRef<ShipCore> m_core{"PlayerShip"};
-    ComponentHandle<Transform> m_flames;
+    CompHandle<Transform> m_flames;
     Vector3 m_flamesScale{1.0f, 1.0f, 1.0f};
     bool m_flamesShown = false;
 };

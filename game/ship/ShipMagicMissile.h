@@ -21,9 +21,9 @@ public:
     float m_interpolateDuration = 2.5f;
     float m_speed = 25.0f;
     int32_t m_damage = 1;
-    uint32_t m_targetLayer = 3;
+    uint32_t m_targetLayer = kLayerEnemy;
 
-    ComponentHandle<Transform> m_target;  // set by the launcher; null: fly to TargetPosition
+    CompHandle<Transform> m_target;  // set by the launcher; null: fly to TargetPosition
 
 private:
     bool OnTargetLayer(const Collision3D* other) const;

@@ -4,13 +4,6 @@
 
 namespace {
 
-ObjectHandle Below(const GameObject* root, const char* name)
-{
-    TransformSystem* transforms = TransformSystem::Instance();
-    Transform* t = root && transforms ? transforms->FindByName(root->GetTransform(), name) : nullptr;
-    return ObjectHandle(t ? t->GetGameObject() : nullptr);
-}
-
 void Show(Renderer* renderer, bool on)
 {
     if (renderer)
@@ -33,9 +26,9 @@ void ShipRammingEffect::Start()
 {
     GameObject* flash = Instantiate(m_startEffPf);
     m_flash = ObjectHandle(flash);
-    m_startImage = Below(flash, "RamEffStartImg");
-    m_mid = Below(GetGameObject(), "RamEffMid");
-    m_midImage = Below(m_mid.Resolve(), "RamEffMidImg");
+    m_startImage = ObjectHandle(FindBelow(flash, "RamEffStartImg"));
+    m_mid = ObjectHandle(FindBelow("RamEffMid"));
+    m_midImage = ObjectHandle(FindBelow(m_mid.Resolve(), "RamEffMidImg"));
 
     m_growing = 0;
     Show(StartImage(), false);

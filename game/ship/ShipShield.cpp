@@ -22,12 +22,6 @@ void ShipShield::RegisterProperties()
 
 TW_REGISTER_COMPONENT(ShipShield);
 
-namespace {
-
-constexpr int32_t kEnemyProjectileLayer = 4;
-
-}  // namespace
-
 // Per-frame work of each state: off and idle regenerate, raised counts the hit flash down, broken
 // counts down to idle; the transient states have none.
 const ShipShield::Tick ShipShield::kTicks[6] = {&ShipShield::TickRegen, nullptr, &ShipShield::TickRegen,
@@ -35,7 +29,7 @@ const ShipShield::Tick ShipShield::kTicks[6] = {&ShipShield::TickRegen, nullptr,
 
 void ShipShield::Start()
 {
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
     if (!m_audio.Get())
         ReportMissing("no Audio");
     m_meshTransform.Clear();
@@ -48,9 +42,9 @@ void ShipShield::Start()
         ReportMissing(shield ? "no \"ShieldMesh\" below \"Shield\"" : "no \"Shield\" below it");
     } else {
         GameObject* meshObject = mesh->GetGameObject();
-        m_meshTransform = ComponentHandle<Transform>(mesh);
-        m_meshCollider = ComponentHandle<Collision3D>(meshObject ? meshObject->GetComponent<Collision3D>() : nullptr);
-        m_meshRenderer = ComponentHandle<Renderer>(meshObject ? meshObject->GetComponent<Renderer>() : nullptr);
+        m_meshTransform = CompHandle<Transform>(mesh);
+        m_meshCollider = CompHandle<Collision3D>(meshObject ? meshObject->GetComponent<Collision3D>() : nullptr);
+        m_meshRenderer = CompHandle<Renderer>(meshObject ? meshObject->GetComponent<Renderer>() : nullptr);
         if (!m_meshCollider.Get())
             ReportMissing("\"ShieldMesh\" has no Collision3D");
         if (!m_meshRenderer.Get())
@@ -100,9 +94,9 @@ void ShipShield::Link()
             return;
         }
         if (name == compartment)
-            m_compartment = ComponentHandle<Transform>(at);
+            m_compartment = CompHandle<Transform>(at);
     }
-    m_dish = ComponentHandle<Transform>(at);
+    m_dish = CompHandle<Transform>(at);
 }
 
 void ShipShield::SetState(int32_t state)
@@ -186,7 +180,7 @@ void ShipShield::TickBroken(float dt)
 
 void ShipShield::OnCollisionEnter(Collision3D* other)
 {
-    if (!other || other->GetMaskLayer() != kEnemyProjectileLayer)
+    if (!other || other->GetMaskLayer() != kLayerEnemyShot)
         return;
     m_flickerTimer = m_flickerDuration;
     SetMeshColour(m_colorOnHit);

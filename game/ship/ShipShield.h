@@ -83,10 +83,10 @@ private:
     float m_brokenTimer = 0.0f;
     uint8_t m_needsLinking = 0;
     int32_t m_state = kOff;
-    ComponentHandle<Audio> m_audio;
-    ComponentHandle<Transform> m_meshTransform;
-    ComponentHandle<Collision3D> m_meshCollider;
-    ComponentHandle<Renderer> m_meshRenderer;
-    ComponentHandle<Transform> m_compartment;
-    ComponentHandle<Transform> m_dish;
+    CompHandle<Audio> m_audio;
+    CompHandle<Transform> m_meshTransform;
+    CompHandle<Collision3D> m_meshCollider;
+    CompHandle<Renderer> m_meshRenderer;
+    CompHandle<Transform> m_compartment;
+    CompHandle<Transform> m_dish;
 };

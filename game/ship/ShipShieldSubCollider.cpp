@@ -9,7 +9,7 @@ void ShipShieldSubCollider::Start()
     const Transform* own = GetTransform();
     const Transform* parent = own ? own->GetParent() : nullptr;
     const GameObject* owner = parent ? parent->GetParentObject() : nullptr;
-    m_shield = ComponentHandle<ShipShield>(owner ? owner->GetComponent<ShipShield>() : nullptr);
+    m_shield = CompHandle<ShipShield>(owner ? owner->GetComponent<ShipShield>() : nullptr);
 }
 
 void ShipShieldSubCollider::OnCollisionEnter(Collision3D* other)

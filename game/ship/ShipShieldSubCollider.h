@@ -11,5 +11,5 @@ public:
     void OnCollisionEnter(Collision3D* other) override;
 
 private:
-    ComponentHandle<ShipShield> m_shield;
+    CompHandle<ShipShield> m_shield;
 };

@@ -38,16 +38,16 @@ ShipShield* ShipShieldsController::Shield(int player) const
 void ShipShieldsController::Start()
 {
     const Transform* own = GetTransform();
-    m_parent = ComponentHandle<Transform>(own ? own->GetParent() : nullptr);
+    m_parent = CompHandle<Transform>(own ? own->GetParent() : nullptr);
     m_cameraPivot.Forget();
     Require(m_cameraPivot);
 
     GameObject* sphere = FindBelow("ShieldSphere");
     if (!sphere)
         ReportMissing("no \"ShieldSphere\" below it");
-    m_sphereRenderer = ComponentHandle<Renderer>(sphere ? sphere->GetComponent<Renderer>() : nullptr);
-    m_sphereCollider = ComponentHandle<Collision3D>(sphere ? sphere->GetComponent<Collision3D>() : nullptr);
-    m_sphereEffect = ComponentHandle<Effect_ScaleFadeDestroy>(
+    m_sphereRenderer = CompHandle<Renderer>(sphere ? sphere->GetComponent<Renderer>() : nullptr);
+    m_sphereCollider = CompHandle<Collision3D>(sphere ? sphere->GetComponent<Collision3D>() : nullptr);
+    m_sphereEffect = CompHandle<Effect_ScaleFadeDestroy>(
         sphere ? sphere->GetComponent<Effect_ScaleFadeDestroy>() : nullptr);
     if (sphere && !(m_sphereRenderer.Get() && m_sphereCollider.Get() && m_sphereEffect.Get()))
         ReportMissing("\"ShieldSphere\" lacks its Renderer, Collision3D or Effect_ScaleFadeDestroy");
@@ -55,7 +55,7 @@ void ShipShieldsController::Start()
         ShipShield* shield = FindBelow<ShipShield>(kShieldNames[p]);
         if (!shield)
             ReportMissing(std::string("no ShipShield \"") + kShieldNames[p] + "\" below it");
-        m_shields[p] = ComponentHandle<ShipShield>(shield);
+        m_shields[p] = CompHandle<ShipShield>(shield);
     }
 
     if (Renderer* renderer = m_sphereRenderer.Get())
@@ -66,25 +66,8 @@ void ShipShieldsController::Start()
     m_holders = 0;
     m_combinedOn = 0;
     m_combinedAllowed = 1;
-    SetObservers(true);
-}
-
-void ShipShieldsController::OnDestroy() { SetObservers(false); }
-
-void ShipShieldsController::SetObservers(bool add)
-{
-    if (add == m_observing)
-        return;
-    m_observing = add;
-    const EventKey ship = ShipEventType::MakeKey(kShipOccupancyEvent);
-    const EventKey level = LevelEventType::MakeKey(LEVEL_EVENT_END);
-    if (add) {
-        ObserveGlobalEvent(ship, &ShipShieldsController::OnShipEvent);
-        ObserveGlobalEvent(level, &ShipShieldsController::OnLevelEvent);
-    } else {
-        StopObservingGlobalEvent(ship, &ShipShieldsController::OnShipEvent);
-        StopObservingGlobalEvent(level, &ShipShieldsController::OnLevelEvent);
-    }
+    ObserveGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &ShipShieldsController::OnShipEvent);
+    ObserveGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &ShipShieldsController::OnLevelEvent);
 }
 
 void ShipShieldsController::Update(float)

@@ -32,7 +32,6 @@ public:
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     void SetCombinedShield(bool on, uint32_t occupants);
     void AimKeyboardShield();
@@ -65,17 +64,15 @@ private:
     void RaiseIfIdle(ShipShield* shield) const;
     void OnShipEvent(const EventType& event);
     void OnLevelEvent(const EventType& event);
-    void SetObservers(bool add);
 
-    ComponentHandle<Transform> m_parent;
+    CompHandle<Transform> m_parent;
     ObjectRef m_cameraPivot{"ShipCameraPivot"};
-    ComponentHandle<Renderer> m_sphereRenderer;
-    ComponentHandle<Collision3D> m_sphereCollider;
-    ComponentHandle<Effect_ScaleFadeDestroy> m_sphereEffect;
-    std::array<ComponentHandle<ShipShield>, kPlayers> m_shields{};
+    CompHandle<Renderer> m_sphereRenderer;
+    CompHandle<Collision3D> m_sphereCollider;
+    CompHandle<Effect_ScaleFadeDestroy> m_sphereEffect;
+    std::array<CompHandle<ShipShield>, kPlayers> m_shields{};
     uint32_t m_occupants = 0;
     uint32_t m_holders = 0;
     uint8_t m_combinedOn = 0;
     uint8_t m_combinedAllowed = 1;
-    bool m_observing = false;
 };

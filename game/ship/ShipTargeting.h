@@ -30,7 +30,7 @@ public:
     // The contacts of the last whole frame (may hold gone objects until PurgeTargets).
     const std::vector<ObjectHandle>& Targets() const { return m_buffers[1 - m_selector]; }
 
-    uint32_t m_targetLayer = 3;
+    uint32_t m_targetLayer = kLayerEnemy;
     std::string m_parentName;
 
 private:

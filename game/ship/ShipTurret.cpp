@@ -58,14 +58,6 @@ namespace {
 constexpr float kRadToDegree = 57.29578f;
 constexpr float kTiny = 1.1920929e-7f;
 
-Transform* TransformOf(const ObjectHandle& handle)
-{
-    GameObject* object = handle.Resolve();
-    return object ? object->GetTransform() : nullptr;
-}
-
-ObjectHandle HandleOf(Transform* t) { return ObjectHandle(t ? t->GetGameObject() : nullptr); }
-
 // Yaw of a transform's local rotation, in radians.
 float LocalYaw(const Transform& t) { return t.GetRotation().ToEuler().y; }
 
@@ -145,26 +137,27 @@ void ShipTurret::Start()
     };
 
     if (!m_rootMarkerName.empty())
-        m_rootMarker = ObjectHandle(FindObject(m_rootMarkerName.c_str()));
+        if (const GameObject* marker = FindObject(m_rootMarkerName.c_str()))
+            m_rootMarker = CompHandle(marker->GetTransform());
     UpdateAxes();
 
     Transform* axle = below(own, m_axleName);
-    m_axle = HandleOf(axle ? axle : own);
+    m_axle = CompHandle(axle ? axle : own);
     Transform* tilt = below(own, m_firingPointName);
-    m_tilt = HandleOf(tilt ? tilt : own);
+    m_tilt = CompHandle(tilt ? tilt : own);
 
     if (GameObject* indicator = Instantiate(m_indicatorPrefab))
         SetUpIndicator(indicator, axle);
     else if (Transform* collider = below(own, m_targetCollider))
-        m_targeting = ComponentHandle<ShipTargeting>(collider->GetGameObject()->GetComponent<ShipTargeting>());
+        m_targeting = CompHandle<ShipTargeting>(collider->GetGameObject()->GetComponent<ShipTargeting>());
 
-    m_firingPoint = HandleOf(below(own, m_firingPointName));
-    m_defaultTarget = HandleOf(below(own, m_defaultTargetName));
+    m_firingPoint = CompHandle(below(own, m_firingPointName));
+    m_defaultTarget = CompHandle(below(own, m_defaultTargetName));
 
     if (Transform* charge = below(own, m_chargeEffect))
         if (ParticleSystem* particles = charge->GetGameObject()->GetComponent<ParticleSystem>()) {
             particles->SetActive(true);
-            m_chargeParticles = HandleOf(charge);
+            m_chargeParticles = ObjectHandle(charge->GetGameObject());
             RefreshChargeParticles();
         }
     if (Transform* full = below(own, m_maxChargeEffect))
@@ -173,7 +166,7 @@ void ShipTurret::Start()
             colour.a = m_showIndicator && m_isMaxCharge ? 1.0f : 0.0f;
             renderer->SetColor(colour);
             renderer->SetActive(true);
-            m_maxCharge = HandleOf(full);
+            m_maxCharge = ObjectHandle(full->GetGameObject());
         }
 
     if (!m_manualSetUp)
@@ -185,7 +178,7 @@ void ShipTurret::Start()
             linked = FindObject(m_linkedTurret.c_str());
         else if (Transform* found = below(own->GetParent(), m_linkedTurret))
             linked = found->GetGameObject();
-        m_linked = ComponentHandle<ShipTurret>(linked ? linked->GetComponent<ShipTurret>() : nullptr);
+        m_linked = CompHandle<ShipTurret>(linked ? linked->GetComponent<ShipTurret>() : nullptr);
     }
 }
 
@@ -198,8 +191,8 @@ void ShipTurret::SetUpIndicator(GameObject* indicator, Transform* axle)
     const auto below = [&](const std::string& name) -> Transform* {
         return name.empty() ? nullptr : transforms->FindByName(root, name.c_str());
     };
-    m_forwardMarker = HandleOf(below(m_forwardMarkerName));
-    m_rightMarker = HandleOf(below(m_rightMarkerName));
+    m_forwardMarker = CompHandle(below(m_forwardMarkerName));
+    m_rightMarker = CompHandle(below(m_rightMarkerName));
 
     Transform* shown = below(m_indicatorName);
     GameObject* shownObject = shown ? shown->GetGameObject() : indicator;
@@ -210,11 +203,11 @@ void ShipTurret::SetUpIndicator(GameObject* indicator, Transform* axle)
         // The indicator shows only while the turret is in use.
         renderer->SetActive(m_showIndicator);
     }
-    m_indicatorPivot = m_indicatorPivotName.empty() ? ObjectHandle(shownObject) : HandleOf(below(m_indicatorPivotName));
+    m_indicatorPivot = CompHandle(m_indicatorPivotName.empty() ? shownObject->GetTransform() : below(m_indicatorPivotName));
 
     Transform* sensor = below(m_targetCollider);
     GameObject* sensorObject = sensor ? sensor->GetGameObject() : indicator;
-    m_targeting = ComponentHandle<ShipTargeting>(sensorObject->GetComponent<ShipTargeting>());
+    m_targeting = CompHandle<ShipTargeting>(sensorObject->GetComponent<ShipTargeting>());
 
     GameObject* mount = m_indicatorMount.empty() ? nullptr : FindObject(m_indicatorMount.c_str());
     if (mount)
@@ -226,7 +219,7 @@ void ShipTurret::SetUpIndicator(GameObject* indicator, Transform* axle)
     if (mount && root->GetParent() && root->GetParentInverseWorld(mountInverse)) {
         // Placed at that world point whatever the mount's own pose.
         at = mountInverse.TransformPoint(at);
-    } else if (Transform* marker = TransformOf(m_rootMarker)) {
+    } else if (Transform* marker = m_rootMarker.Get()) {
         at = at - marker->GetWorldPositionCached();
     }
     root->SetPosition(at);
@@ -247,7 +240,7 @@ bool ShipTurret::AddToController()
     for (Transform* t = own ? own->GetParent() : nullptr; t; t = t->GetParent()) {
         GameObject* object = t->GetGameObject();
         if (ShipTurrets* controller = object ? object->GetComponent<ShipTurrets>() : nullptr) {
-            controller->AddTurret(ComponentHandle<ShipTurret>(this));
+            controller->AddTurret(CompHandle<ShipTurret>(this));
             m_registered = true;
             return true;
         }
@@ -263,9 +256,9 @@ void ShipTurret::RegisterWithController()
 
 void ShipTurret::UpdateAxes()
 {
-    if (Transform* root = TransformOf(m_rootMarker)) {
-        Transform* forward = TransformOf(m_forwardMarker);
-        Transform* right = TransformOf(m_rightMarker);
+    if (Transform* root = m_rootMarker.Get()) {
+        Transform* forward = m_forwardMarker.Get();
+        Transform* right = m_rightMarker.Get();
         if (!forward || !right)
             return;
         const float yaw = LocalYaw(*root);
@@ -307,8 +300,8 @@ bool ShipTurret::FacesDirection(const Vector3& direction)
 
 void ShipTurret::SetAxleYaw(float degrees)
 {
-    for (const ObjectHandle& handle : {m_axle, m_indicatorPivot})
-        if (Transform* t = TransformOf(handle)) {
+    for (const CompHandle<Transform>& handle : {m_axle, m_indicatorPivot})
+        if (Transform* t = handle.Get()) {
             const Vector3 e = t->GetEulerAnglesDeg();
             t->SetEulerAnglesDeg(e.x, degrees, e.z);
         }
@@ -322,7 +315,7 @@ void ShipTurret::AimAt(const Vector3& direction)
     float a = std::acos(std::clamp(Vector3::Dot(f, g), -1.0f, 1.0f)) * kRadToDegree;
     if (Vector3::Dot(m_right, direction) < 0.0f)
         a = -a;
-    if (Transform* root = TransformOf(m_rootMarker))
+    if (Transform* root = m_rootMarker.Get())
         a = bounds::WrapDegreesSigned(a + LocalYaw(*root) * kRadToDegree);
     const float limit = std::max(0.0f, m_rotationLimit);  // a negative limit (or NaN) turns nothing
     a = std::clamp(a, -limit, limit);
@@ -401,7 +394,7 @@ GameObject* ShipTurret::NearestTarget()
 
 void ShipTurret::TiltToward(const Vector3& from, const Vector3& point)
 {
-    Transform* tilt = TransformOf(m_tilt);
+    Transform* tilt = m_tilt.Get();
     if (!tilt)
         return;
     const Vector3 d = point - from;
@@ -419,7 +412,7 @@ void ShipTurret::Update(float dt)
     GameObject* target = NearestTarget();
     m_currentTarget = ObjectHandle(target);
 
-    Transform* pose = TransformOf(m_firingPoint);
+    Transform* pose = m_firingPoint.Get();
     if (!pose)
         pose = Own();
     if (!pose)
@@ -431,7 +424,7 @@ void ShipTurret::Update(float dt)
     if (target) {
         aimPoint = target->GetTransform()->GetWorldPositionCached();
         TiltToward(p, aimPoint);
-    } else if (Transform* fallback = TransformOf(m_defaultTarget)) {
+    } else if (Transform* fallback = m_defaultTarget.Get()) {
         aimPoint = fallback->GetWorldPositionCached();
         TiltToward(p, aimPoint);
     }

@@ -104,19 +104,19 @@ private:
     bool m_showIndicator = false;
     bool m_registered = false;
 
-    ObjectHandle m_rootMarker;
-    ObjectHandle m_forwardMarker;
-    ObjectHandle m_rightMarker;
-    ObjectHandle m_indicatorPivot;
-    ObjectHandle m_axle;
-    ObjectHandle m_tilt;
-    ObjectHandle m_firingPoint;
-    ObjectHandle m_defaultTarget;
+    CompHandle<Transform> m_rootMarker;
+    CompHandle<Transform> m_forwardMarker;
+    CompHandle<Transform> m_rightMarker;
+    CompHandle<Transform> m_indicatorPivot;
+    CompHandle<Transform> m_axle;
+    CompHandle<Transform> m_tilt;
+    CompHandle<Transform> m_firingPoint;
+    CompHandle<Transform> m_defaultTarget;
     ObjectHandle m_indicator;       // the object whose Renderer shows the indicator
     ObjectHandle m_chargeParticles; // the object of the charge ParticleSystem
     ObjectHandle m_maxCharge;       // the object of the full-charge Renderer
     ObjectHandle m_currentTarget;
-    ComponentHandle<ShipTargeting> m_targeting;
-    ComponentHandle<ShipTurret> m_linked;
+    CompHandle<ShipTargeting> m_targeting;
+    CompHandle<ShipTurret> m_linked;
     Matrix4x4 m_rootYaw = Matrix4x4::Identity();
 };

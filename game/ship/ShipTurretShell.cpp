@@ -81,13 +81,13 @@ void ShipTurretShell::OnContact(Collision3D* other)
     if (!other)
         return;
     const uint32_t layer = other->GetMaskLayerValue();
-    if (layer == m_targetLayer || layer == kAlwaysHitLayer) {
+    if (layer == m_targetLayer || layer == kLayerDestructible) {
         if (GameObject* hit = other->GetGameObject())
             if (GenericHealth* health = hit->GetComponent<GenericHealth>())
                 health->TakeDamage(m_damage);
         PlaceFeedback(m_onHitFeedback);
-        QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(m_hitEventId)));
-    } else if (layer == kGuardLayer) {
+        QueueLevelEvent(LEVEL_EVENT_END, m_hitEventId);
+    } else if (layer == kLayerShellGuard) {
         PlaceFeedback(m_onGuardFeedback);
     } else {
         return;

@@ -2,9 +2,10 @@
 // The shell a cannon turret fires. It flies straight at Speed toward its target object (followed
 // while it moves) or toward TargetPosition, facing it; reaching the point untouched it hands
 // itself to its RigidBody, which carries it on along its facing under gravity. A contact with
-// TargetLayer or layer 10 damages the other object's GenericHealth, places OnHitFeedback there,
-// queues LEVEL_EVENT_END named HitEventId and destroys the shell; a contact with layer 15 (a
-// guard) places OnGuardFeedback and destroys it; other layers leave it flying.
+// TargetLayer or a destructible (kLayerDestructible) damages the other object's GenericHealth,
+// places OnHitFeedback there, queues LEVEL_EVENT_END named HitEventId and destroys the shell; a
+// contact with a shell guard (kLayerShellGuard) places OnGuardFeedback and destroys it; other
+// layers leave it flying.
 #include <cstdint>
 #include <string>
 
@@ -12,8 +13,6 @@
 
 class ShipTurretShell : public GameComponent<ShipTurretShell, "ShipTurretShell"> {
 public:
-    static constexpr uint32_t kAlwaysHitLayer = 10;
-    static constexpr uint32_t kGuardLayer = 15;
 
     static void RegisterProperties();
     void Start() override;
@@ -28,7 +27,7 @@ public:
     Vector3 m_targetPosition{0.0f, 0.0f, 0.0f};
     float m_speed = 125.0f;
     float m_damage = 2.0f;
-    uint32_t m_targetLayer = 3;
+    uint32_t m_targetLayer = kLayerEnemy;
     int32_t m_onHitFeedback = -1;
     int32_t m_onGuardFeedback = -1;
     std::string m_hitEventId{"ShipCamShake"};

@@ -5,7 +5,7 @@
 
 #include "game/common/PropertyBounds.h"
 #include "game/ship/ShipCore.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 #include "game/ship/ShipTurret.h"
 
 ShipTurrets::ShipTurrets()
@@ -57,16 +57,6 @@ void ShipTurrets::RegisterProperties()
 
 TW_REGISTER_COMPONENT(ShipTurrets);
 
-namespace {
-
-Transform* TransformOf(const ObjectHandle& handle)
-{
-    GameObject* object = handle.Resolve();
-    return object ? object->GetTransform() : nullptr;
-}
-
-}  // namespace
-
 void ShipTurrets::ResolveDefaultShells(bool load)
 {
     const std::pair<int32_t*, const char*> shells[] = {{&m_cannonRegular, "ShipTurretShell.pf"},
@@ -88,7 +78,7 @@ bool ShipTurrets::PadConnected(int pad) const { return Input().Pads().Connected(
 template <class F>
 void ShipTurrets::ForEachTurret(int i, F&& f)
 {
-    for (const ComponentHandle<ShipTurret>& handle : m_players[i].turrets)
+    for (const CompHandle<ShipTurret>& handle : m_players[i].turrets)
         if (ShipTurret* turret = handle.Get())
             f(*turret);
 }
@@ -100,7 +90,7 @@ void ShipTurrets::ForEachTurret(F&& f)
         ForEachTurret(i, f);
 }
 
-void ShipTurrets::AddTurret(const ComponentHandle<ShipTurret>& handle)
+void ShipTurrets::AddTurret(const CompHandle<ShipTurret>& handle)
 {
     ShipTurret* turret = handle.Get();
     if (!turret || turret->m_playerId == 0 || turret->m_playerId > kPlayers)
@@ -141,7 +131,7 @@ void ShipTurrets::Start()
         if (Transform* mount = transforms->FindByName(own->GetParent(), m_mountName.c_str()))
             if (mount != own)
                 own->SetParent(mount);
-    m_audio = ComponentHandle<Audio>(GetComponent<Audio>());
+    m_audio = CompHandle<Audio>(GetComponent<Audio>());
 }
 
 void ShipTurrets::SetUpIndicators()
@@ -160,25 +150,16 @@ void ShipTurrets::SetUpIndicators()
         return;
     for (int i = 0; i < kPlayers; ++i) {
         Transform* pivot = transforms->FindByName(root, std::to_string(i + 1).c_str());
-        m_players[i].aimPivot = ObjectHandle(pivot ? pivot->GetGameObject() : nullptr);
+        m_players[i].aimPivot = CompHandle(pivot);
         Transform* marker = pivot ? pivot->GetFirstChild() : nullptr;
-        m_players[i].aimMarker = ObjectHandle(marker ? marker->GetGameObject() : nullptr);
+        m_players[i].aimMarker = CompHandle(marker);
     }
-    const auto find = [&](const std::string& name) {
-        Transform* t = transforms->FindByName(root, name.c_str());
-        return ObjectHandle(t ? t->GetGameObject() : nullptr);
-    };
+    const auto find = [&](const std::string& name) { return CompHandle(transforms->FindByName(root, name.c_str())); };
     m_cameraSourceObject = find(m_cameraSource);
     m_cameraTargetObject = find(m_cameraTarget);
     if (!m_indicatorMountName.empty())
         if (GameObject* mount = FindObject(m_indicatorMountName.c_str()))
             root->SetParentHandle(ObjectHandle(mount));
-}
-
-void ShipTurrets::OnDestroy()
-{
-    StopObservingGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &ShipTurrets::OnShipEvent);
-    StopObservingGlobalEvent(LevelEventType::MakeKey(LEVEL_EVENT_END), &ShipTurrets::OnLevelEvent);
 }
 
 void ShipTurrets::SetShell(int32_t prefab, const Color* tint)
@@ -208,8 +189,8 @@ void ShipTurrets::Update(float dt)
 
     Vector3 cameraDirection{0.0f, 0.0f, 1.0f};
     float cameraYaw = 0.0f;
-    Transform* source = TransformOf(m_cameraSourceObject);
-    if (Transform* target = TransformOf(m_cameraTargetObject); source && target) {
+    Transform* source = m_cameraSourceObject.Get();
+    if (Transform* target = m_cameraTargetObject.Get(); source && target) {
         const Vector3 d = target->GetWorldPositionCached() - source->GetWorldPositionCached();
         if (d.Length() > 0.0f)
             cameraDirection = d * (1.0f / d.Length());
@@ -226,9 +207,9 @@ void ShipTurrets::Update(float dt)
             SetMaxCharge(i, false);
             continue;
         }
-        if (Transform* pivot = TransformOf(player.aimPivot)) {
+        if (Transform* pivot = player.aimPivot.Get()) {
             const bool shown = ReadAim(i, *pivot);
-            if (TransformOf(player.aimMarker))
+            if (player.aimMarker.Get())
                 AimTurrets(i, shown, cameraDirection, cameraYaw);
         }
         RunFireState(i, dt);
@@ -286,8 +267,8 @@ void ShipTurrets::AimTurrets(int i, bool shown, const Vector3& cameraDirection, 
 {
     const CannonPlayerState& player = m_players[i];
     const bool charging = player.state == kCharging && player.chainSteps > 0;
-    Vector3 d = TransformOf(player.aimMarker)->GetWorldPositionCached() -
-                TransformOf(player.aimPivot)->GetWorldPositionCached();
+    Vector3 d = player.aimMarker.Get()->GetWorldPositionCached() -
+                player.aimPivot.Get()->GetWorldPositionCached();
     d.y = 0.0f;
     if (d.Length() > 0.0f)
         d = d * (1.0f / d.Length());
@@ -410,7 +391,7 @@ void ShipTurrets::Volley(int i)
     if (Audio* audio = m_audio.Get())
         audio->PlayClip(m_fireSnd);
     if (!m_camShakeId.empty())
-        QueueEvent(new LevelEventType(LEVEL_EVENT_END, new LevelEventData(m_camShakeId)));
+        QueueLevelEvent(LEVEL_EVENT_END, m_camShakeId);
 }
 
 void ShipTurrets::RegainCharges(CannonPlayerState& player, float dt) const
@@ -437,7 +418,7 @@ void ShipTurrets::OnShipEvent(const EventType& event)
         if (is == was) {
             count += was ? 1 : 0;
         } else if (is) {
-            if (Transform* pivot = TransformOf(m_players[i].aimPivot))
+            if (Transform* pivot = m_players[i].aimPivot.Get())
                 pivot->SetEulerAnglesDeg(0.0f, 0.0f, 0.0f);
             ++count;
         } else {

@@ -38,20 +38,19 @@ public:
         float chargeTime = 0.0f;
         uint32_t chainSteps = 0;
         int32_t state = kIdle;
-        ObjectHandle aimPivot;
-        ObjectHandle aimMarker;
-        std::vector<ComponentHandle<ShipTurret>> turrets;
+        CompHandle<Transform> aimPivot;
+        CompHandle<Transform> aimMarker;
+        std::vector<CompHandle<ShipTurret>> turrets;
     };
 
     ShipTurrets();
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
-    void OnDestroy() override;
 
     // Lists the turret under its PlayerId (1 to 4); nothing for a handle that does not resolve or
     // another PlayerId. A turret without a shell gets the selected one, with its tint.
-    void AddTurret(const ComponentHandle<ShipTurret>& turret);
+    void AddTurret(const CompHandle<ShipTurret>& turret);
     // The shell the rules select now (the maximum, the whole crew's, else the regular one) and
     // its tint.
     int32_t SelectedShell(const Color*& tint) const;
@@ -119,7 +118,7 @@ private:
 
     std::array<CannonPlayerState, kPlayers> m_players{};
     ObjectHandle m_indicators;
-    ObjectHandle m_cameraSourceObject;
-    ObjectHandle m_cameraTargetObject;
-    ComponentHandle<Audio> m_audio;
+    CompHandle<Transform> m_cameraSourceObject;
+    CompHandle<Transform> m_cameraTargetObject;
+    CompHandle<Audio> m_audio;
 };

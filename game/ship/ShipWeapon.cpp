@@ -98,7 +98,7 @@ void ShipWeapon::Fire(int player)
     const std::vector<ObjectHandle>& targets = targeting->Targets();
     const auto transformOf = [](const ObjectHandle& handle) {
         GameObject* object = handle.Resolve();
-        return ComponentHandle<Transform>(object ? object->GetTransform() : nullptr);
+        return CompHandle<Transform>(object ? object->GetTransform() : nullptr);
     };
     if (targets.empty()) {
         missile->m_targetPosition = marker->GetWorldPosition();
@@ -112,7 +112,7 @@ void ShipWeapon::Fire(int player)
     float best = 0.0f;
     bool found = false;
     for (const ObjectHandle& target : targets) {
-        const ComponentHandle<Transform> handle = transformOf(target);
+        const CompHandle<Transform> handle = transformOf(target);
         Transform* t = handle.Get();
         if (!t)
             continue;

@@ -29,7 +29,7 @@ void WeaponCannon::Start()
         if (!point)
             continue;
         if (Transform* marker = point->GetFirstChild())
-            m_firePoints.emplace_back(ComponentHandle<Transform>(point), ComponentHandle<Transform>(marker));
+            m_firePoints.emplace_back(CompHandle<Transform>(point), CompHandle<Transform>(marker));
     }
 }
 

@@ -32,6 +32,6 @@ private:
     void Fire();
 
     // (point, direction marker)
-    std::vector<std::pair<ComponentHandle<Transform>, ComponentHandle<Transform>>> m_firePoints;
+    std::vector<std::pair<CompHandle<Transform>, CompHandle<Transform>>> m_firePoints;
     std::array<float, kPlayers> m_playerCooldown{};
 };

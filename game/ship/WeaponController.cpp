@@ -12,9 +12,9 @@ TW_REGISTER_COMPONENT(WeaponController);
 
 void WeaponController::Start()
 {
-    m_own = ComponentHandle<Transform>(GetTransform());
-    m_status = ComponentHandle<GenericEffectStatus>(GetComponent<GenericEffectStatus>());
-    m_weaponSlot = ComponentHandle<Transform>(Transforms()->FindByName(GetTransform(), "weapon_slot"));
+    m_own = CompHandle<Transform>(GetTransform());
+    m_status = CompHandle<GenericEffectStatus>(GetComponent<GenericEffectStatus>());
+    m_weaponSlot = CompHandle<Transform>(Transforms()->FindByName(GetTransform(), "weapon_slot"));
 }
 
 void WeaponController::Update(float)

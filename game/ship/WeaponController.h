@@ -20,7 +20,7 @@ public:
     InputBinding m_attackButton;
 
 private:
-    ComponentHandle<Transform> m_own;
-    ComponentHandle<GenericEffectStatus> m_status;
-    ComponentHandle<Transform> m_weaponSlot;
+    CompHandle<Transform> m_own;
+    CompHandle<GenericEffectStatus> m_status;
+    CompHandle<Transform> m_weaponSlot;
 };

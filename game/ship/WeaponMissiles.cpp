@@ -25,7 +25,7 @@ void WeaponMissiles::Start()
     CompartmentWeapon::Start();
     SetUpIndicators(m_indicatorsPrefab, m_indicatorMountName, false);
     for (int s = 0; s < kSalvoSlots; ++s)
-        m_slots[s] = ComponentHandle<Transform>(Transforms()->FindByName(GetTransform(), std::to_string(s + 1).c_str()));
+        m_slots[s] = CompHandle<Transform>(Transforms()->FindByName(GetTransform(), std::to_string(s + 1).c_str()));
 }
 
 void WeaponMissiles::Join(int player)

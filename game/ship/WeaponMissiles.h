@@ -46,5 +46,5 @@ private:
     void Fire(int player);
 
     std::array<PlayerState, kPlayers> m_state{};
-    std::array<ComponentHandle<Transform>, kSalvoSlots> m_slots{};
+    std::array<CompHandle<Transform>, kSalvoSlots> m_slots{};
 };

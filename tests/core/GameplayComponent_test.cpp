@@ -123,9 +123,9 @@ TEST_F(GameplayComponentTest, ObserversCallTheComponentOnlyWhileItLives)
     own->Dispatch(GenericEventType(1));
     EXPECT_EQ(step->pings.size(), 2u);
 
-    // Removed without taking its global observer away: the observer stays and calls nothing.
+    // Removed without a stop call: the base takes its global observer away.
     logic.Remove(step->m_index);
-    EXPECT_EQ(events.GlobalObserverCount(), 1u);
+    EXPECT_EQ(events.GlobalObserverCount(), 0u);
     events.Dispatch(LevelEventType(LEVEL_START));
 }
 

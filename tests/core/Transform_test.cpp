@@ -344,7 +344,7 @@ TEST_F(TransformTest, RemovedTransformsAreReusedWithANewGeneration)
     row.Remove(row.system, index);
     EXPECT_FALSE(a->m_inUse);
     EXPECT_FALSE(a->IsActive());
-    EXPECT_EQ(handle.Get(), a) << "resolves to the freed record until the slot is reused";
+    EXPECT_EQ(handle.Get(), nullptr) << "null from the record's release on";
     EXPECT_TRUE(transforms.RootList().empty());
     EXPECT_EQ(row.Get(row.system, index), a);
     EXPECT_EQ(row.Get(row.system, transforms.PoolSize()), nullptr);

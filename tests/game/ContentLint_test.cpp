@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneMgr.h"
+#include "engine/core/Transform.h"
+#include "game/levels/YelkEventRestart.h"
+#include "game/levels/YelkEventSpawner.h"
 #include "support/EngineHarness.h"
 #include "support/SceneSource.h"
 #include "support/ShippedScenes.h"
@@ -34,9 +38,39 @@ std::vector<std::string> SceneSources()
     return out;
 }
 
+// Authoring traps the game runs without a word, one line each: a level-event spawner whose ship
+// countdown is 0 (the ship never comes), and one that generates when it compiles beside a restart
+// that generates too (the level is made twice).
+std::vector<std::string> AuthoringTraps()
+{
+    std::vector<std::string> out;
+    std::vector<GameObject*> roots;
+    GetRootObjects(roots);
+    std::vector<Transform*> all;
+    for (GameObject* root : roots) {
+        if (Transform* t = root ? root->GetTransform() : nullptr) {
+            all.push_back(t);
+            t->CollectDescendants(all);
+        }
+    }
+    for (Transform* t : all) {
+        GameObject* object = t->GetGameObject();
+        const YelkEventSpawner* spawner = object ? object->GetComponent<YelkEventSpawner>() : nullptr;
+        if (!spawner)
+            continue;
+        if (spawner->m_playerShipSpawnDelay == 0)
+            out.push_back("YelkEventSpawner on \"" + object->GetName() + "\": PlayerShipSpawnDelay 0 never brings the ship");
+        if (spawner->m_spawnOnCompile && object->GetComponent<YelkEventRestart>())
+            out.push_back("YelkEventSpawner on \"" + object->GetName() +
+                          "\": SpawnOnCompile beside a YelkEventRestart generates the level twice");
+    }
+    return out;
+}
+
 // What stderr receives while the scene at path (compiled, as the engine names it) loads with a GL
-// device and runs kLintFrames frames; running says whether the game was still running then.
-std::string LintLog(const std::string& path, bool& ok, bool& running)
+// device and runs kLintFrames frames; running says whether the game was still running then, and
+// traps receives the scene's authoring traps.
+std::string LintLog(const std::string& path, bool& ok, bool& running, std::vector<std::string>* traps = nullptr)
 {
     EngineHarness::Options options;
     options.window = true;
@@ -46,6 +80,8 @@ std::string LintLog(const std::string& path, bool& ok, bool& running)
     if (ok) {
         harness.LoadScene(path);
         harness.Step(kLintFrames);
+        if (traps)
+            *traps = AuthoringTraps();
     }
     running = harness.engine().IsRunning();
     return testing::internal::GetCapturedStderr();
@@ -68,6 +104,32 @@ object "Crate"
     EXPECT_NE(log.find("NoSuchTexture.dds"), std::string::npos) << log;
 }
 
+TEST(ContentLint, ASpawnerThatNeverBringsTheShipOrGeneratesTwiceIsCaught)
+{
+    SceneSource source;
+    std::string path;
+    ASSERT_TRUE(source.Compile(R"(
+object "No Ship"
+    component YelkEventSpawner
+        PlayerShipSpawnDelay = 0
+object "Twice"
+    component YelkEventSpawner
+        SpawnOnCompile = 1
+    component YelkEventRestart
+object "Fine"
+    component YelkEventSpawner
+    component YelkEventRestart
+)", path)) << source.Error();
+    bool ok = false, running = false;
+    std::vector<std::string> traps;
+    const std::string log = LintLog(path, ok, running, &traps);
+    ASSERT_TRUE(ok) << log;
+    std::sort(traps.begin(), traps.end());
+    EXPECT_EQ(traps, (std::vector<std::string>{
+                         "YelkEventSpawner on \"No Ship\": PlayerShipSpawnDelay 0 never brings the ship",
+                         "YelkEventSpawner on \"Twice\": SpawnOnCompile beside a YelkEventRestart generates the level twice"}));
+}
+
 TEST(ContentLint, EverySceneSourceIsCompiledIntoTheWorkingFolder)
 {
     const std::vector<std::string> sources = SceneSources();
@@ -82,10 +144,12 @@ class ShippedScene : public ::testing::TestWithParam<std::string> {};
 TEST_P(ShippedScene, LoadsAndRunsWithoutAnErrorLine)
 {
     bool ok = false, running = false;
-    const std::string log = LintLog(testsupport::ShippedScenePath(GetParam()), ok, running);
+    std::vector<std::string> traps;
+    const std::string log = LintLog(testsupport::ShippedScenePath(GetParam()), ok, running, &traps);
     ASSERT_TRUE(ok) << log;
     EXPECT_TRUE(running) << "the scene quit the game";
     EXPECT_EQ(log, "") << GetParam();
+    EXPECT_EQ(traps, std::vector<std::string>{}) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ShippedScene, testing::ValuesIn(testsupport::ShippedScenes()),

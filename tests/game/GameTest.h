@@ -19,7 +19,10 @@
 // arithmetic says. Frame counts that wait for a queued event use kEventDelay (EventRecorder.h).
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -51,6 +54,15 @@ inline std::vector<GameObject*> ObjectsNamed(const char* name)
     if (SceneMgr* scene = GetSceneMgr())
         scene->FindObjects(name, found);
     return found;
+}
+// A scene text with each placeholder ("%YAW%") replaced by its value, wherever it stands:
+//     Load(Filled(kScene, {{"%YAW%", "0.7071068 0 0.7071068 0"}}));
+inline std::string Filled(std::string text, std::initializer_list<std::pair<std::string_view, std::string_view>> values)
+{
+    for (const auto& [key, value] : values)
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+            text.replace(at, key.size(), value);
+    return text;
 }
 // The scene change asked for since the last load ("" when none).
 inline std::string RequestedScene()

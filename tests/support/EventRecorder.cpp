@@ -109,12 +109,29 @@ std::vector<std::string> EventRecorder::Lines() const
     return out;
 }
 
+namespace {
+
+bool Matches(const EventRecorder::Entry& e, std::string_view where, int32_t id, std::string_view name)
+{
+    return e.where == where && e.id == id && (name.empty() || e.name == name);
+}
+
+}  // namespace
+
 const EventRecorder::Entry* EventRecorder::Find(std::string_view where, int32_t id, std::string_view name) const
 {
     for (const Entry& e : m_entries)
-        if (e.where == where && e.id == id && (name.empty() || e.name == name))
+        if (Matches(e, where, id, name))
             return &e;
     return nullptr;
+}
+
+int EventRecorder::Count(std::string_view where, int32_t id, std::string_view name) const
+{
+    int n = 0;
+    for (const Entry& e : m_entries)
+        n += Matches(e, where, id, name) ? 1 : 0;
+    return n;
 }
 
 int EventRecorder::FrameOf(std::string_view where, int32_t id, std::string_view name) const

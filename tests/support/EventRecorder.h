@@ -67,6 +67,8 @@ public:
     const Entry* Find(std::string_view where, int32_t id, std::string_view name = {}) const;
     // Its frame, or -1.
     int FrameOf(std::string_view where, int32_t id, std::string_view name = {}) const;
+    // How many entries were heard at where with that id (and name, when one is given).
+    int Count(std::string_view where, int32_t id, std::string_view name = {}) const;
 
 private:
     struct Listener {

@@ -25,7 +25,8 @@
 //   UI_Options_Music.png, UI_Options_SoundEffects.png, UI_options_fullscreen.png and the four
 //   UI_confirmationbox_*.png questions: words on clear
 //   UI_TickBox.png, UI_Tick.png 28 x 30 a box and its tick
-//   UI_HowToPlay.png        512 x 512 the controls; UI_Credits.png 512 x 360 the credits
+//   UI_HowToPlay.png        1286 x 1286 every station's keys and pad controls, a row each;
+//                           UI_Credits.png 512 x 360 the credits
 // and the pictures of the pad-and-keyboard main menu and of the screens it shares with the pause
 // menu (words in white with a dark rim on clear, panels dark blue and translucent):
 //   MM_PressStart.png       512 x 64 "Press Start or Enter"
@@ -34,11 +35,12 @@
 //   MM_ColumnBg.png         192 x 200 the panel behind the item column (shown twice the size)
 //   MM_HighlightTile.png    176 x 26 a gold bar behind the selected item, option or answer
 //   MM_CreditsPicture.png   640 x 400 the credits
-//   CM_HowToPlay.png        640 x 400 the controls
+//   CM_HowToPlay.png        2240 x 1280 every station's controls, a table of keyboard and pad
+//                           (shown at half that size)
 //   CM_OptionsPanel.png     480 x 300 the options panel, headed "Options"
 //   CM_OptionFullScreen.png, CM_OptionMusic.png, CM_OptionEffects.png  256 x 40 option labels
 //   CM_TickBox.png, CM_Tick.png  40 x 40 an option's box and its tick
-//   CM_PromptPanel.png      480 x 260 the panel of a yes/no prompt
+//   CM_PromptPanel.png      480 x 260 the panel of a yes/no prompt, nearly opaque
 //   CM_QuitPrompt.png       400 x 48 "Quit the game?"
 //   CM_Yes.png, CM_No.png   160 x 48 the answers
 // and the ship HUD's (straight alpha, painted in their own colours):
@@ -46,6 +48,7 @@
 //   UI_StationCapt.png, UI_StationCannon.png, UI_StationShield.png, UI_StationCamera.png
 //                           48 x 48 the station icons: a wheel, a cannon, a dish, a lookout camera
 //   UI_StationOverlay.png   64 x 64 a pale ring; UI_StationGlow.png and UI_PressGlow.png 64 x 64 halos
+//   UI_NumberPlate.png      72 x 44 a white rounded plate behind a player's number
 // and the flashing warning:
 //   UI_Warning.png          512 x 128 "WARNING" on a red plank edged with hazard stripes
 // tools/make_screen_assets.sh runs it over the game's font into content/Assets/Textures.
@@ -58,223 +61,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/FontFace.h"
-#include "engine/platform/ImageWrite.h"
+#include "tools/paint/Paint.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
-struct Rgb {
-    float r, g, b;
-};
-
-Rgb Mix(Rgb a, Rgb b, float t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-// Anti-aliased coverage of a shape from the signed distance (pixels) of a pixel centre.
-float Coverage(float distance) { return Clamp01(0.5f - distance); }
-
-// A single-channel mask of coverages 0..1.
-struct Mask {
-    int width = 0, height = 0;
-    std::vector<float> v;
-    Mask(int w, int h) : width(w), height(h), v(static_cast<size_t>(w) * h, 0.0f) {}
-    float& at(int x, int y) { return v[static_cast<size_t>(y) * width + x]; }
-    float get(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0.0f;
-        return v[static_cast<size_t>(y) * width + x];
-    }
-};
-
-// Straight-alpha RGBA pixels 0..1, rows from the top.
-struct Canvas {
-    int width = 0, height = 0;
-    std::vector<float> px;
-    Canvas(int w, int h) : width(w), height(h), px(static_cast<size_t>(w) * h * 4, 0.0f) {}
-
-    // Every pixel from a function of its centre.
-    void Fill(const std::function<Rgb(float, float)>& colour)
-    {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const Rgb c = colour(x + 0.5f, y + 0.5f);
-                float* p = &px[(static_cast<size_t>(y) * width + x) * 4];
-                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 1.0f;
-            }
-    }
-    // Paints colour over the pixel with coverage a ("over", straight alpha).
-    void Over(int x, int y, Rgb c, float a)
-    {
-        if (a <= 0.0f || x < 0 || y < 0 || x >= width || y >= height)
-            return;
-        float* p = &px[(static_cast<size_t>(y) * width + x) * 4];
-        const float outA = a + p[3] * (1.0f - a);
-        if (outA <= 0.0f)
-            return;
-        const float keep = p[3] * (1.0f - a);
-        p[0] = (c.r * a + p[0] * keep) / outA;
-        p[1] = (c.g * a + p[1] * keep) / outA;
-        p[2] = (c.b * a + p[2] * keep) / outA;
-        p[3] = outA;
-    }
-    void Paint(const Mask& m, Rgb c, float alpha = 1.0f, int dx = 0, int dy = 0)
-    {
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x)
-                Over(x + dx, y + dy, c, m.get(x, y) * alpha);
-    }
-    // A shape given by its signed distance at a pixel centre.
-    void PaintDistance(const std::function<float(float, float)>& distance, Rgb c, float alpha = 1.0f)
-    {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                Over(x, y, c, Coverage(distance(x + 0.5f, y + 0.5f)) * alpha);
-    }
-    // A shape given by an inside test, 4 x 4 samples a pixel.
-    void PaintInside(const std::function<bool(float, float)>& inside, Rgb c, float alpha = 1.0f)
-    {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        hits += inside(x + (sx + 0.5f) / 4.0f, y + (sy + 0.5f) / 4.0f) ? 1 : 0;
-                Over(x, y, c, alpha * static_cast<float>(hits) / 16.0f);
-            }
-    }
-
-    bool Write(const std::string& path) const
-    {
-        std::vector<uint8_t> bytes(px.size());
-        for (size_t i = 0; i < px.size(); ++i)
-            bytes[i] = static_cast<uint8_t>(std::lround(Clamp01(px[i]) * 255.0f));
-        return WritePngFile(path, width, height, bytes.data());
-    }
-};
-
-// The largest coverage within radius pixels (a rounder, thicker copy of the shapes).
-Mask Dilate(const Mask& m, int radius)
-{
-    Mask out(m.width, m.height);
-    for (int y = 0; y < m.height; ++y)
-        for (int x = 0; x < m.width; ++x) {
-            float best = 0.0f;
-            for (int oy = -radius; oy <= radius; ++oy)
-                for (int ox = -radius; ox <= radius; ++ox)
-                    if (ox * ox + oy * oy <= radius * radius)
-                        best = std::max(best, m.get(x + ox, y + oy));
-            out.at(x, y) = best;
-        }
-    return out;
-}
-
-// Three box blurs of the given radius, across then down: close to a Gaussian.
-Mask Blur(Mask m, int radius)
-{
-    for (int pass = 0; pass < 3; ++pass) {
-        Mask across(m.width, m.height);
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x) {
-                float sum = 0.0f;
-                for (int o = -radius; o <= radius; ++o)
-                    sum += m.get(x + o, y);
-                across.at(x, y) = sum / static_cast<float>(2 * radius + 1);
-            }
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x) {
-                float sum = 0.0f;
-                for (int o = -radius; o <= radius; ++o)
-                    sum += across.get(x, y + o);
-                m.at(x, y) = sum / static_cast<float>(2 * radius + 1);
-            }
-    }
-    return m;
-}
-
-// Text in the game's font, rendered at a pixel size into masks.
-class Font {
-public:
-    explicit Font(const std::string& path) : m_path(path), m_library(StartFontLibrary()) {}
-    ~Font() { StopFontLibrary(m_library); }
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-
-    bool Ok() const { return m_library != nullptr; }
-
-    // The text's pen advance in pixels at that size, letter spacing added between characters.
-    float Width(const std::string& text, int size, float spacing = 0.0f) { return Draw(nullptr, text, size, 0, 0, spacing); }
-
-    // Draws the text with its baseline at y, starting at x; the pen's advance in pixels (-1 when
-    // the font cannot be used at that size).
-    float Draw(Mask* mask, const std::string& text, int size, float x, float y, float spacing = 0.0f)
-    {
-        FontFaceHandle* face = nullptr;
-        if (OpenFontFace(m_library, m_path, 0, static_cast<long>(size) * 64, 72, 72, face) != FontOpenResult::Opened)
-            return -1.0f;
-        const bool kerning = FontFaceHasKerning(face);
-        float pen = 0.0f;
-        std::vector<uint8_t> coverage;
-        for (size_t i = 0; i < text.size(); ++i) {
-            const uint32_t code = static_cast<unsigned char>(text[i]);
-            long kern = 0;
-            if (i > 0 && kerning && FontFaceKerning(face, static_cast<unsigned char>(text[i - 1]), code, kern))
-                pen += static_cast<float>(kern) / 64.0f;
-            FontGlyphMetrics g;
-            if (RenderFontGlyph(face, code, g) != FontGlyphResult::Rendered)
-                continue;
-            if (mask && RenderedGlyphCoverage(face, coverage)) {
-                const int left = static_cast<int>(std::lround(x + pen)) + g.bearingX;
-                const int top = static_cast<int>(std::lround(y)) - g.bearingY;
-                for (uint32_t row = 0; row < g.rows; ++row)
-                    for (uint32_t col = 0; col < g.width; ++col) {
-                        const int px = left + static_cast<int>(col), py = top + static_cast<int>(row);
-                        if (px >= 0 && py >= 0 && px < mask->width && py < mask->height)
-                            mask->at(px, py) = std::max(mask->at(px, py), coverage[row * g.width + col] / 255.0f);
-                    }
-            }
-            pen += static_cast<float>(g.advanceX) / 64.0f + (i + 1 < text.size() ? spacing : 0.0f);
-        }
-        CloseFontFace(face);
-        return pen;
-    }
-
-    // Draws the text centred on x.
-    void DrawCentred(Mask& mask, const std::string& text, int size, float x, float y, float spacing = 0.0f)
-    {
-        Draw(&mask, text, size, x - Width(text, size, spacing) * 0.5f, y, spacing);
-    }
-
-private:
-    std::string m_path;
-    FontLibraryHandle* m_library = nullptr;
-};
-
-float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
-{
-    const float dx = bx - ax, dy = by - ay;
-    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
-}
-
-// Even-odd test against a closed polygon of (x, y) pairs.
-bool InsidePolygon(const std::vector<float>& xy, float px, float py)
-{
-    bool inside = false;
-    const size_t n = xy.size() / 2;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
-        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
-            inside = !inside;
-    }
-    return inside;
-}
+using namespace paint;
 
 // A ship's wheel of rim radius r at (cx, cy): rim, hub, eight spokes and their handles.
 float WheelDistance(float px, float py, float cx, float cy, float r)
@@ -308,14 +99,6 @@ Mask StudioMark(int w, int h, float cx, float cy, float r)
             m.at(x, y) = Coverage(dist);
         }
     return m;
-}
-
-Mask Union(const Mask& a, const Mask& b)
-{
-    Mask out(a.width, a.height);
-    for (size_t i = 0; i < out.v.size(); ++i)
-        out.v[i] = std::max(a.v[i], b.v[i]);
-    return out;
 }
 
 bool StudioLogo(Font& font, const std::string& dir)
@@ -472,39 +255,6 @@ constexpr Rgb kBrass{0.78f, 0.62f, 0.32f};
 constexpr Rgb kGold{1.0f, 0.86f, 0.45f};
 constexpr Rgb kFoam{0.93f, 0.96f, 1.0f};
 
-// Signed distance to a rectangle of half sizes (hw, hh) centred at (cx, cy), corners rounded by r.
-float RoundedBoxDistance(float px, float py, float cx, float cy, float hw, float hh, float r)
-{
-    const float qx = std::fabs(px - cx) - (hw - r), qy = std::fabs(py - cy) - (hh - r);
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-// A rounded plank over the box (x, y, w, h): a fill shading from top to bottom inside a rim.
-void PaintPanel(Canvas& c, float x, float y, float w, float h, float radius, Rgb top, Rgb bottom, Rgb rim, float rimWidth,
-                float alpha = 1.0f)
-{
-    const float cx = x + w * 0.5f, cy = y + h * 0.5f;
-    for (int py = 0; py < c.height; ++py)
-        for (int px = 0; px < c.width; ++px) {
-            const float d = RoundedBoxDistance(px + 0.5f, py + 0.5f, cx, cy, w * 0.5f, h * 0.5f, radius);
-            const float outer = Coverage(d);
-            if (outer <= 0.0f)
-                continue;
-            const float inner = Coverage(d + rimWidth);
-            const Rgb fill = Mix(top, bottom, Clamp01((py + 0.5f - y) / h));
-            c.Over(px, py, Mix(rim, fill, inner), outer * alpha);
-        }
-}
-
-// The largest size up to maxSize at which the text fits in width pixels.
-int FittingSize(Font& font, const std::string& text, float width, int maxSize, float spacing = 0.0f)
-{
-    int size = maxSize;
-    while (size > 8 && font.Width(text, size, spacing) > width)
-        --size;
-    return size;
-}
-
 // Words centred on (x, baseline) with a dark halo under them, so they read over any picture.
 void PaintWords(Canvas& c, Font& font, const std::string& text, int size, float x, float baseline, Rgb colour,
                 float spacing = 0.0f)
@@ -593,6 +343,120 @@ bool TitleBanner(Font& font, const std::string& dir)
     return c.Write(dir + "/banner_dorvash.png");
 }
 
+// ---- How to play: every station's controls on the keyboard and on a pad ----------------------
+
+// One row of the controls: what it works, then the keyboard's keys and a pad's, each as one or
+// two short lines.
+struct ControlRow {
+    const char* what;
+    std::vector<std::string> keys;
+    std::vector<std::string> pad;
+};
+
+const std::vector<ControlRow>& Controls()
+{
+    static const std::vector<ControlRow> rows = {
+        {"Change station", {"Q previous, E next"}, {"LB previous, RB next,", "or point the right stick"}},
+        {"Helm", {"Up or Enter rows,", "Left / Right steer"}, {"hold A to row,", "left stick steers"}},
+        {"Cannons", {"arrows aim,", "Space fires (hold: a chain)"}, {"left stick aims,", "A fires (hold: a chain)"}},
+        {"Guns, missiles, orbs", {"F, G, H at the cannons"}, {"B, Y, X at the cannons"}},
+        {"Shield", {"hold Space to raise it,", "arrows turn it"}, {"hold A to raise it,", "left stick turns it"}},
+        {"Camera and scanner", {"arrows look around,", "Space scans for mines"}, {"left stick looks around,", "A scans for mines"}},
+        {"Power (at the camera)", {"Space refills the energy"}, {"A refills the energy"}},
+        {"Fires", {"O puts out the fire", "where you stand"}, {"B puts out the fire", "where you stand"}},
+        {"Pause", {"Escape or P"}, {"Start"}},
+    };
+    return rows;
+}
+
+constexpr const char* kControlsCrew = "Up to four players crew one ship: the keyboard is player 1,";
+constexpr const char* kControlsPads = "and each pad brings one more player aboard.";
+constexpr const char* kControlsStick = "Right stick: left helm, down cannons, right shield, up camera.";
+constexpr const char* kControlsBack = "Escape / B: back";
+
+// Words from x with their baseline at y (not centred), with the dark halo of PaintWords.
+void PaintWordsAt(Canvas& c, Font& font, const std::string& text, int size, float x, float baseline, Rgb colour)
+{
+    Mask words(c.width, c.height);
+    font.Draw(&words, text, size, x, baseline);
+    c.Paint(Blur(Dilate(words, 2), 2), kDeepNavy, 0.8f);
+    c.Paint(words, colour);
+}
+
+// Joins a cell's lines into one (a line that ends an item ends in its comma).
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += (out.empty() ? "" : " ") + line;
+    return out;
+}
+
+// The controls as a table of three columns (what, keyboard, pad) on a w x h board drawn at k times
+// its shown size: the how-to-play picture of the screens the pad-and-keyboard menus share.
+bool ControlsTable(Font& font, const std::string& path)
+{
+    constexpr float k = 2.0f;  // drawn at twice its 1120 x 640 shown size, sharp on large screens
+    constexpr int W = static_cast<int>(1120 * k), H = static_cast<int>(640 * k);
+    Canvas c(W, H);
+    PaintPanel(c, 4.0f * k, 4.0f * k, W - 8.0f * k, H - 8.0f * k, 18.0f * k, {0.08f, 0.17f, 0.28f}, kDeepNavy, kBrass,
+               3.0f * k, 0.97f);
+    const int title = static_cast<int>(30 * k), body = static_cast<int>(18 * k), head = static_cast<int>(19 * k);
+    PaintWords(c, font, "How to Play", title, W * 0.5f, 44.0f * k, kGold, 2.0f);
+    PaintWords(c, font, std::string(kControlsCrew) + " " + kControlsPads, body, W * 0.5f, 76.0f * k, kFoam);
+    const float colWhat = 48.0f * k, colKeys = 360.0f * k, colPad = 745.0f * k;
+    float y = 110.0f * k;
+    PaintWordsAt(c, font, "Keyboard (player 1)", head, colKeys, y, kGold);
+    PaintWordsAt(c, font, "Pad", head, colPad, y, kGold);
+    y += 8.0f * k;
+    const float line = 22.0f * k, gap = 9.0f * k;
+    for (const ControlRow& row : Controls()) {
+        c.PaintDistance([&](float px, float py) { return RoundedBoxDistance(px, py, W * 0.5f, y + 0.5f * k, W * 0.5f - 40.0f * k, 0.6f * k, 0.5f * k); },
+                        kBrass, 0.45f);
+        const size_t lines = std::max(row.keys.size(), row.pad.size());
+        const float first = y + gap + line * 0.78f;
+        PaintWordsAt(c, font, row.what, body, colWhat, first, kGold);
+        for (size_t i = 0; i < row.keys.size(); ++i)
+            PaintWordsAt(c, font, row.keys[i], body, colKeys, first + line * i, kFoam);
+        for (size_t i = 0; i < row.pad.size(); ++i)
+            PaintWordsAt(c, font, row.pad[i], body, colPad, first + line * i, kFoam);
+        y += gap + line * lines + 2.0f * k;
+    }
+    PaintWords(c, font, kControlsStick, body, W * 0.5f, H - 50.0f * k, kFoam);
+    PaintWords(c, font, kControlsBack, body, W * 0.5f, H - 20.0f * k, kGold);
+    return c.Write(path);
+}
+
+// The same controls on a square board, each row's keys and pad on a line of its own: the
+// mouse menu's how-to-play picture (shown 642.75 pixels a side, drawn twice as large).
+bool ControlsSquare(Font& font, const std::string& path)
+{
+    constexpr float k = 2.0f;
+    constexpr int S = 1286;
+    Canvas c(S, S);
+    PaintPanel(c, 4.0f * k, 4.0f * k, S - 8.0f * k, S - 8.0f * k, 16.0f * k, {0.08f, 0.17f, 0.28f}, kDeepNavy, kBrass,
+               3.0f * k, 0.97f);
+    const int title = static_cast<int>(28 * k), body = static_cast<int>(15 * k);
+    PaintWords(c, font, "HOW TO PLAY", title, S * 0.5f, 42.0f * k, kGold, 2.0f);
+    PaintWords(c, font, kControlsCrew, body, S * 0.5f, 68.0f * k, kFoam);
+    PaintWords(c, font, kControlsPads, body, S * 0.5f, 87.0f * k, kFoam);
+    const float colWhat = 24.0f * k, colText = 212.0f * k, line = 19.0f * k;
+    float y = 100.0f * k;
+    for (const ControlRow& row : Controls()) {
+        c.PaintDistance([&](float px, float py) { return RoundedBoxDistance(px, py, S * 0.5f, y + 0.5f * k, S * 0.5f - 20.0f * k, 0.6f * k, 0.5f * k); },
+                        kBrass, 0.45f);
+        const float first = y + 6.0f * k + line * 0.78f;
+        PaintWordsAt(c, font, row.what, body, colWhat, first, kGold);
+        PaintWordsAt(c, font, "Keys: " + Joined(row.keys), body, colText, first, kFoam);
+        PaintWordsAt(c, font, "Pad: " + Joined(row.pad), body, colText, first + line, kFoam);
+        y += 6.0f * k + 2.0f * line + 3.0f * k;
+    }
+    PaintWords(c, font, kControlsStick, body, S * 0.5f, S - 56.0f * k, kFoam);
+    PaintWords(c, font, "In the menus: point and click; any click closes this page.", body, S * 0.5f, S - 36.0f * k, kFoam);
+    PaintWords(c, font, "A right click or Escape goes back.", body, S * 0.5f, S - 16.0f * k, kGold);
+    return c.Write(path);
+}
+
 bool MenuPageTextures(Font& font, const std::string& dir)
 {
     const struct {
@@ -632,12 +496,7 @@ bool MenuPageTextures(Font& font, const std::string& dir)
            PagePicture(font, 460, 466, "", {}, 0.95f, dir + "/UI_confirmationbox.png") &&
            PagePicture(font, 876 / 2, 674 / 2, "PAUSED", {}, 0.9f, dir + "/UI_Pause_BG.png") &&
            PagePicture(font, 492 / 2, 498 / 2, "", {}, 0.6f, dir + "/UI_Pause_Overlay.png") &&
-           PagePicture(font, 512, 512, "HOW TO PLAY",
-                       {"Sail with W A S D or the arrow keys,", "or with a pad's left stick.",
-                        "Man the helm, the guns and the sails;", "put fires out before they spread.",
-                        "Win each level's events to go on.", "Esc pauses the game.", "",
-                        "In the menus: point and click.", "A right click or Esc goes back."},
-                       0.96f, dir + "/UI_HowToPlay.png") &&
+           ControlsSquare(font, dir + "/UI_HowToPlay.png") &&
            PagePicture(font, 512, 360, "CREDITS",
                        {"TIDEWRIGHTS", "a Quendry Studios game", "", "Code, pictures and sounds",
                         "made with the game's own tools", "Lettering: the DejaVu fonts"},
@@ -670,11 +529,11 @@ bool MenuLabel(Font& font, const std::string& dir, const std::string& file, cons
 }
 
 // A translucent panel with a thin gold edge.
-void PaintPanel(Canvas& c, float radius)
+void PaintPanel(Canvas& c, float radius, float alpha = 0.82f)
 {
     const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
     c.PaintDistance([&](float x, float y) { return RoundedBoxDistance(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 1.0f, h * 0.5f - 1.0f, radius); },
-                    kPanelFill, 0.82f);
+                    kPanelFill, alpha);
     c.PaintDistance(
         [&](float x, float y) {
             return std::fabs(RoundedBoxDistance(x, y, w * 0.5f, h * 0.5f, w * 0.5f - 3.0f, h * 0.5f - 3.0f, radius - 2.0f)) - 1.0f;
@@ -736,20 +595,12 @@ bool MenuPictures(Font& font, const std::string& dir)
     PaintPanel(options, 14.0f);
     PaintWords(options, font, {{"Options", 52.0f}}, 36);
     ok = ok && options.Write(dir + "/CM_OptionsPanel.png");
+    // A prompt's panel is nearly opaque: what lies under it does not show through.
     Canvas prompt(480, 260);
-    PaintPanel(prompt, 14.0f);
+    PaintPanel(prompt, 14.0f, 0.97f);
     ok = ok && prompt.Write(dir + "/CM_PromptPanel.png");
 
-    ok = ok && MenuBoard(font, dir, "CM_HowToPlay.png", 640, 400,
-                         {{"How to Play", 56.0f},
-                          {"Up to four players crew one ship, each at", 112.0f},
-                          {"a station: helm, cannons, shield or scanner.", 142.0f},
-                          {"Keyboard: the arrows or W and S move,", 196.0f},
-                          {"Enter or Space picks, Escape goes back.", 226.0f},
-                          {"Pads: the d-pad or a stick moves,", 280.0f},
-                          {"A picks, B goes back.", 310.0f},
-                          {"Escape / B: back", 370.0f}},
-                         24);
+    ok = ok && ControlsTable(font, dir + "/CM_HowToPlay.png");
     ok = ok && MenuBoard(font, dir, "MM_CreditsPicture.png", 640, 400,
                          {{"Credits", 56.0f},
                           {"Tidewrights", 116.0f},
@@ -779,7 +630,8 @@ bool PauseMenuPictures(Font& font, const std::string& dir)
         ok = ok && MenuLabel(font, dir, item.file, item.text, 320, 48, 30);
     return ok && MenuLabel(font, dir, "CM_RestartPrompt.png", "Restart the level?", 400, 48, 32) &&
            MenuLabel(font, dir, "CM_ReturnPrompt.png", "Return to the main menu?", 400, 48, 28) &&
-           MenuLabel(font, dir, "CM_RetryPrompt.png", "Retry the level?", 400, 48, 32);
+           MenuLabel(font, dir, "CM_RetryPrompt.png", "Sunk! Retry the level?", 400, 48, 28) &&
+           MenuLabel(font, dir, "CM_WonPrompt.png", "Victory! Play it again?", 400, 48, 28);
 }
 
 bool PadNotice(Font& font, const std::string& dir)
@@ -821,8 +673,6 @@ bool WidgetPictures(const std::string& dir)
 }
 
 // ---- the ship HUD: a player's badge and its four station icons ---------------------------------
-
-float CircleDistance(float px, float py, float cx, float cy, float r) { return std::hypot(px - cx, py - cy) - r; }
 
 // A soft halo of the colour fading out from radius inner to radius outer of a size x size picture.
 bool Halo(int size, float inner, float outer, Rgb colour, const std::string& path)
@@ -881,6 +731,12 @@ bool ShipHudPictures(const std::string& dir)
     camera.PaintDistance([](float x, float y) { return CircleDistance(x, y, 24.0f, 26.0f, 7.0f); }, kDeepNavy);
     camera.PaintDistance([](float x, float y) { return CircleDistance(x, y, 24.0f, 26.0f, 3.0f); }, {0.4f, 0.8f, 1.0f});
     ok = ok && camera.Write(dir + "/UI_StationCamera.png");
+
+    // The plate behind a player's number: white, tinted by the HUD to stand out from the number.
+    Canvas plate(72, 44);
+    plate.PaintDistance([](float x, float y) { return RoundedBoxDistance(x, y, 36.0f, 22.0f, 35.0f, 21.0f, 12.0f); },
+                        {1.0f, 1.0f, 1.0f});
+    ok = ok && plate.Write(dir + "/UI_NumberPlate.png");
 
     Canvas overlay(64, 64);
     overlay.PaintDistance([](float x, float y) { return std::fabs(CircleDistance(x, y, 32.0f, 32.0f, 29.0f)) - 2.0f; },

@@ -43,11 +43,15 @@ Model* ModelCache::Acquire(const char* name)
             s_selectHook(cached->name);
         return cached;
     }
+    if (m_failed.find(std::string_view(name)) != m_failed.end())
+        return nullptr;  // said once already
     // Loaded into a temporary first, so a failed load leaves the cache as it was.
     Model loaded;
     loaded.name = name;
-    if (!LoadModelFile(loaded.name, loaded))
+    if (!LoadModelFile(loaded.name, loaded)) {
+        m_failed.insert(loaded.name);
         return nullptr;
+    }
     auto entry = std::make_unique<Model>();
     entry->Swap(loaded);
     entry->refCount = 1;
@@ -110,6 +114,10 @@ bool ModelCache::LoadModelFile(const std::string& name, Model& model) const
     }
     if (!loaded)
         return false;
+    if (model.parts.empty()) {
+        std::fprintf(stderr, "%s: holds no mesh; the model is not loaded\n", path.c_str());
+        return false;
+    }
     for (MeshPart& part : model.parts)
         part.ComputeTangents();
     return true;

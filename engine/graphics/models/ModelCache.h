@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/graphics/models/Model.h"
 
@@ -38,7 +39,9 @@ public:
 
     // Null name: null. Cached: one holder more (and the select hook told), the cached model.
     // Otherwise the file is loaded into a new entry with one holder; null (and nothing cached)
-    // when it cannot be loaded, with one line on stderr naming the file.
+    // when it cannot be loaded (missing, damaged, cut short, or holding no mesh), with one line on
+    // stderr naming the file. The failure is remembered: later asks for that name give null at
+    // once, without reading the file or another line, however many objects use it.
     Model* Acquire(const char* name);
     // Null name: null. Cached: one holder more. Otherwise a new empty model of that name with
     // one holder, for the caller to fill.
@@ -48,7 +51,8 @@ public:
     void Release(std::string_view name);
 
     // Loads the named file of the models folder into model; false on failure (model may then
-    // hold partial data).
+    // hold partial data), with one stderr line. A file that loads without a single mesh part is a
+    // failure.
     bool LoadModelFile(const std::string& name, Model& model) const;
 
     // The cached model of that name without taking a holder, else null.
@@ -67,6 +71,7 @@ private:
 
     std::string m_folder;
     std::unordered_map<std::string, std::unique_ptr<Model>, NameHash, std::equal_to<>> m_entries;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> m_failed;  // names that could not be loaded
 
     static ModelCache* s_instance;
     static FbxImporter s_fbxImporter;

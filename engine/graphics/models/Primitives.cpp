@@ -199,6 +199,11 @@ MeshHandle ModelRowTable::AcquireRow(const char* name, bool empty)
 
 MeshHandle ModelRowTable::AcquireModel(const char* fileName) { return AcquireRow(fileName, false); }
 
+bool ModelRowTable::FirstReport(const ModelRow& row, std::string_view part, const char* problem, int32_t format)
+{
+    return m_reported.insert(row.name + "\n" + std::string(part) + "\n" + problem + std::to_string(format)).second;
+}
+
 MeshHandle ModelRowTable::AcquireDynamicModel(const char* name) { return AcquireRow(name, true); }
 
 int32_t ModelRowTable::BuildVertices(const ModelRow& row, const MeshPart& part, int32_t format, int32_t& stride)
@@ -217,8 +222,9 @@ int32_t ModelRowTable::BuildVertices(const ModelRow& row, const MeshPart& part, 
         fits = count <= 0 || static_cast<size_t>(count) * static_cast<size_t>(stride) <= m_maxVertexBytes;
     }
     if (!fits) {
-        std::fprintf(stderr, "%s: part \"%s\" has %zu vertices, more than one mesh may hold (%zu bytes); not drawn\n",
-                     row.name.c_str(), part.name.c_str(), vertices, m_maxVertexBytes);
+        if (FirstReport(row, part.name, "too large", format))
+            std::fprintf(stderr, "%s: part \"%s\" has %zu vertices, more than one mesh may hold (%zu bytes); not drawn\n",
+                         row.name.c_str(), part.name.c_str(), vertices, m_maxVertexBytes);
         return -1;
     }
     return count > 0 && stride > 0 ? count : 0;
@@ -236,8 +242,9 @@ int32_t ModelRowTable::BuildBuffers(const ModelRow& row, const MeshPart& part, i
         return -1;
     const uint32_t maxIndex = *std::max_element(part.indices.begin(), part.indices.end());
     if (maxIndex >= static_cast<uint32_t>(count)) {
-        std::fprintf(stderr, "%s: part \"%s\" has index %u, not below its %d vertices; not drawn\n", row.name.c_str(),
-                     part.name.c_str(), maxIndex, count);
+        if (FirstReport(row, part.name, "index", format))
+            std::fprintf(stderr, "%s: part \"%s\" has index %u, not below its %d vertices; not drawn\n", row.name.c_str(),
+                         part.name.c_str(), maxIndex, count);
         return -1;
     }
     const int32_t buffer = m_device->CreateMeshBuffers(m_scratch.data(), stride, count, part.indices.data(),
@@ -268,8 +275,14 @@ MeshHandle ModelRowTable::AcquireMeshPart(const char* partName, int32_t format, 
     if (r->model == nullptr)
         return {row, -1};
     const MeshPart* part = r->model->FindPartByHash(hash);
-    if (part == nullptr)
+    if (part == nullptr) {
+        if (FirstReport(*r, partName, "missing", -1)) {
+            const ModelCache* cache = Cache();
+            std::fprintf(stderr, "%s%s: has no part \"%s\"; not drawn\n", cache ? cache->Folder().c_str() : "",
+                         r->name.c_str(), partName);
+        }
         return {row, -1};
+    }
     int32_t indexedVertices = 0;
     const int32_t buffer = BuildBuffers(*r, *part, format, indexedVertices);
     if (buffer < 0)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Maths.h"
@@ -104,7 +105,9 @@ public:
     MeshHandle AcquireDynamicModel(const char* name);
     // The part of that name built in format: an existing entry gets one holder more, else the
     // model's part is built. (row, -1) when the row has no model or the model no such part;
-    // (row, fallback) when the part cannot be built in that format; (-1, -1) for row -1.
+    // (row, fallback) when the part cannot be built in that format; (-1, -1) for row -1. A part the
+    // model lacks, or one that cannot be built, is said on stderr once a level for each model and
+    // part, however many objects ask for it.
     MeshHandle AcquireMeshPart(const char* partName, int32_t format, int32_t row, int32_t fallback);
     // A part entry without buffers (format kUnbuiltMeshFormat) for a part filled at run time, or
     // the existing entry of that name in any format with one holder more.
@@ -135,7 +138,11 @@ public:
 
     // Level unload: every row and part entry goes. The device's mesh buffers are released by the
     // graphics manager; the models are not handed back to the cache.
-    void Clear() { m_rows.clear(); }
+    void Clear()
+    {
+        m_rows.clear();
+        m_reported.clear();
+    }
 
     // The entry a handle names, else null.
     const MeshPartEntry* GetPart(MeshHandle mesh) const;
@@ -155,6 +162,9 @@ private:
     // Builds part's vertices in format and creates its buffers; the buffer index or -1.
     int32_t BuildBuffers(const ModelRow& row, const MeshPart& part, int32_t format, int32_t& indexedVertices);
     VertexBuilder Builder(int32_t format) const;
+    // True the first time this problem of a model's part (in that format; -1 for any) comes up
+    // this level: the caller then says it.
+    bool FirstReport(const ModelRow& row, std::string_view part, const char* problem, int32_t format);
 
     std::vector<ModelRow> m_rows;
     GraphicsDevice* m_device = nullptr;
@@ -165,4 +175,5 @@ private:
     std::vector<uint8_t> m_scratch;
     ModelHook m_onSelect = nullptr;
     ModelHook m_onRemove = nullptr;
+    std::unordered_set<std::string> m_reported;  // model, part, problem and format of those said this level
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../ship/ShipScene.h"
-#include "game/behaviours/ContactRules.h"
+#include "game/common/ContactRules.h"
 #include "game/behaviours/DestroyOnCollide.h"
 #include "game/behaviours/DisableEffectOnHitLayer.h"
 #include "game/behaviours/DisableGravityOnHitLayer.h"

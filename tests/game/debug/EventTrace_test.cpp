@@ -6,7 +6,7 @@
 
 #include "../scenarios/ScenarioFixture.h"
 #include "game/debug/EventTrace.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 namespace {
 

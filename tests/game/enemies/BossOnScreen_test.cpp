@@ -1,6 +1,7 @@
 // The shipped Boss scene drawn as a player sees it from the ship's camera: the pale blue shield
 // bubble over the fortress while its generators stand, and the red core risen out of the open
-// well in the core phase. TW_KEEP_FRAME=1 keeps both frames as files for a look.
+// well in the core phase. TW_KEEP_FRAME=1 keeps both frames as files for a look. Drawing is what
+// takes the time here, so the test draws as few frames as the phases allow.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "BossFixture.h"
 #include "engine/core/SceneMgr.h"
 #include "game/behaviours/LockOntoTarget.h"
+#include "game/enemies/BossCinematicSpawner.h"
 #include "game/enemies/EnemyBoss.h"
 #include "game/enemies/EnemyBoss_LidSys.h"
 #include "game/enemies/EnemyBoss_ShieldSys.h"
@@ -18,18 +20,23 @@
 
 namespace {
 
-// Frames in a second at the game's own frame time (EngineHarness::kGameDt), which the camera
-// shake's steps are made for.
-constexpr int kSecond = 60;
+// Every frame is drawn, and drawing is what takes the time: the waits for the boss's phases step
+// a fifth of a second a frame, and the frames read are drawn after a few steps at the game's own
+// frame time (EngineHarness::kGameDt, which the camera shake's steps are made for).
+constexpr float kWaitDt = 1.0f / 5.0f;
+constexpr int kSecond = 5;  // frames at kWaitDt
+constexpr int kSettleFrames = 3;
 
 class BossOnScreenTest : public onscreen::EngineOnScreenTest {
 protected:
-    // Steps until done() holds (at most limit frames).
+    // Steps until done() holds (at most limit frames of kWaitDt), then a few at the game's frame
+    // time before a frame is read.
     template <class F>
     bool StepUntil(F done, int limit)
     {
         for (int i = 0; i < limit && !done(); ++i)
-            harness().Step(1, EngineHarness::kGameDt);
+            harness().Step(1, kWaitDt);
+        harness().Step(kSettleFrames, EngineHarness::kGameDt);
         return done();
     }
     // The frame's pixel where the ship's camera sees a world point.
@@ -54,11 +61,17 @@ TEST_F(BossOnScreenTest, TheShieldBubbleAndTheOpenCoreShow)
 {
     harness().Step(1, EngineHarness::kGameDt);
     harness().LoadScene("Assets\\Scenes\\Boss.scn");
+    // The boss drops in three times as fast.
+    if (auto* spawner = ComponentOf<BossCinematicSpawner>("BossSpawner"))
+        spawner->m_fallSpeed *= 3.0f;
     EnemyBoss* boss = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (boss = ComponentOf<EnemyBoss>("Boss")) != nullptr; }, kSecond));
     // Drawing every frame is slow: the boss turns and fires in a fraction of its time here.
-    ComponentOf<LockOntoTarget>("Boss")->m_turnSpeedY = 20.0f;
+    ComponentOf<LockOntoTarget>("Boss")->m_turnSpeedY = 10.0f;
     boss->m_gunDuration = 0.5f;
+    // The ship outlasts the fight: a sunk ship would end the level under its prompt.
+    if (GenericHealth* hull = ComponentOf<GenericHealth>("PlayerShip"))
+        hull->m_health = 100000.0f;
     ASSERT_TRUE(StepUntil([&] { return boss->GetState() == EnemyBoss::kGunFire; }, 20 * kSecond));
 
     // Above the fortress's crown, inside the bubble: sky before the shield, bubble after.

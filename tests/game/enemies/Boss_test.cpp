@@ -108,11 +108,11 @@ TEST_F(BossTest, PhaseCycleRunsGunShieldBurstCoreAndBackToGun)
     EXPECT_EQ(lids->GetLidState(), EnemyBoss_LidSys::kOpening);
     Step(2 * kStepsPerSecond + 1);
     EXPECT_EQ(lids->GetLidState(), EnemyBoss_LidSys::kOpen);
-    EXPECT_EQ(hull->GetMaskLayer(), EnemyBoss_LidSys::kExposedHullLayer);
+    EXPECT_EQ(hull->GetMaskLayer(), kLayerExposedHull);
     EXPECT_TRUE(Find("Collider")->GetCollision3D()->IsActive()) << "the core can be hit";
     ASSERT_TRUE(StepUntilState(EnemyBoss::kGunAim, 2 * kStepsPerSecond));
     EXPECT_EQ(lids->GetLidState(), EnemyBoss_LidSys::kClosing);
-    EXPECT_EQ(hull->GetMaskLayer(), EnemyBoss_LidSys::kHullLayer);
+    EXPECT_EQ(hull->GetMaskLayer(), kLayerEnemy);
     EXPECT_FALSE(Find("Collider")->GetCollision3D()->IsActive());
     EXPECT_TRUE(bossObject->GetComponent<LockOntoTarget>()->IsActive()) << "turning onto the player again";
     Step(kEventDelay);

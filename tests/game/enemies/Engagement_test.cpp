@@ -112,8 +112,8 @@ TEST_F(EngagementTest, AtMostMaxAggroCountAttackWhileTheOthersWaitOnTheRing)
     for (const auto& entry : trace.Entries())
         ids.push_back(entry.id);
     ASSERT_GE(ids.size(), 2u);
-    EXPECT_EQ(ids[0], EnemyEngageController::kChaseEvent);
-    EXPECT_EQ(ids[1], EnemyEngageController::kWaitEvent);
+    EXPECT_EQ(ids[0], kEngageChaseEvent);
+    EXPECT_EQ(ids[1], kEngageWaitEvent);
 }
 
 TEST_F(EngagementTest, SlotsComeBackFromAnAttackerThatDropsBackOrSinks)

@@ -1,5 +1,6 @@
 // The arena level manager's set-up: players made by the pads connected (numbered and placed on
-// the start tile), enemies it spawns, and the Escape fade that ends the program.
+// the start tile), enemies it spawns, and the Escape fade that ends the program (unless the level
+// has the pause menu, whose key Escape is then).
 #include "game/levels/LevelManager.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,10 @@ constexpr int kKeyEscape = 0x01;
 class LevelManagerTest : public BehaviourScene {
 protected:
     // The arena with a tile group whose second tile is the start tile (at x = z = 0 locally).
-    LevelManager* Start()
+    LevelManager* Start(const std::string& extra = "")
     {
-        Load("object \"TileGroup\"\n"
+        Load(extra +
+             "object \"TileGroup\"\n"
              "    position 4 0 -6\n"
              "    object \"Tile A\"\n"
              "        position 8 0 0\n"
@@ -80,6 +82,10 @@ TEST_F(LevelManagerTest, TheKeyboardPlayerStandsTwoUpAndSpawnedEnemiesAreListed)
     ASSERT_TRUE(enemy.IsValid());
     ASSERT_EQ(manager->Enemies().size(), 1u);
     EXPECT_EQ(manager->Enemies()[0].Get()->GetGameObject(), enemy.Resolve());
+    // An enemy that is gone leaves the list.
+    enemy.Resolve()->Destroy();
+    Step();
+    EXPECT_TRUE(manager->Enemies().empty());
 }
 
 TEST_F(LevelManagerTest, EscapeFadesOutOverFiveSecondsAndQuitsThreeSecondsLater)
@@ -104,6 +110,21 @@ TEST_F(LevelManagerTest, EscapeFadesOutOverFiveSecondsAndQuitsThreeSecondsLater)
     EXPECT_TRUE(harness.engine().IsRunning());
     Step();
     EXPECT_FALSE(harness.engine().IsRunning());
+}
+
+TEST_F(LevelManagerTest, InALevelWithThePauseMenuEscapeIsThePauseMenus)
+{
+    // The pause menu (switched off: it needs none of its partners here) makes the arena a level
+    // a player leaves through that menu.
+    LevelManager* manager = Start("object \"UI_PauseMenu\"\n"
+                                  "    component PauseMenuMgr\n"
+                                  "        Active = 0\n");
+    harness.input().Key(kKeyEscape, true);
+    Step();
+    harness.input().Key(kKeyEscape, false);
+    Step(16 * 9);
+    EXPECT_EQ(manager->FadeAlpha(), 0.0f);
+    EXPECT_TRUE(harness.engine().IsRunning());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/levels/YelkLoadProgress.h"
 #include "game/levels/YelkSaveProgress.h"
 #include "game/levels/YelkSetPersistKey.h"
+#include "game/menus/PauseMenuMgr.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -60,13 +61,18 @@ std::string StoredText(const char* key)
     return PersistentStore::Instance().TryGetString(key, text) ? text : std::string("<absent>");
 }
 
-// Each test with a documents folder of its own.
+// Each test with a documents folder of its own, in a level: the scene holds a pause menu (left
+// switched off, so that it needs none of its partners), which makes it a level a player can leave
+// and so one that saves progress.
 class SavedProgressTest : public GameFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(data.Ok());
         GameFixture::SetUp();
+        PauseMenuMgr* pause = Add<PauseMenuMgr>("UI_PauseMenu");
+        ASSERT_NE(pause, nullptr);
+        pause->SetActive(false);
     }
     void TearDown() override
     {
@@ -100,15 +106,15 @@ protected:
 TEST_F(SavedProgressTest, ASaveReplacesTheWholeFileWithItsOneEntry)
 {
     testing::internal::CaptureStderr();
-    Save("Progress", "Seascape.scn");
+    Save("Progress", "Behaviours.scn");
     Step();
-    EXPECT_EQ(ReadAll(SaveFile()), SaveText("Progress", "Seascape.scn"));
-    EXPECT_EQ(StoredText("Progress"), "Seascape.scn");
+    EXPECT_EQ(ReadAll(SaveFile()), SaveText("Progress", "Behaviours.scn"));
+    EXPECT_EQ(StoredText("Progress"), "Behaviours.scn");
 
     // A second key: the file holds only it, so the first can no longer be loaded.
-    Save("Other", "Showcase.scn")->m_saveCategory = "Chapter";
+    Save("Other", "Ship.scn")->m_saveCategory = "Chapter";
     Step();
-    EXPECT_EQ(ReadAll(SaveFile()), SaveText("Other", "Showcase.scn", "Chapter"));
+    EXPECT_EQ(ReadAll(SaveFile()), SaveText("Other", "Ship.scn", "Chapter"));
     store.Erase("Progress");
     Load("Progress");
     Step();
@@ -124,16 +130,41 @@ TEST_F(SavedProgressTest, ASaveReplacesTheWholeFileWithItsOneEntry)
 
 TEST_F(SavedProgressTest, WhatASaveNeedsAndAStoreOnlySave)
 {
-    Save("", "Seascape.scn");
+    Save("", "Behaviours.scn");
     Save("Progress", "");
     Step();
     EXPECT_EQ(StoredText("Progress"), "<absent>");
     EXPECT_FALSE(fs::exists(data.Dir() / "QuendryStudios"));
 
-    Save("Progress", "Seascape.scn")->m_fileName = "";
+    Save("Progress", "Behaviours.scn")->m_fileName = "";
     Step();
-    EXPECT_EQ(StoredText("Progress"), "Seascape.scn");
+    EXPECT_EQ(StoredText("Progress"), "Behaviours.scn");
     EXPECT_FALSE(fs::exists(data.Dir() / "QuendryStudios")) << "no file name: the store only";
+}
+
+TEST_F(SavedProgressTest, OnlyALevelAPlayerCanLeaveSavesProgress)
+{
+    // A level naming a scene without the pause menu (a demo scene), or a scene that is none.
+    for (const char* scene : {"Seascape.scn", "NoSuchLevel.scn"}) {
+        SCOPED_TRACE(scene);
+        Save("Progress", scene);
+        testing::internal::CaptureStderr();
+        Step();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("is not a level with a pause menu"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    // A demo scene, with no pause menu, saving a level.
+    FindGameObject("UI_PauseMenu")->Destroy();
+    Step();
+    Save("Progress", "Behaviours.scn");
+    testing::internal::CaptureStderr();
+    Step();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("YelkSaveProgress on \"Checkpoint\": this scene has no pause menu"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(StoredText("Progress"), "<absent>") << "nothing stored";
+    EXPECT_FALSE(fs::exists(data.Dir() / "QuendryStudios")) << "nothing written";
 }
 
 TEST_F(SavedProgressTest, ALoadTakesOnlyASavedSceneOfTheGame)
@@ -190,7 +221,7 @@ TEST_F(SavedProgressTest, WithoutADocumentsFolderNothingIsSavedOrReadAndItIsSaid
 {
     ScopedEnv noData("XDG_DATA_HOME", std::nullopt);
     ScopedEnv noHome("HOME", std::nullopt);
-    Save("Progress", "Seascape.scn");
+    Save("Progress", "Behaviours.scn");
     Load("Other");
     testing::internal::CaptureStderr();
     Step();
@@ -198,13 +229,13 @@ TEST_F(SavedProgressTest, WithoutADocumentsFolderNothingIsSavedOrReadAndItIsSaid
     EXPECT_NE(err.find("YelkSaveProgress on \"Checkpoint\": no documents folder"), std::string::npos) << err;
     EXPECT_NE(err.find("YelkLoadProgress on \"Progress Loader\": no documents folder"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
-    EXPECT_EQ(StoredText("Progress"), "Seascape.scn") << "the store holds the value anyway";
+    EXPECT_EQ(StoredText("Progress"), "Behaviours.scn") << "the store holds the value anyway";
 }
 
 TEST_F(SavedProgressTest, ASaveFolderThatCannotBeMadeIsReported)
 {
     WriteAll(GameFolder(), "a file where the game's folder belongs");
-    Save("Progress", "Seascape.scn");
+    Save("Progress", "Behaviours.scn");
     testing::internal::CaptureStderr();
     Step();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -213,7 +244,7 @@ TEST_F(SavedProgressTest, ASaveFolderThatCannotBeMadeIsReported)
         << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(ReadAll(GameFolder()), "a file where the game's folder belongs");
-    EXPECT_EQ(StoredText("Progress"), "Seascape.scn");
+    EXPECT_EQ(StoredText("Progress"), "Behaviours.scn");
 }
 
 TEST_F(SavedProgressTest, SetPersistKeySetsOrErasesAKey)
@@ -279,8 +310,8 @@ TEST_F(SavedProgressTest, ALoaderWithoutAPrefabStillMarksTheRun)
 
 // ---- a save killed at random moments -----------------------------------------------------------
 
-// Scenes of the game, saved in turn; the file must always hold one of them whole.
-const char* const kSavedScenes[] = {"Seascape.scn", "Showcase.scn", "InputProbe.scn", "AudioDemo.scn"};
+// Levels of the game, saved in turn; the file must always hold one of them whole.
+const char* const kSavedScenes[] = {"Behaviours.scn", "Scenario.scn", "Ship.scn", "Boss.scn"};
 
 // The child's work: saves the scenes in turn, as fast as it can, until it is killed. It writes a
 // byte to ready once the first save is done.
@@ -307,7 +338,7 @@ TEST_F(SavedProgressTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
     std::vector<std::string> whole;
     for (const char* scene : kSavedScenes)
         whole.push_back(SaveText("Progress", scene));
-    WriteAll(SaveFile(), SaveText("Progress", "Seascape.scn"));
+    WriteAll(SaveFile(), SaveText("Progress", "Behaviours.scn"));
 
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
@@ -334,13 +365,56 @@ TEST_F(SavedProgressTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
         // The file is one whole save, never empty or cut short...
         const std::string text = ReadAll(SaveFile());
         ASSERT_NE(std::find(whole.begin(), whole.end(), text), whole.end()) << "\"" << text << "\"";
-        // ...and the next start reads it.
+        // ...and the next start reads it and clears away a temporary file the kill left.
         store.Erase("Progress");
         YelkLoadProgress load;
         load.m_keyName = "Progress";
         load.Start();
         EXPECT_EQ(SaveText("Progress", StoredText("Progress")), text);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(GameFolder()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, (std::vector<std::string>{"YelkGameData.mabble"}));
     }
+}
+
+// A process id that no program has now: a child's that has ended.
+pid_t EndedProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(SavedProgressTest, TheNextSaveRemovesOnlyItsOwnStaleTemporaryFiles)
+{
+    const std::string dead = std::to_string(EndedProcessId());
+    const std::string alive = std::to_string(getppid());
+    const std::vector<std::string> stale = {"YelkGameData.mabble.tmp" + dead + "-0",
+                                            "YelkGameData.mabble.tmp" + dead + "-17"};
+    const std::vector<std::string> kept = {
+        "YelkGameData.mabble.tmp" + alive + "-2",  // a writer still running
+        "Other.mabble.tmp" + dead + "-0",          // another file's
+        "YelkGameData.mabble.tmp",                 // not a temporary name
+        "YelkGameData.mabble.tmp" + dead,
+        "YelkGameData.mabble.tmpx-1",
+    };
+    for (const std::string& name : stale)
+        WriteAll(GameFolder() / name, "Version: 1\n");
+    for (const std::string& name : kept)
+        WriteAll(GameFolder() / name, "Version: 1\n");
+    testing::internal::CaptureStderr();
+    Save("Progress", "Behaviours.scn");
+    Step();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(GameFolder() / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(GameFolder() / name)) << name;
+    EXPECT_EQ(ReadAll(SaveFile()), SaveText("Progress", "Behaviours.scn"));
 }
 
 // ---- two runs of the game --------------------------------------------------------------------
@@ -370,13 +444,13 @@ fs::path StudioFolder()
     std::exit(text == expected ? 0 : 1);
 }
 
-// One run that plays through a checkpoint (the hand-check scene saves the sea as the progress).
+// One run that plays through a checkpoint (the first level saves itself as the progress).
 [[noreturn]] void PlayThroughACheckpoint()
 {
     EngineHarness harness;
     if (!harness.Ok())
         std::exit(10);
-    harness.LoadScene("Assets\\Scenes\\LoadDemo.scn");
+    harness.LoadScene("Assets\\Scenes\\Behaviours.scn");
     harness.Step(3);
     std::exit(0);
 }
@@ -388,10 +462,10 @@ TEST(SavedProgressRuns, AValueSavedInOneRunIsInTheStoreInTheNext)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_FALSE(DirectoryMgr::GetDocumentsFolder().empty());
-    EXPECT_EXIT(StartTheGameAndExpect("Seascape.scn", true), testing::ExitedWithCode(2), "") << "no save yet";
+    EXPECT_EXIT(StartTheGameAndExpect("Behaviours.scn", true), testing::ExitedWithCode(2), "") << "no save yet";
     EXPECT_EXIT(PlayThroughACheckpoint(), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(ReadAll(StudioFolder() / "Tidewrights" / "YelkGameData.mabble"), SaveText("Progress", "Seascape.scn"));
-    EXPECT_EXIT(StartTheGameAndExpect("Seascape.scn"), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadAll(StudioFolder() / "Tidewrights" / "YelkGameData.mabble"), SaveText("Progress", "Behaviours.scn"));
+    EXPECT_EXIT(StartTheGameAndExpect("Behaviours.scn"), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

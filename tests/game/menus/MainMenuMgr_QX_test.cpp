@@ -316,13 +316,17 @@ TEST_F(MainMenuTest, StartLaunchesTheShipCoversTheScreenAndGoesThroughTheLoading
     EXPECT_NE(FindGameObject("Shake Key"), nullptr) << "Behaviours.scn";
 }
 
-TEST_F(MainMenuTest, ContinueLoadsTheSavedSceneOrStartsAfreshWithoutOne)
+TEST_F(MainMenuTest, ContinueLoadsTheSavedLevelOrStartsAfreshWithoutOne)
 {
+    // Only a level a player can leave (one with the pause menu) is continued from; a demo scene's
+    // save (left by an older game, which saved the sea of LoadDemo.scn), an unknown file or none
+    // starts afresh, as Start does.
     const struct {
         const char* saved;  // null: nothing saved
         const char* request;
     } cases[] = {
-        {"Showcase.scn", "Assets\\Scenes\\Showcase.scn"},
+        {"Ship.scn", "Assets\\Scenes\\Ship.scn"},
+        {"Seascape.scn", "Assets\\Scenes\\loadlevel.scn"},
         {nullptr, "Assets\\Scenes\\loadlevel.scn"},
         {"..\\..\\outside.scn", "Assets\\Scenes\\loadlevel.scn"},
     };

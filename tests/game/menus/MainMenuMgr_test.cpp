@@ -169,14 +169,15 @@ TEST_F(MouseMenuTest, PagesAreBuiltInOrderWithTheirElementsPlacedFromTheScreenCe
         EXPECT_EQ(image->GetName(), c.name);
         EXPECT_FLOAT_EQ(image->position.x * 1280.0f, c.centre.x);
         EXPECT_FLOAT_EQ(image->position.y * 720.0f, c.centre.y);
-        EXPECT_EQ(image->scale.x, 0.0f);
-        EXPECT_EQ(image->pixelScale.x, c.size.x);
-        EXPECT_EQ(image->pixelScale.y, c.size.y);
+        // Sizes are screen ratios of the 1280 x 720 design, so they scale with the screen.
+        EXPECT_FLOAT_EQ(image->scale.x * 1280.0f, c.size.x);
+        EXPECT_FLOAT_EQ(image->scale.y * 720.0f, c.size.y);
+        EXPECT_EQ(image->pixelScale.x, 0.0f);
         EXPECT_EQ(image->guiType == kGUITypeButton, c.button);
         if (c.button) {
             const auto* button = static_cast<GUIButton*>(image);
-            EXPECT_EQ(button->colliderWidth, c.size.x) << "the hit box is the pixel size";
-            EXPECT_EQ(button->colliderHeight, c.size.y);
+            EXPECT_FLOAT_EQ(button->colliderWidth, c.size.x) << "the hit box is the size on the screen";
+            EXPECT_FLOAT_EQ(button->colliderHeight, c.size.y);
         }
         EXPECT_EQ(image->frameCount, c.frames);
         EXPECT_EQ(image->CurrentFrame(), 0);
@@ -419,9 +420,9 @@ TEST_F(MainMenuStartTest, StartFadesToBlackClearsTheRunAndGoesToTheLoadingScene)
     ASSERT_NE(overlay, nullptr);
     ASSERT_NE(icon, nullptr);
     EXPECT_FLOAT_EQ(icon->position.x, 0.85f);
-    EXPECT_EQ(icon->pixelScale.x, 256.0f);
-    EXPECT_EQ(overlay->pixelScale.x, 1280.0f);
-    EXPECT_EQ(overlay->pixelScale.y, 720.0f);
+    EXPECT_FLOAT_EQ(icon->scale.x * 1280.0f, 256.0f);
+    EXPECT_EQ(overlay->scale.x, 1.0f) << "the whole screen";
+    EXPECT_EQ(overlay->scale.y, 1.0f);
     EXPECT_GT(overlay->zOrder, 0);
     EXPECT_GT(icon->zOrder, overlay->zOrder);
     int frames = 0;

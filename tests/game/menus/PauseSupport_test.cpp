@@ -99,7 +99,7 @@ object "Focus"
     } counter;
     const MethodCallback<Counter> heardIt(&counter, &Counter::Heard);
     int& heard = counter.n;
-    EventSystem::Instance()->AddObserver(LevelEventType::MakeKey(game_pause::kFocusEventId), heardIt);
+    EventSystem::Instance()->AddObserver(LevelEventType::MakeKey(kFocusChangeEvent), heardIt);
     NotifyFocusChange(false);
     EXPECT_EQ(heard, 1);
     input.TapKey(kEscape);
@@ -109,7 +109,7 @@ object "Focus"
     EXPECT_TRUE(game_pause::EnginePaused()) << "the open menu keeps the game paused";
     input.TapKey(kEscape);
     EXPECT_FALSE(game_pause::EnginePaused());
-    EventSystem::Instance()->RemoveObserver(LevelEventType::MakeKey(game_pause::kFocusEventId), heardIt);
+    EventSystem::Instance()->RemoveObserver(LevelEventType::MakeKey(kFocusChangeEvent), heardIt);
 }
 
 TEST_F(PauseSupportTest, TempDisableBlocksANewOpeningOnly)

@@ -9,7 +9,7 @@
 #include "game/menus/ShipUI.h"
 #include "game/menus/ShipUI_SwitchComp.h"
 #include "game/ship/ShipCore.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 #include "support/ScriptedDevices.h"
 
 namespace {

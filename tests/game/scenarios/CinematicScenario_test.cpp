@@ -76,8 +76,8 @@ TEST_F(CinematicScenarioTest, TheFlyInAndTheFlyOutGlideFrameByFrameAndHandTheVie
 {
     Load(std::string(kCameras) + kGlides);
     FloatListener floats;
-    const EventKey begin = LevelEventType::MakeKey(CinematicScenario::kCinematicBegin);
-    const EventKey end = LevelEventType::MakeKey(CinematicScenario::kCinematicEnd);
+    const EventKey begin = LevelEventType::MakeKey(kCinematicBeginEvent);
+    const EventKey end = LevelEventType::MakeKey(kCinematicEndEvent);
     harness.engine().Events().AddObserver(begin, MethodCallback<FloatListener>(&floats, &FloatListener::OnEvent));
     harness.engine().Events().AddObserver(end, MethodCallback<FloatListener>(&floats, &FloatListener::OnEvent));
     Transform* cine = T("Cine Camera");

@@ -22,7 +22,7 @@
 #include "game/menus/PelkoTransitScreen.h"
 #include "game/scenarios/LookAtScenario.h"
 #include "game/ship/GenericHealth.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -33,8 +33,9 @@ namespace fs = std::filesystem;
 // the relay's LEVEL_START reaches the lamps (0.5, 1 and 1.5 s), the counter and the beacon switch
 // in frame 18; the third lamp ends the counter; the drum roll (0.5 s) makes the coin fall (the
 // generator seeded with 1 gives tails), which lights the beacon; the barrier goes after 1 s. The
-// harbour tour starts from "Boot" too: the fly-in (2 s) announces the cinematic (4), the fly-out
-// (1.5 s) its end (5) before its own; the gate swing (1.5 s) starts the bang, the sail (3 s) and the
+// harbour tour starts from "Boot" too: the fly-in (2 s) announces the cinematic (4), which slides
+// the level interface's letterbox in ("CineMgrPlay", 0.5 s), the fly-out (1.5 s) its end (5) before
+// its own, and the letterbox slides out ("CineMgrIdle"); the gate swing (1.5 s) starts the bang, the sail (3 s) and the
 // lookout; the sail's end places the marker and switches to the deck camera; the marker starts the
 // 2 s wait before the scene takes the player on.
 const char* const kSceneTrace[] = {
@@ -50,7 +51,9 @@ const char* const kSceneTrace[] = {
     "19 LevelEventType LEVEL_EVENT_START \"Lamp lit\"",
     "19 LevelEventType LEVEL_EVENT_START \"Lamps lit\"",
     "19 LevelEventType LEVEL_EVENT_START \"Beacon switch\"",
+    "19 LevelEventType LEVEL_EVENT_START \"CineMgrPlay\"",
     "51 LevelEventType LEVEL_EVENT_END \"Lamp lit\"",
+    "51 LevelEventType LEVEL_EVENT_END \"CineMgrPlay\"",
     "83 LevelEventType LEVEL_EVENT_END \"Lamp lit\"",
     "115 LevelEventType LEVEL_EVENT_END \"Lamp lit\"",
     "116 LevelEventType LEVEL_EVENT_END \"Lamps lit\"",
@@ -67,7 +70,9 @@ const char* const kSceneTrace[] = {
     "181 LevelEventType LEVEL_EVENT_END \"Barrier removal\"",
     "243 LevelEventType 5 \"\"",
     "243 LevelEventType LEVEL_EVENT_END \"Fly out\"",
+    "244 LevelEventType LEVEL_EVENT_START \"CineMgrIdle\"",
     "244 LevelEventType LEVEL_EVENT_START \"Gate swing\"",
+    "276 LevelEventType LEVEL_EVENT_END \"CineMgrIdle\"",
     "340 LevelEventType LEVEL_EVENT_END \"Gate swing\"",
     "341 LevelEventType LEVEL_EVENT_START \"Bang\"",
     "341 LevelEventType LEVEL_EVENT_START \"Sail\"",

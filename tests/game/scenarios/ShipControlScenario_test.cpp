@@ -12,7 +12,7 @@
 #include "game/scenarios/DisableShipScenario.h"
 #include "game/scenarios/SlowShipScenario.h"
 #include "game/ship/GenericHealth.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 namespace {
 

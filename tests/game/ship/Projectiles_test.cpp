@@ -64,7 +64,7 @@ TEST_F(ProjectileTest, MagicMissileHomesOnAMovingTargetAndDamagesItOnce)
               Body("Bystander", {0, 0, 6}, 0.5f, 10),
           "Boat");
     auto* missile = Get<ShipMagicMissile>("Missile");
-    missile->m_target = ComponentHandle<Transform>(Find("Boat")->GetTransform());
+    missile->m_target = CompHandle<Transform>(Find("Boat")->GetTransform());
     Vector3 last = missile->GetTransform()->GetPosition();
     for (int f = 0; f < 32 && Find("Missile"); ++f) {
         Step();

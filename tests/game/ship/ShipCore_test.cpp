@@ -140,14 +140,15 @@ TEST_F(ShipCoreTest, WithoutPadsSlotZeroIsFilledAndStandsAtTheHelm)
     EXPECT_EQ(ship->CompartmentCount(), 4);
     EXPECT_TRUE(ship->SlotFilled(0));
     // Markers: each player's four, named after the player, under the hull, coloured; the helm one
-    // up at the player's height, the others hidden below.
+    // up at the player's height for the player aboard, the others hidden below (and every marker
+    // of an empty slot).
     for (int p = 0; p < 4; ++p)
         for (int k = 0; k < 4; ++k) {
             GameObject* marker = ship->Marker(p, k);
             ASSERT_NE(marker, nullptr);
             EXPECT_EQ(marker->GetTransform()->GetParentObject(), Find("pship_main"));
             EXPECT_EQ(marker->GetName().back(), static_cast<char>('1' + p));
-            EXPECT_EQ(MarkerHeight(p, k), k == 0 ? (p < 2 ? 2.0f : 0.0f) : -7.0f) << p << " " << k;
+            EXPECT_EQ(MarkerHeight(p, k), k == 0 && p == 0 ? 2.0f : -7.0f) << p << " " << k;
         }
     GameObject* post = FindGameObject("captain_post");
     ASSERT_NE(post, nullptr);
@@ -239,12 +240,59 @@ TEST_F(ShipCoreTest, PadsComingAndGoingEmptyAndFillTheirSlots)
     Start({1, 2});
     EXPECT_FALSE(ship->SlotFilled(0));
     EXPECT_EQ(log.lines.back(), "3 0 6 0");
+    // Nobody stands on the deck for the empty slots 0 and 3.
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(MarkerHeight(0, k), -7.0f) << k;
+        EXPECT_EQ(MarkerHeight(3, k), -7.0f) << k;
+    }
+    EXPECT_EQ(MarkerHeight(1, 0), 2.0f);
     log.lines.clear();
     harness.input().connected[2] = false;
     Settle();
+    EXPECT_EQ(MarkerHeight(2, 0), -7.0f) << "the marker sinks with its player";
     harness.input().connected[2] = true;
     Settle();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"9 0 0 2", "3 0 2 0", "10 0 0 2", "3 0 6 0"}));
+    Step(4);  // the 0.2 s rise
+    EXPECT_EQ(MarkerHeight(2, 0), 0.0f);
+
+    // A switch under way when the pad goes ends there: the marker that rises again is the one of
+    // the player's compartment.
+    Tap(1, kPadRightShoulder);
+    harness.input().connected[1] = false;
+    Settle();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(MarkerHeight(1, k), -7.0f) << k;
+    harness.input().connected[1] = true;
+    Settle();
+    Step(4);
+    EXPECT_EQ(ship->ShownMarker(1), 1);
+    EXPECT_EQ(MarkerHeight(1, 1), 2.0f);
+    EXPECT_EQ(MarkerHeight(1, 0), -7.0f);
+}
+
+TEST_F(ShipCoreTest, TheKeyboardPlayerWalksBetweenStationsWithItsOwnKeys)
+{
+    constexpr int kE = 0x12;
+    constexpr int kQ = 0x10;
+    Start({0, 1}, "        KbNextStationInput = SHIP_STATION_NEXT_KB\n        KbPrevStationInput = SHIP_STATION_PREV_KB\n");
+    const auto press = [&](int key) {
+        Key(key, true);
+        Key(key, false);
+    };
+    // E is the next station, Q the previous, for the keyboard's player only (pad 1's player stays).
+    press(kE);
+    EXPECT_EQ(Where(), (std::vector<int>{1, 0, 0, 0}));
+    press(kE);
+    press(kQ);
+    press(kQ);
+    press(kQ);  // from the helm back round to the camera
+    EXPECT_EQ(Where(), (std::vector<int>{3, 0, 0, 0}));
+    // The debug chord walks too.
+    Key(kHome, true);
+    press(kKeyA);
+    Key(kHome, false);
+    EXPECT_EQ(Where(), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST_F(ShipCoreTest, DebugKeysSwitchAndDamage)

@@ -8,7 +8,7 @@
 
 #include "ShipScene.h"
 #include "game/ship/ShipCore.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 #include "game/ship/ShipTargeting.h"
 #include "game/ship/ShipTurret.h"
 #include "game/ship/ShipTurretShell.h"

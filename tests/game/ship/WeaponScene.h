@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ShipScene.h"
-#include "game/ship/ShipEventType.h"
+#include "game/common/ShipEventType.h"
 
 // The layer pairs of the game.
 inline const std::string kLayerPairs = "object \"GameManager\"\n    component GameManager\n";

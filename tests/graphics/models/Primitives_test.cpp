@@ -291,6 +291,55 @@ TEST_F(ModelRowTest, PartsThatCannotBeBuiltGiveTheFallback)
     EXPECT_EQ(table.AcquireMeshPart("Bad", kTextured, row.row, 5), (MeshHandle{0, 5}));
 }
 
+TEST_F(ModelRowTest, ADamagedOrMissingModelUsedAHundredTimesIsSaidOnce)
+{
+    // As a hundred renderers ask for a model and one of its parts: one stderr line naming the
+    // file, however many ask; the model's loading is not tried again.
+    const struct {
+        const char* what;
+        const char* file;
+        const char* text;  // null: no file
+        const char* part;
+        const char* said;
+    } cases[] = {
+        {"missing", "missing.obj", nullptr, "Box", "cannot be opened"},
+        {"empty", "empty.obj", "", "Box", "holds no mesh"},
+        {"not a model", "garbage.obj", "\x01\x02 this is no model\n", "Box", "holds no mesh"},
+        {"cut short", "cut.obj", "g Box\nv 0 0 0\nv 1 0 0\nf 1 2 3\n", "Box", "line 4"},
+        {"without the part", "ship.obj", kShip, "Box", "has no part \"Box\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.text)
+            dir.Write(c.file, c.text);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 100; ++i) {
+            const MeshHandle row = table.AcquireModel(c.file);
+            table.AcquireMeshPart(c.part, kTextured, row.row, -1);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(c.file), std::string::npos) << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    }
+
+    // The built-in meshes of a damaged "Primitives.obj", at every level start: still one line, and
+    // nothing drawn from it.
+    dir.Write("Primitives.obj", "g Box\nv 0 0 0\nf 1 2 3\n");
+    testing::internal::CaptureStderr();
+    for (int level = 0; level < 3; ++level) {
+        MeshHandle water;
+        table.LoadPrimitives(water);
+        for (const MeshHandle h : g_builtInMeshes)
+            EXPECT_FALSE(h.IsValid());
+        device.ReleaseAllMeshBuffers();
+        table.Clear();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("Primitives.obj"), std::string::npos) << err;
+}
+
 TEST_F(ModelRowTest, PartsFilledAtRunTimeAreReservedBuiltAndRefreshed)
 {
     const MeshHandle row = table.AcquireDynamicModel("Flag");

@@ -1,0 +1,39 @@
+#pragma once
+// Level-event spawner tests: the scenario fixture (a scene in source form, the level events it
+// hears, a fixed dt of 1/64 s) and small look-ups on the spawner's level. The events these tests
+// place are the shipped WanderPoint.pf (a root with a float "WanderFloat" below it), named by
+// templates "WanderPoint".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/levels/YelkEventSpawner.h"
+#include "game/scenarios/ScenarioFixture.h"
+
+class LevelEventsFixture : public ScenarioFixture {
+protected:
+    // A template child of the spawner: the WanderPoint prefab with this radius and extra lines.
+    static std::string Template(float radius, const std::string& more = "")
+    {
+        return "    object \"WanderPoint\"\n"
+               "        component YelkEventSpecs\n"
+               "            Radius = " + std::to_string(radius) + "\n" + more;
+    }
+    static YelkEventSpawner* Spawner(const char* name = "EventSpawner") { return Get<YelkEventSpawner>(name); }
+    // The spawned instances, in spawn order (null for one that is gone).
+    static std::vector<GameObject*> Spawned(const YelkEventSpawner& spawner)
+    {
+        std::vector<GameObject*> out;
+        for (const ObjectHandle& h : spawner.SpawnedList())
+            out.push_back(h.Resolve());
+        return out;
+    }
+    static Vector3 WorldPosition(GameObject* object)
+    {
+        Transform* t = object ? object->GetTransform() : nullptr;
+        return t ? t->GetWorldPosition() : Vector3{-1e9f, -1e9f, -1e9f};
+    }
+    static float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+};
