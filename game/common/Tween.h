@@ -18,6 +18,7 @@ inline float Tween(float a, float b, float elapsed, float duration)
 }
 
 // a + (b - a) x f, per component.
+inline Vector2 Mix(const Vector2& a, const Vector2& b, float f) { return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}; }
 inline Vector3 Mix(const Vector3& a, const Vector3& b, float f)
 {
     return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};

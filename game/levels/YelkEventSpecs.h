@@ -1,7 +1,7 @@
 #pragma once
 // The placement data of one event template of a level-event spawner (YelkEventSpawner). A
 // template is a direct child of the spawner's object named after the event's prefab without its
-// ".pf" (the template "EventMarkerRace" places Assets/Prefabs/EventMarkerRace.pf); this component
+// ".pf" (the template "EventRaceController" places Assets/Prefabs/EventRaceController.pf); this component
 // only carries the values the spawner compiles, and does nothing itself:
 // - Radius: the circle the event occupies on the sea plane, round its prefab's root;
 // - Difficulty: copied into the compiled entry, read by nothing further;

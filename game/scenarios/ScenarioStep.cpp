@@ -73,6 +73,8 @@ void ScenarioStep::StopListeningArmed()
 
 bool ScenarioStep::TriggerMatches(const EventType& event, const ScenarioPolicy& policy) const
 {
+    if (event.GetId() == LEVEL_START && !policy.hearsLevelStart)
+        return false;
     if (event.GetId() == LEVEL_START && !policy.namesLevelStart)
         return true;
     return HasName(event, m_triggerId);
@@ -85,10 +87,11 @@ void ScenarioStep::OnTriggerEvent(const EventType& event)
         return;  // stopped waiting earlier in this dispatch
     if (policy.ignoresWhileInactive && !IsActive())
         return;
-    if (!TriggerMatches(event, policy))
+    if (TriggerHeld() || !TriggerMatches(event, policy))
         return;
     const bool repeats = Repeats();
-    Publish(repeats && policy.repeatAnnouncesUpdate ? LEVEL_EVENT_UPDATE : LEVEL_EVENT_START, m_stringId);
+    if (policy.announcesStart)
+        Publish(repeats && policy.repeatAnnouncesUpdate ? LEVEL_EVENT_UPDATE : LEVEL_EVENT_START, m_stringId);
     if (!repeats) {
         m_trigger.Stop(*this);
         ListenArmed();
@@ -110,16 +113,18 @@ void ScenarioStep::SetIsTriggered(bool triggered)
 {
     if (triggered == m_isTriggered)
         return;
-    if (IsStarted() && !Repeats()) {
-        if (triggered) {
-            m_trigger.Stop(*this);
-            ListenArmed();
-        } else {
-            ListenForTrigger();
-            StopListeningArmed();
-        }
+    const bool moves = IsStarted() && !Repeats();
+    const bool wasWaiting = m_trigger.IsListening();
+    if (moves && triggered) {
+        m_trigger.Stop(*this);
+        ListenArmed();
+    } else if (moves) {
+        ListenForTrigger();
+        StopListeningArmed();
     }
     m_isTriggered = triggered;
+    if (moves && triggered && wasWaiting)
+        ArmedBySetter();
 }
 
 void ScenarioStep::SetScenarioTriggerId(const char* id)

@@ -33,7 +33,12 @@
 //   class under its own name) is set, the step keeps waiting after each trigger and every match
 //   runs the action again; IsTriggered is then only stored by its setter;
 // - repeatAnnouncesUpdate: a step that repeats announces each trigger with LEVEL_EVENT_UPDATE
-//   in place of LEVEL_EVENT_START.
+//   in place of LEVEL_EVENT_START;
+// - announcesStart: false for a step that publishes nothing when it is triggered;
+// - hearsLevelStart: false for a step that only LEVEL_EVENT_END starts: with an empty
+//   ScenarioTriggerId it listens under LEVEL_START and never starts.
+// A class may also refuse a matching trigger for a while (TriggerHeld, a cool-down, say), and act
+// when SetIsTriggered arms it while it waits (ArmedBySetter).
 //
 // A class publishes the base's properties through the groups below, in its own order:
 //     static void RegisterProperties()
@@ -56,6 +61,8 @@ struct ScenarioPolicy {
     bool endId = false;
     Repeat repeat = Repeat::Once;
     bool repeatAnnouncesUpdate = false;
+    bool announcesStart = true;
+    bool hearsLevelStart = true;
 };
 
 class ScenarioStep : public GameplayComponent {
@@ -124,6 +131,11 @@ protected:
     virtual void OnTriggered() {}
     // Start of a step armed in the scene.
     virtual void StartArmed() { ListenArmed(); }
+    // True while the step turns matching triggers away (checked after the Active test); a trigger
+    // turned away is not consumed.
+    virtual bool TriggerHeld() const { return false; }
+    // SetIsTriggered(true) on a started step that was waiting, after its observers have changed.
+    virtual void ArmedBySetter() {}
     // The observers a triggered step holds, and their removal. A class with further observers of
     // its own overrides both and calls the base's too.
     virtual void ListenArmed();

@@ -275,9 +275,10 @@ TEST_F(ContentCompilerTest, AnIncludedPrefabsObjectsBecomeRootsOfTheScene)
     }
 }
 
-// The lines under an include add to the roots it took in: the named root gets the scene's
-// components and children after its own and the scene's placement in place of the prefab's; the
-// other roots and a second include of the same prefab stay as the prefab has them.
+// The lines under an include add to the roots it took in: the named root (or an object inside it,
+// named by its path) gets the scene's components and children after its own and the scene's
+// placement in place of the prefab's; the other roots and a second include of the same prefab stay
+// as the prefab has them.
 TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
 {
     std::ofstream(dir.path / "Assets" / "Prefabs" / "Dock.pf.txt", std::ios::binary)
@@ -293,6 +294,9 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
                       "            Active = 0\n"
                       "        object \"Lamp\"\n"
                       "            position 0 2 0\n"
+                      "    object \"Dock/Bollard\"\n"
+                      "        position 0 0 3\n"
+                      "        object \"Rope\"\n"
                       "object \"Sea\"\n",
                       err),
               0)
@@ -310,6 +314,9 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
     EXPECT_FALSE(dock->GetLogicComponent<FoamTrail>()->IsActive());
     ASSERT_EQ(NamesOf(ChildObjects(dock)), (std::vector<std::string>{"Bollard", "Lamp"}));
     EXPECT_EQ(ChildObjects(dock)[1]->GetTransform()->m_position, (Vector3{0, 2, 0}));
+    GameObject* bollard = ChildObjects(dock)[0];
+    EXPECT_EQ(bollard->GetTransform()->m_position, (Vector3{0, 0, 3})) << "a path names an object inside a root";
+    EXPECT_EQ(NamesOf(ChildObjects(bollard)), (std::vector<std::string>{"Rope"}));
     ASSERT_NE(scene.FindObject("Crane"), nullptr);
     EXPECT_EQ(scene.FindObject("Crane")->GetTransform()->m_position, (Vector3{7, 0, 7}));
     ASSERT_NE(scene.FindObject("Sea"), nullptr);
@@ -322,6 +329,8 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
         {"include \"Dock.pf\"\n    component Audio\n", "bad.scn.txt:2: under an include, expected object \"Name\""},
         {"include \"Dock.pf\"\n    object \"Bollard\"\n",
          "bad.scn.txt:2: no root object \"Bollard\" in the included prefab Dock.pf"},
+        {"include \"Dock.pf\"\n    object \"Dock/Lamp\"\n",
+         "bad.scn.txt:2: no object \"Dock/Lamp\" in the included prefab Dock.pf"},
         {"include \"Dock.pf\"\n    object \"Dock\"\n        component Audio\n",
          "bad.scn.txt:3: a second Audio on object \"Dock\""},
         {"include \"Dock.pf\"\n    object \"Dock\"\n        position 1 1 1\n        position 2 2 2\n",

@@ -29,6 +29,8 @@
 //           position 0 0.6 5            name), and what is nested under it is written into that
 //           component Audio             root: components of types it lacks, child objects, and a
 //                                       position, scale or rotation in place of the prefab's
+//       object "Ship/Deck/Mast"         a path of names separated by '/' names an object inside a
+//                                       root: the root, then the first child of each name in turn
 //
 // Values take their property's text form: numbers (a Vector3 is three, a Color four: r g b a), 0 or 1
 // (or true/false) for bools, a prefab file name for a prefab reference, a sound file name for a
@@ -590,15 +592,32 @@ private:
         std::string name;
         if (!QuotedName(rest, name))
             name.clear();
+        // "Root/Child/..." names an object inside a root, one name a level.
+        std::vector<std::string> path;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = name.find('/', start);
+            path.push_back(name.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            if (slash == std::string::npos)
+                break;
+            start = slash + 1;
+        }
         ObjectDef* root = nullptr;
         for (std::size_t i = include.first; i < include.last && !root; ++i)
-            if (m_source.roots[i]->name == name)
+            if (m_source.roots[i]->name == path.front())
                 root = m_source.roots[i].get();
+        for (std::size_t level = 1; root && level < path.size(); ++level) {
+            ObjectDef* child = nullptr;
+            for (const auto& c : root->children)
+                if (!child && c->name == path[level])
+                    child = c.get();
+            root = child;
+        }
         if (root) {
             std::fill(std::begin(root->given), std::end(root->given), false);
         } else {
             if (include.taken)  // a failed include is reported already
-                Error(lineNo, "no root object \"" + name + "\" in the included prefab " + include.include);
+                Error(lineNo, std::string(path.size() > 1 ? "no object \"" : "no root object \"") + name +
+                                  "\" in the included prefab " + include.include);
             // Parsed into a scrap object, so the lines under it are checked and then dropped.
             m_scrap.push_back(std::make_unique<ObjectDef>());
             root = m_scrap.back().get();

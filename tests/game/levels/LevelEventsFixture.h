@@ -36,4 +36,40 @@ protected:
         return t ? t->GetWorldPosition() : Vector3{-1e9f, -1e9f, -1e9f};
     }
     static float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+    // The game manager (its layer pairs), and boxes far away on a layer for the events' contacts;
+    // with twin, a second collider of the same layer on a child, as a hull with two colliders.
+    static std::string LayerPairs() { return "object \"GameManager\"\n    component GameManager\n"; }
+    static std::string Visitor(const std::string& name, int layer, bool twin = false)
+    {
+        std::string s = "object \"" + name + "\"\n"
+                        "    position 500 0 0\n"
+                        "    component Collision3D\n"
+                        "        Type = 1\n"
+                        "        Dimensions = 1 1 1\n"
+                        "        MaskLayer = " + std::to_string(layer) + "\n";
+        if (twin)
+            s += "    object \"" + name + " Twin\"\n"
+                 "        position 0 0 0.5\n"
+                 "        component Collision3D\n"
+                 "            Type = 1\n"
+                 "            Dimensions = 1 1 1\n"
+                 "            MaskLayer = " + std::to_string(layer) + "\n";
+        return s;
+    }
+    // Moves an object between frames and steps until the collision pass has seen it there (the
+    // pass reads the world matrices of the frame before).
+    void Put(const char* name, const Vector3& at)
+    {
+        Find(name)->GetTransform()->SetPosition(at);
+        Step(2);
+    }
+    // How many LEVEL_EVENT_END named name were heard.
+    int HeardEnd(const std::string& name) const
+    {
+        int n = 0;
+        for (const auto& e : recorder.Entries())
+            n += e.id == LEVEL_EVENT_END && e.name == name;
+        return n;
+    }
 };

@@ -1,8 +1,10 @@
 // The shipped Voyage scene played by the keyboard as player 1, at the helm: the spawner places the
-// three marker events round the beacon and brings the ship in at the canyon marker's start point,
+// race, the harvest and the canyon round the beacon and brings the ship in at the canyon's mouth,
 // the intro tour flies over the events and hands the view back with the beacon ahead (its lookout
-// sees it), and then the crew sails: out past the inner bound (the warning), and into the heart
-// of each marker, until the last one ends the level; retried, the level holds only the canyon.
+// sees it), and then the crew sails: out past the inner bound (the warning) and back, up the
+// canyon to its far end, over the race's start line and through its five gates, and onto each of
+// the harvest's points until it is captured; the last event ends the level. Retried, the level
+// holds only the canyon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +14,15 @@
 #include <vector>
 
 #include "engine/core/AppShell.h"
+#include "game/enemies/EnemyOrbit.h"
+#include "game/levels/EventCanyonSpawnpoint.h"
+#include "game/levels/EventHarvestController.h"
+#include "game/levels/EventRaceController.h"
 #include "game/levels/PersistentStore.h"
 #include "game/levels/YelkEventSpawner.h"
 #include "game/menus/GamePause.h"
 #include "game/menus/PauseMenuMgr.h"
+#include "game/ship/GenericHealth.h"
 #include "game/ship/ShipDriver.h"
 #include "game/ship/ShipScene.h"
 
@@ -67,7 +74,9 @@ protected:
     // of frames is spent. The ship turns at most on a circle of radius MaxFwdVelocity /
     // MaxTurnVelocity; a point inside the circle it would turn on is left behind first, straight
     // on. The steering eases off in time for the turn to die away on the line to the point.
-    bool SailTo(const Vector3& point, int budget, const std::function<bool()>& done)
+    // With coast, the rowing stops whenever the ship would glide on to the point (its speed falls by
+    // FwdDecel a second), so that it comes to rest there.
+    bool SailTo(const Vector3& point, int budget, const std::function<bool()>& done, bool coast = false)
     {
         auto& input = harness.input();
         const ShipDriver* driver = Get<ShipDriver>("PlayerShipWavePivot");
@@ -77,6 +86,11 @@ protected:
         for (int i = 0; i < budget && !(reached = done()); ++i) {
             Transform* ship = Ship();
             const Vector3 at = ship->GetWorldPosition();
+            if (coast) {
+                const float v = driver->m_velocity;
+                const float glide = v * v / (2.0f * driver->m_fwdDecel);
+                input.Key(kUp, glide + 2.0f < std::hypot(point.x - at.x, point.z - at.z));
+            }
             const Vector3 forward = ship->GetForward();
             const float angle = AngleTo(at, forward, point);
             // The centre of the turning circle on the point's side.
@@ -108,7 +122,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     YelkEventSpawner* spawner = Get<YelkEventSpawner>("EventSpawner");
     ASSERT_NE(spawner, nullptr);
     ASSERT_EQ(spawner->SpawnedList().size(), 3u);
-    const char* events[] = {"EventMarkerRace", "EventMarkerHarvest", "EventMarkerCanyon"};
+    const char* events[] = {"EventRaceController", "EventHarvestController", "EventCanyonController"};
     for (std::size_t i = 0; i < 3; ++i) {
         GameObject* instance = spawner->SpawnedList()[i].Resolve();
         ASSERT_NE(instance, nullptr);
@@ -122,7 +136,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     const float inner = Find("WorldBoundInner")->GetCollision3D()->GetDimensions().x;
     EXPECT_NEAR(Find("WorldBoundOuter")->GetCollision3D()->GetDimensions().x, inner + 60.0f, 1e-3f);
 
-    // The ship at the canyon marker's start point, the one marked high priority.
+    // The ship at the canyon's mouth, the start point marked high priority.
     ASSERT_NE(Find("PlayerShip"), nullptr);
     const Vector3 start = Find("CanyonStart")->GetTransform()->GetWorldPosition();
     const Vector3 shipAt = Ship()->GetWorldPosition();
@@ -160,23 +174,80 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     EXPECT_GT(distanceFromCentre() + 12.0f, inner) << "warned only once outside";
     EXPECT_EQ(Heard("BoundAlarmOne") + Heard("BoundAlarmTwo"), 0) << "still inside the outer bound";
 
-    // Into each marker's heart, nearest first; the last ends the level.
-    std::vector<const char*> posts = {"CanyonPost", "HarvestPost", "RacePost"};
-    for (int done = 1; done <= 3; ++done) {
-        std::sort(posts.begin() + (done - 1), posts.end(), [&](const char* a, const char* b) {
-            const Vector3 p = Ship()->GetWorldPosition();
-            const Vector3 pa = Find(a)->GetTransform()->GetWorldPosition(), pb = Find(b)->GetTransform()->GetWorldPosition();
-            return std::hypot(pa.x - p.x, pa.z - p.z) < std::hypot(pb.x - p.x, pb.z - p.z);
-        });
-        const char* post = posts[static_cast<std::size_t>(done - 1)];
-        SCOPED_TRACE(post);
-        const Vector3 target = Find(post)->GetTransform()->GetWorldPosition();
-        EXPECT_TRUE(SailTo(target, 60 * kStepsPerSecond, [&] { return Heard("EventComplete") >= done; }));
+    // Back toward the centre, then to the canyon's mouth, and up the channel to its far end: the
+    // tripwires arm on the way and their boats come out behind the ship.
+    const Vector3 mouth = Find("CanyonStart")->GetTransform()->GetWorldPosition();
+    auto near = [&](const Vector3& p, float d) {
+        const Vector3 at = Ship()->GetWorldPosition();
+        return std::hypot(p.x - at.x, p.z - at.z) < d;
+    };
+    EXPECT_TRUE(SailTo(mouth, 60 * kStepsPerSecond, [&] { return near(mouth, 12.0f); }));
+    const Vector3 exit = Find("CanyonExit")->GetTransform()->GetWorldPosition();
+    EXPECT_TRUE(SailTo(exit, 60 * kStepsPerSecond, [&] { return Heard("EventComplete") >= 1; })) << "the canyon's end";
+    EXPECT_TRUE(Get<EventCanyonSpawnpoint>("WireA") == nullptr || Get<EventCanyonSpawnpoint>("WireA")->Armed())
+        << "the first tripwire armed";
+
+    // The race: over the start line, then through the gates in turn; the last ends it.
+    EventRaceController* race = Get<EventRaceController>("EventRaceController");
+    ASSERT_NE(race, nullptr);
+    const Vector3 line = Find("RaceStartLine")->GetTransform()->GetWorldPosition();
+    EXPECT_TRUE(SailTo(line, 60 * kStepsPerSecond, [&] { return race->HasBegun(); })) << "the race begins on its line";
+    ASSERT_NE(race->Ship(), nullptr) << "the rival is out";
+    const std::vector<CompHandle<Transform>> gates = race->Checkpoints();
+    ASSERT_EQ(gates.size(), 5u);
+    // Each gate is passed on its outer side, clear of the rival waiting at its lamp.
+    const Vector3 course = Find("EventRaceController")->GetTransform()->GetWorldPosition();
+    for (int gate = 0; gate < 5; ++gate) {
+        SCOPED_TRACE(testing::Message() << "gate " << gate + 1);
+        const Vector3 lamp = gates[static_cast<std::size_t>(gate)].Get()->GetWorldPosition();
+        const Vector3 out{lamp.x - course.x, 0.0f, lamp.z - course.z};
+        const Vector3 at = lamp + out.Normalized() * 8.0f;
+        EXPECT_TRUE(SailTo(at, 60 * kStepsPerSecond, [&] { return race->PassedCount() > gate; }));
+    }
+    Step(kEventDelay);
+    EXPECT_EQ(Heard("EventComplete"), 2) << "the race is over";
+    ASSERT_NE(race->Ship(), nullptr) << "the rival is still afloat";
+    EXPECT_TRUE(race->Ship()->GetGameObject()->GetComponent<EnemyOrbit>()->IsActive()) << "the rival turns boss";
+
+    // The harvest: into its waters, which wakes it, then onto each point, coming to rest there
+    // until it is captured.
+    EventHarvestController* harvest = Get<EventHarvestController>("EventHarvestController");
+    ASSERT_NE(harvest, nullptr);
+    const Vector3 waters = Find("HarvestWaters")->GetTransform()->GetWorldPosition();
+    EXPECT_TRUE(SailTo(waters, 60 * kStepsPerSecond, [&] { return harvest->HasBegun(); })) << "the harvest begins";
+    const std::vector<CompHandle<Transform>> points = harvest->Checkpoints();
+    ASSERT_EQ(points.size(), 3u);
+    for (int point = 0; point < 3; ++point) {
+        SCOPED_TRACE(testing::Message() << "point " << point + 1);
+        Transform* holder = points[static_cast<std::size_t>(point)].Get();
+        ASSERT_NE(holder, nullptr);
+        const Vector3 at = holder->GetWorldPosition();
+        EXPECT_TRUE(SailTo(at, 90 * kStepsPerSecond, [&] { return harvest->CapturedCount() > point; }, true));
     }
     Step(kStepsPerSecond);
     EXPECT_EQ(Heard("VoyageComplete"), 1);
     EXPECT_EQ(Heard("win"), 1) << "the level ends";
     EXPECT_EQ(Heard("EventComplete"), 3);
+    EXPECT_GT(Get<GenericHealth>("PlayerShip")->GetHealth(), 0.0f) << "the ship came through";
+
+    // The events' own trace: the canyon's end, the race's start line, its start and its end, the
+    // harvest's end and the level's end, in that order; the harvest's waters (which the race's
+    // course may cross) before the harvest's end.
+    std::vector<std::string> story;
+    std::size_t watersAt = 0, lastAt = 0;
+    for (const std::string& name : Ends()) {
+        if (name == "HarvestGo")
+            watersAt = story.size();
+        if (name == "CanyonExit" || name == "RaceGo" || name == "RaceBegun" || name == "EventComplete" ||
+            name == "VoyageComplete")
+            story.push_back(name);
+        if (name == "EventComplete")
+            lastAt = story.size();
+    }
+    EXPECT_EQ(story, (std::vector<std::string>{"CanyonExit", "EventComplete", "RaceGo", "RaceGo", "RaceBegun",
+                                               "EventComplete", "EventComplete", "VoyageComplete"}));
+    EXPECT_EQ(Heard("HarvestGo"), 2);
+    EXPECT_LT(watersAt, lastAt) << "the harvest began before it ended";
 
     // The pause menu stored how many were done and asks to retry; Yes plays the level again with
     // only the canyon, the one event that may be repeated, and the count is used up.
@@ -196,7 +267,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     }
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(again->SpawnedList().size(), 1u);
-    EXPECT_EQ(again->SpawnedList()[0].Resolve()->GetName(), "EventMarkerCanyon");
+    EXPECT_EQ(again->SpawnedList()[0].Resolve()->GetName(), "EventCanyonController");
     EXPECT_FALSE(PersistentStore::Instance().Contains("LastCompleted"));
     Step(4);
     EXPECT_NE(Find("PlayerShip"), nullptr) << "the ship is brought in again";

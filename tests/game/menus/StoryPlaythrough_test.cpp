@@ -1,15 +1,16 @@
 // The shipped Story scene played by the keyboard as player 1: the briefing's two pages, the quest
-// set, the cinematic's letterbox in and out with the marker over the buoy, the tool tip that holds
-// the game paused until Enter is let go, the edge arrow that turns back into the marker with its
-// distance as the ship turns toward the buoy, the quest ticked and replaced on reaching it, and
-// the story's end, with its trace of level events and nothing on stderr.
+// set and the quest's music, the cinematic's letterbox in and out with the marker over the buoy,
+// the tool tip that holds the game paused until Enter is let go, the edge arrow that turns back
+// into the marker with its distance as the ship turns toward the buoy, the quest ticked and
+// replaced on reaching it with the banner in and out, the buoy recoloured and the sea's music back,
+// and the story's end, with its trace of level events and nothing on stderr.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "../behaviours/BehaviourScene.h"
+#include "../PlaythroughScene.h"
 #include "engine/gui/GUIImageComp.h"
 #include "engine/gui/GUITextComp.h"
 #include "game/levels/NarrativeMgr.h"
@@ -19,7 +20,6 @@
 #include "game/menus/QuestLogMgr.h"
 #include "game/menus/ToolTipUI.h"
 #include "game/ship/ShipScene.h"
-#include "support/EventRecorder.h"
 
 namespace {
 
@@ -27,39 +27,14 @@ using namespace shipkeys;
 
 constexpr int kEnter = 0x1C;
 
-class StoryPlaythroughTest : public BehaviourScene {
+class StoryPlaythroughTest : public PlaythroughScene {
 protected:
     void TearDown() override
     {
         game_pause::ReleaseAll();
-        BehaviourScene::TearDown();
+        PlaythroughScene::TearDown();
     }
 
-    // Steps until done() holds, within the budget of frames; false when it ran out.
-    template <class F>
-    bool StepUntil(F done, int budget)
-    {
-        for (int i = 0; i < budget && !done(); ++i)
-            Step();
-        return done();
-    }
-    // Whether a LEVEL_EVENT_END of that name has been heard.
-    bool Heard(const char* name) const { return trace.Find("level", LEVEL_EVENT_END, name) != nullptr; }
-    // The story's own events in the order heard: "START name" and "END name" (the ship's and the
-    // transit screen's left out).
-    std::vector<std::string> Story() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : trace.Entries()) {
-            if (!e.hasName || e.name.empty())
-                continue;
-            if (e.id == LEVEL_EVENT_START)
-                out.push_back("START " + e.name);
-            else if (e.id == LEVEL_EVENT_END)
-                out.push_back("END " + e.name);
-        }
-        return out;
-    }
     // The angle (radians, positive to the left) from the ship's bow to the buoy, in the sea's plane.
     static float BearingToBuoy()
     {
@@ -71,8 +46,6 @@ protected:
         return std::atan2(ahead.x * dz - ahead.z * dx, ahead.x * dx + ahead.z * dz);
     }
     void Key(int code, bool down) { harness.input().Key(code, down); }
-
-    EventRecorder trace{harness};
 };
 
 TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
@@ -98,6 +71,10 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
     // The cinematic: the quest set, the letterbox in, the marker over the buoy seen from the
     // buoy camera, with the distance from the ship.
     ASSERT_TRUE(StepUntil([&] { return Heard("Buoy view in"); }, 20 * kStepsPerSecond));
+    Audio* music = FindGameObject("Level_BGM")->GetEngineComponent<Audio>();
+    ASSERT_TRUE(StepUntil([&] { return Heard("Quest music"); }, 4 * kStepsPerSecond));
+    EXPECT_EQ(music->GetClipName(), "Music_Quest.ogg");
+    EXPECT_FLOAT_EQ(music->GetVolume(), 0.5f);
     ASSERT_TRUE(StepUntil([&] { return letterbox->CurrentState() == CinematicMgr::kPlaying; }, 2 * kStepsPerSecond));
     EXPECT_EQ(log->ShownQuest(), "FIND THE BUOY");
     ASSERT_TRUE(StepUntil([&] { return Get<GUIImageComp>("OnScreenUI")->IsActive(); }, 4 * kStepsPerSecond));
@@ -157,6 +134,12 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
     Key(kRight, false);
     EXPECT_TRUE(markerSeen);
 
+    // The banner grows and fades in over the middle of the screen.
+    GUIImageComp* banner = Get<GUIImageComp>("Banner");
+    ASSERT_TRUE(StepUntil([&] { return Heard("Banner in"); }, 2 * kStepsPerSecond));
+    EXPECT_FLOAT_EQ(banner->GetColor().a, 1.0f);
+    EXPECT_NEAR(banner->GetScale().x, 0.45f, 1e-5f);
+
     // The quest ticked and replaced; the marker gone; the cheer and Toven's answer end the story.
     ASSERT_TRUE(StepUntil([&] { return log->ShownQuest() == "TOW IT HOME" && log->m_logState == 0; }, 8 * kStepsPerSecond));
     EXPECT_TRUE(log->MarkIsTick());
@@ -165,21 +148,30 @@ TEST_F(StoryPlaythroughTest, FromTheBriefingToTheBuoyAndTheStorysEnd)
     ASSERT_TRUE(StepUntil([&] { return Heard("Story done"); }, 20 * kStepsPerSecond));
     ASSERT_TRUE(StepUntil([&] { return box->CurrentState() == NarrativeMgr::kIdle; }, 4 * kStepsPerSecond));
 
+    // The buoy green and chequered, the banner gone, the sea's music back.
+    const Color buoy = FindGameObject("Quest buoy Float")->GetRenderer()->GetColor();
+    EXPECT_FLOAT_EQ(buoy.r, 0.2f);
+    EXPECT_FLOAT_EQ(buoy.g, 0.85f);
+    EXPECT_FLOAT_EQ(banner->GetColor().a, 0.0f);
+    EXPECT_EQ(music->GetClipName(), "Music_Sea.ogg");
+
     // The orders are still on show when the buoy is reached: the cheer's voice ends them.
-    EXPECT_EQ(Story(), (std::vector<std::string>{
+    EXPECT_EQ(NamedStartsAndEnds(), (std::vector<std::string>{
                            "END Boot",
-                           "START Show quest log", "END Show quest log", "START QuestLogShow",
-                           "END Briefing",
-                           "START Marker on", "END Marker on", "END QuestMarkerOn",
-                           "START Buoy view in", "START CineMgrPlay", "END CineMgrPlay", "END Buoy view in",
-                           "END Pigeon spoke",
+                           "START First quest", "START Show quest log", "END Show quest log", "START QuestLogShow",
+                           "START Briefing", "END Briefing",
+                           "START Quest music", "START Marker on", "END Marker on", "END QuestMarkerOn",
+                           "START Buoy view in", "END First quest", "START CineMgrPlay", "START Second quest",
+                           "END CineMgrPlay", "END Quest music", "END Buoy view in",
+                           "START Pigeon spoke", "END Pigeon spoke",
                            "START Buoy view out", "END Buoy view out", "START CineMgrIdle", "END CineMgrIdle",
                            "END Marker tip",
-                           "START Buoy reached", "END Buoy reached",
+                           "START Buoy reached", "START Orders", "END Buoy reached",
                            "START Marker off", "END Marker off", "END QuestMarkerOff",
-                           "END Orders",
-                           "END Cheer",
-                           "END Story done",
+                           "START Buoy home", "START Cheer", "START Home music", "START Banner grown", "START Banner in",
+                           "END Second quest", "END Orders", "END Banner grown", "END Banner in",
+                           "START Banner held", "END Home music", "END Buoy home", "END Banner held", "START Banner out",
+                           "END Cheer", "START Story done", "END Banner out", "END Story done",
                        }));
     EXPECT_LT(harness.frame(), 120 * kStepsPerSecond) << "within two minutes of play";
 }

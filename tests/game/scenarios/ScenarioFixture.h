@@ -28,7 +28,10 @@ inline constexpr const char* kEnd = "LEVEL_EVENT_END";
 
 class ScenarioFixture : public GameTest {
 protected:
-    ScenarioFixture() : recorder([this] { return harness.frame() - firstFrame; }) {}
+    explicit ScenarioFixture(const EngineHarness::Options& options = {})
+        : GameTest(kFrameDt, options), recorder([this] { return harness.frame() - firstFrame; })
+    {
+    }
 
     // Loads the scene and starts recording; the next RunTo runs frame 0.
     void Load(const std::string& text)
