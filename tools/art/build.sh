@@ -40,5 +40,6 @@ run boss.py
 run hazards.py
 run scenery.py
 run sailors.py
+run seamarks.py
 "$root/tools/make_sea_assets.sh" "$build"
 "$root/tools/soundgen/make_action_sounds.sh"
