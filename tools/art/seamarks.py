@@ -19,6 +19,8 @@
 #   Towers.obj     palette colours: StoneTower, a round stone tower with its parapet (unit
 #                  cylinder: the harvest waters' gun towers); Lighthouse, a white tower with a
 #                  door, windows and a gallery (unit cylinder: the voyage's beacon)
+#   Cliffs.obj     CliffBlock: an angular block of layered rock with a mossy top (unit box: the
+#                  canyon's walls)
 #   ShoreGun.obj   GunHouse, an armoured gun house (unit box); GunBarrel, a barrel along +z with
 #                  its breech block (unit box: the towers' and the gunboat's barrels)
 #   Gunboat.obj    Hull (with the gun's pedestal), Wheelhouse (Gunboat.pf)
@@ -191,6 +193,27 @@ def towers():
            "The towers of the sea events")
 
 
+def cliffs():
+    block = A.box("block", (1.0, 1.0, 1.0), (0, 0, 0), None)
+    A.add_subsurf(block, 3)
+    for v in block.data.vertices:
+        # Back to a box's extent after the subdivision rounded it, a little wider at the foot.
+        v.co = Vector((max(-0.5, min(0.5, v.co.x * 1.35)), max(-0.5, min(0.5, v.co.y * 1.35)),
+                       max(-0.5, min(0.5, v.co.z * 1.35))))
+        v.co.x *= 1.0 + 0.15 * (0.5 - v.co.z)
+    A.add_displace_noise(block, 0.22, 0.3, seed=17)
+    A.decimate(block, 0.3)
+
+    def strata(c, n):
+        if n.z > 0.55:
+            return "moss" if c.z > 0.2 else "cliff"
+        if c.z < -0.35:
+            return "stone_dark"
+        return "cliff_dark" if int((c.z + 0.5) * 7) % 2 else "cliff"
+    A.paint_faces(block, strata)
+    export("Cliffs.obj", "scenery", [unit("CliffBlock", [block])], "The canyon's rocks")
+
+
 def shore_gun():
     house = A.box("house", (0.9, 0.95, 0.8), (0, -0.02, -0.1), "patrol_grey", bevel=0.12)
     roof = A.box("roof", (0.7, 0.6, 0.14), (0, -0.08, 0.37), "patrol_dark", bevel=0.04)
@@ -208,7 +231,7 @@ def shore_gun():
 def gunboat():
     # In the boat's own frame (Gunboat.pf): 7 long, 3.2 wide, its hull's box from -0.7 to 0.7.
     st = A.station_list(7.0, 3.1, -0.7, 0.55, stern=-0.5, bow_rise=0.5, stern_width=0.85, n=9, bow_power=1.8)
-    hull = A.hull_loft("hull", st, 0.4, ("patrol_dark", "patrol_grey", "yellow", "iron", "patrol_grey", "iron"),
+    hull = A.hull_loft("hull", st, 0.4, ("patrol_dark", "patrol_grey", "yellow", "iron", "patrol_grey", "iron_light"),
                        band=(0.05, 0.15), waterline=-0.2)
     pedestal = A.cylinder("pedestal", 0.45, 0.5, (0, 1.8, 0.65), "iron", vertices=10, radius2=0.38)
     ring = A.cylinder("ring", 0.5, 0.08, (0, 1.8, 0.88), "patrol_dark", vertices=10)
@@ -293,6 +316,7 @@ def dinghy():
 A.reset()
 seamarks()
 towers()
+cliffs()
 shore_gun()
 gunboat()
 cutter()
