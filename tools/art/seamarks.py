@@ -27,6 +27,10 @@
 #   Cutter.obj     Hull, Stripe, Sail: the white racing cutter (RaceRival.pf)
 #   Wreck.obj      Hull, Bow, Mast: a wreck on its side, its bow broken off (Wreck.pf)
 #   Dinghy.obj     Dinghy: a small grey launch (unit box: DrillBoat.pf)
+#   Ketch.obj      Hull, Bow, Deck, Cabin: the crew's two-masted ship at anchor off the jetty of
+#                  Characters.scn (its "PlayerShip", bow to +x), each in its object's frame; Mast
+#                  and FurledSail in their unit cylinders (a mast with its cap and crosstree; a
+#                  sail furled on its yard)
 # Run: blender -b --factory-startup --python tools/art/seamarks.py
 import math
 import os
@@ -313,6 +317,49 @@ def dinghy():
     export("Dinghy.obj", "prop", [unit("Dinghy", [hull, thwart, motor])], "The drill's launch")
 
 
+def ketch():
+    frames = A.frames_of("Characters.scn.txt", "PlayerShip")
+    # Modelled along Blender +Y as the hull loft makes it, then turned so the bow points to +X.
+    turn = Matrix.Rotation(-math.pi / 2, 4, "Z")
+    st = A.station_list(12.8, 3.6, -0.5, 1.65, stern=-0.43, bow_rise=0.6, stern_width=0.8, n=11)
+    hull = A.hull_loft("hull", st, 1.28, ("wood_dark", "wood", "black", "wood_dark", "wood_light", "deck_dark"),
+                       band=(0.7, 0.85), waterline=0.1)
+    y0, y1 = st[0][0], st[-1][0]
+    outline = [(w * 1.01 - 0.12, y) for y, w, zk, zr in st]
+    verts = [(x, y, 1.31) for x, y in outline] + [(-x, y, 1.31) for x, y in reversed(outline)]
+    deck = A.mesh_from("deck", verts, [tuple(range(len(verts)))])
+    deck.data.materials.append(A.material("uv:deck"))
+    uv = deck.data.uv_layers.new(name="UVMap")
+    for li, loop in enumerate(deck.data.loops):
+        co = deck.data.vertices[loop.vertex_index].co
+        uv.data[li].uv = A.deck_uv((co.x + 1.8) / 3.6, (co.y - y0) / (y1 - y0))
+    bowsprit = A.limb("bowsprit", (0, 6.6, 1.55), (0, 9.2, 2.3), 0.12, 0.07, "wood_dark")
+    figure = A.sphere("figurehead", 0.2, (0, 7.25, 1.2), "brass", segments=6, rings=4, scale=(0.8, 1.3, 1.0))
+    cabin = A.box("cabin", (2.5, 2.5, 1.1), (0, -3.8, 1.85), "wood_light", bevel=0.04)
+    roof = A.box("roof", (2.8, 2.8, 0.12), (0, -3.8, 2.45), "wood_dark")
+    windows = A.box("windows", (2.56, 1.6, 0.3), (0, -3.8, 1.95), "glass")
+    door = A.box("door", (0.7, 2.56, 0.8), (0, -3.8, 1.7), "wood_dark")
+    for o in (hull, deck, bowsprit, figure, cabin, roof, windows, door):
+        A.apply_transform(o)
+        o.data.transform(turn)
+    pieces = [A.piece_of("Hull", [hull], A.frame(frames, "Hull")), A.piece_of("Bow", [bowsprit, figure],
+              A.frame(frames, "Bow")), A.piece_of("Deck", [deck], A.frame(frames, "Deck")),
+              A.piece_of("Cabin", [cabin, roof, windows, door], A.frame(frames, "Cabin"))]
+    mast = A.cylinder("mast", 0.5, 1.0, (0, 0, 0), "wood", vertices=8, radius2=0.3)
+    cap = A.cylinder("cap", 0.45, 0.02, (0, 0, 0.5), "wood_dark", vertices=8)
+    trees = A.box("crosstree", (0.3, 5.0, 0.012), (0, 0, 0.3), "wood_dark")
+    pieces.append(unit("Mast", [mast, cap, trees]))
+    bundle = A.cylinder("bundle", 0.42, 0.8, (0, 0, 0), "sail", vertices=8, radius2=0.36)
+    yard = A.cylinder("yard", 0.2, 1.0, (0, 0, 0), "wood_dark", vertices=6)
+    ties = [A.cylinder("tie", 0.44, 0.05, (0, 0, z), "rope", vertices=8, cap=False) for z in (-0.25, 0.0, 0.25)]
+    # The sail hangs under its yard: the scene turns the cylinder's axis across the ship, which
+    # brings the unit cylinder's +Y (the game's +z) down.
+    for o in [bundle] + ties:
+        o.data.transform(Matrix.Translation((0, 0.25, 0)))
+    pieces.append(unit("FurledSail", [bundle, yard] + ties))
+    export("Ketch.obj", "scenery", pieces, "The crew's ship at anchor")
+
+
 A.reset()
 seamarks()
 towers()
@@ -322,3 +369,4 @@ gunboat()
 cutter()
 wreck()
 dinghy()
+ketch()
