@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/EventHarvestController.h"
 #include "game/levels/EventRaceController.h"
 #include "game/ship/ShipDriver.h"
 #include "game/ship/ShipScene.h"
@@ -80,6 +81,22 @@ protected:
             const Vector3 out{lamp.x - course.x, 0.0f, lamp.z - course.z};
             const Vector3 at = lamp + out.Normalized() * 8.0f;
             EXPECT_TRUE(SailTo(at, 60 * kStepsPerSecond, [&] { return race.PassedCount() > gate; }));
+        }
+    }
+    // Into the harvest's waters, which wakes it, then onto each point, coming to rest there until
+    // it is captured.
+    void SailTheHarvest(EventHarvestController& harvest)
+    {
+        const Vector3 waters = Find("HarvestWaters")->GetTransform()->GetWorldPosition();
+        EXPECT_TRUE(SailTo(waters, 60 * kStepsPerSecond, [&] { return harvest.HasBegun(); })) << "the harvest begins";
+        const std::vector<CompHandle<Transform>> points = harvest.Checkpoints();
+        ASSERT_EQ(points.size(), 3u);
+        for (int point = 0; point < 3; ++point) {
+            SCOPED_TRACE(testing::Message() << "point " << point + 1);
+            Transform* holder = points[static_cast<std::size_t>(point)].Get();
+            ASSERT_NE(holder, nullptr);
+            const Vector3 at = holder->GetWorldPosition();
+            EXPECT_TRUE(SailTo(at, 90 * kStepsPerSecond, [&] { return harvest.CapturedCount() > point; }, true));
         }
     }
 };

@@ -151,17 +151,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     // until it is captured.
     EventHarvestController* harvest = Get<EventHarvestController>("EventHarvestController");
     ASSERT_NE(harvest, nullptr);
-    const Vector3 waters = Find("HarvestWaters")->GetTransform()->GetWorldPosition();
-    EXPECT_TRUE(SailTo(waters, 60 * kStepsPerSecond, [&] { return harvest->HasBegun(); })) << "the harvest begins";
-    const std::vector<CompHandle<Transform>> points = harvest->Checkpoints();
-    ASSERT_EQ(points.size(), 3u);
-    for (int point = 0; point < 3; ++point) {
-        SCOPED_TRACE(testing::Message() << "point " << point + 1);
-        Transform* holder = points[static_cast<std::size_t>(point)].Get();
-        ASSERT_NE(holder, nullptr);
-        const Vector3 at = holder->GetWorldPosition();
-        EXPECT_TRUE(SailTo(at, 90 * kStepsPerSecond, [&] { return harvest->CapturedCount() > point; }, true));
-    }
+    SailTheHarvest(*harvest);
     Step(kStepsPerSecond);
     EXPECT_EQ(Heard("VoyageComplete"), 1);
     EXPECT_EQ(Heard("win"), 1) << "the level ends";
