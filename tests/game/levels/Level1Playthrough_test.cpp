@@ -1,8 +1,8 @@
 // The campaign's first level played by the keyboard as player 1: the spawner lays out the race
 // and the tour flies over it; then each lesson's tool tip is closed and its key pressed (the helm's
 // buoy, the walk to the cannons and the two targets sunk, the shield raised against the gun tower,
-// the scan, the fire put out, the walk back to the helm), the ship sails round the mines to the
-// start line and through the five gates, and the won race saves level2.scn as the progress and
+// the scan, the fire put out, the walk back to the helm), the ship sails between the mines to
+// the start line and through the five gates, and the won race saves level2.scn as the progress and
 // asks the pause menu for level2.scn.
 #include <gtest/gtest.h>
 
@@ -11,15 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/AppShell.h"
+#include "game/levels/CampaignScene.h"
 #include "game/levels/EventRaceController.h"
-#include "game/levels/HelmScene.h"
-#include "game/levels/PersistentStore.h"
 #include "game/levels/QuestIndicator.h"
 #include "game/levels/YelkEventSpawner.h"
-#include "game/menus/GamePause.h"
 #include "game/menus/PauseMenuMgr.h"
-#include "game/menus/QuestLogMgr.h"
 #include "game/menus/ToolTipUI.h"
 #include "game/ship/GenericHealth.h"
 #include "game/ship/ShipCore.h"
@@ -30,37 +26,8 @@ using namespace shipkeys;
 constexpr int kE = 0x12;
 constexpr int kEnter = 0x1C;
 
-class Level1PlaythroughTest : public HelmScene {
+class Level1PlaythroughTest : public CampaignScene {
 protected:
-    void TearDown() override
-    {
-        ResetAppShellForTests();
-        game_pause::ReleaseAll();
-        PersistentStore::Instance().Erase("Progress");
-        HelmScene::TearDown();
-    }
-    bool Heard(const std::string& name) const
-    {
-        for (const auto& e : trace.Entries())
-            if (e.id == LEVEL_EVENT_END && e.name == name)
-                return true;
-        return false;
-    }
-    int HeardCount(const std::string& name) const
-    {
-        int n = 0;
-        for (const auto& e : trace.Entries())
-            n += e.id == LEVEL_EVENT_END && e.name == name;
-        return n;
-    }
-    template <class F>
-    bool StepUntil(F done, int budget)
-    {
-        for (int i = 0; i < budget && !done(); ++i)
-            Step();
-        return done();
-    }
-    bool Wait(const char* name, int seconds) { return StepUntil([&] { return Heard(name); }, seconds * kStepsPerSecond); }
     // Waits for the tool tip to ask for its key, checks that it holds the game paused, and closes
     // it with Enter; then the game runs again.
     void CloseTip(const char* what)
@@ -77,12 +44,6 @@ protected:
         Step(kEventDelay + 2);
     }
     void Key(int code, bool down) { harness.input().Key(code, down); }
-    std::string Quest() const { return Get<QuestLogMgr>("QuestLog")->ShownQuest(); }
-    // The quest log shows the quest once the one before has been ticked and faded.
-    bool Shows(const std::string& quest)
-    {
-        return StepUntil([&] { return Quest() == quest; }, 6 * kStepsPerSecond);
-    }
     int Station() const { return Get<ShipCore>("PlayerShip")->CurrentCompartment(0); }
 };
 

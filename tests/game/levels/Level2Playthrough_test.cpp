@@ -8,48 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/AppShell.h"
 #include "game/levels/EventHarvestController.h"
-#include "game/levels/HelmScene.h"
-#include "game/levels/PersistentStore.h"
+#include "game/levels/CampaignScene.h"
 #include "game/levels/YelkEventSpawner.h"
-#include "game/menus/GamePause.h"
 #include "game/menus/PauseMenuMgr.h"
-#include "game/menus/QuestLogMgr.h"
 #include "game/ship/GenericHealth.h"
 
 namespace {
 
-class Level2PlaythroughTest : public HelmScene {
-protected:
-    void TearDown() override
-    {
-        ResetAppShellForTests();
-        game_pause::ReleaseAll();
-        PersistentStore::Instance().Erase("Progress");
-        HelmScene::TearDown();
-    }
-    bool Heard(const std::string& name) const
-    {
-        for (const auto& e : trace.Entries())
-            if (e.id == LEVEL_EVENT_END && e.name == name)
-                return true;
-        return false;
-    }
-    bool Wait(const char* name, int seconds)
-    {
-        for (int i = 0; i < seconds * kStepsPerSecond && !Heard(name); ++i)
-            Step();
-        return Heard(name);
-    }
-    bool Shows(const std::string& quest)
-    {
-        const QuestLogMgr* log = Get<QuestLogMgr>("QuestLog");
-        for (int i = 0; i < 6 * kStepsPerSecond && log->ShownQuest() != quest; ++i)
-            Step();
-        return log->ShownQuest() == quest;
-    }
-};
+class Level2PlaythroughTest : public CampaignScene {};
 
 TEST_F(Level2PlaythroughTest, TheCanyonAndTheHarvestLeadOnToTheBoss)
 {
