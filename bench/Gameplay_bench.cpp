@@ -221,6 +221,10 @@ void BM_ShipSceneFrame(benchmark::State& state)
     state.counters["pair_tests"] = ge.engine().Collisions().PairTestsLastFrame();
 }
 BENCHMARK(BM_ShipSceneFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+// A fixed count of frames, for instruction counts under callgrind (steady on a loaded machine):
+// two runs with different counts give the cost of one frame.
+BENCHMARK(BM_ShipSceneFrame)->Name("BM_ShipSceneFrame/frames:500")->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShipSceneFrame)->Name("BM_ShipSceneFrame/frames:1500")->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 // Ship.scn's collision pass alone, beside Bullet's world on its colliders.
 void BM_ShipSceneCollisionPassVsBullet(benchmark::State& state)

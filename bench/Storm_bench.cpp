@@ -9,62 +9,22 @@
 // allocations and the draws of a frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <memory>
-
-#include "engine/core/FrameTimer.h"
-#include "engine/core/InputMgr.h"
+#include "bench/ShippedScene.h"
 #include "engine/core/SceneMgr.h"
-#include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/runtime/Engine.h"
-#include "tests/support/FakeGraphicsBackend.h"
 #include "tests/support/ScriptedDevices.h"
 #include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
 
-constexpr float kFrameDt = 1.0f / 60.0f;
 constexpr int kSettleFrames = 120;
-constexpr int kMaxLoadPasses = 16;
 constexpr int kUpArrow = 0xC8;
-
-void Step()
-{
-    GetFrameTimer().scaledDelta = kFrameDt;
-    InputMgr::Instance().Update();
-    Engine::Instance().Frame();
-}
-
-// Storm.scn loaded and settled over the recording backend; false when the engine did not start or
-// the scene never reached a running frame. The devices stay the input manager's.
-bool StartStorm(FakeGraphicsBackend::Counters& counters, ScriptedDevices*& devices)
-{
-    if (::chdir(TW_RUN_DIR) != 0)
-        return false;
-    if (!GraphicsMgr::Instance().Init(std::make_unique<FakeGraphicsBackend>(&counters), nullptr, 1280, 720))
-        return false;
-    auto input = std::make_unique<ScriptedDevices>();
-    devices = input.get();
-    if (!Engine::Instance().Init(nullptr, 1280, 720, std::move(input)))
-        return false;
-    Step();  // level start
-    RequestSceneLoad("Assets\\Scenes\\Storm.scn", false);
-    Step();
-    for (int i = 0; i < kMaxLoadPasses && Engine::Instance().CurrentState() != Engine::FrameState::Running; ++i)
-        Step();
-    if (Engine::Instance().CurrentState() != Engine::FrameState::Running)
-        return false;
-    for (int i = 0; i < kSettleFrames && Engine::Instance().IsRunning(); ++i)
-        Step();
-    return Engine::Instance().IsRunning();
-}
 
 void RunStorm(benchmark::State& state, bool rowing)
 {
     FakeGraphicsBackend::Counters counters;
     ScriptedDevices* devices = nullptr;
-    if (!StartStorm(counters, devices)) {
+    if (!bench::StartShippedScene("Storm.scn", counters, kSettleFrames, &devices)) {
         Engine::Shutdown();
         state.SkipWithError("Storm.scn did not load and run");
         return;
@@ -75,7 +35,7 @@ void RunStorm(benchmark::State& state, bool rowing)
     const uint64_t allocationsBefore = AllocationCount();
     const uint64_t createdBefore = GetSceneMgr()->ObjectsCreated();
     for (auto _ : state)
-        Step();
+        bench::StepFrame();
     const double frames = static_cast<double>(state.iterations());
     state.counters["draws/frame"] = static_cast<double>(counters.draws - drawsBefore) / frames;
     state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - allocationsBefore) / frames;

@@ -71,7 +71,13 @@ void GameRand::Seed(uint32_t seed)
     SeedState(Generator(), seed);
 }
 
+namespace {
+std::optional<uint32_t> g_fixedTimeSeed;
+}  // namespace
+
 void GameRand::SeedFromTime()
 {
-    Seed(static_cast<uint32_t>(std::time(nullptr)));
+    Seed(g_fixedTimeSeed ? *g_fixedTimeSeed : static_cast<uint32_t>(std::time(nullptr)));
 }
+
+void GameRand::FixTimeSeed(std::optional<uint32_t> seed) { g_fixedTimeSeed = seed; }

@@ -9,6 +9,7 @@
 // The game seeds it from the clock where play asks for it (SeedFromTime); tests call Seed.
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 class GameRand {
@@ -21,6 +22,9 @@ public:
     static void Seed(uint32_t seed);
     // srand(time(nullptr)).
     static void SeedFromTime();
+    // What SeedFromTime seeds with instead of the clock, so that a test can replay code that
+    // reseeds from the time halfway; nullopt gives the clock back.
+    static void FixTimeSeed(std::optional<uint32_t> seed);
 
     // The standard library's random_shuffle over [first, last): from the second element on, each
     // is swapped with the one at first + Next() % (its offset + 1), one draw per element.

@@ -47,9 +47,9 @@ struct DefaultPropertyCode<AudioClip> {
 template <>
 struct PropertyCodec<AudioClip, kPropAudioClip> {
     static void Write(const AudioClip& v, std::string& out, std::stringstream&) { out = v.GetName(); }
-    static bool Read(const std::string& text, std::stringstream&, AudioClip& v)
+    static bool Read(std::string_view text, std::stringstream&, AudioClip& v)
     {
-        v = AudioClip::ConstructFromString(text);
+        v = AudioClip::ConstructFromString(std::string(text));
         return true;
     }
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "engine/core/HashName.h"
 
@@ -22,7 +23,7 @@ public:
     // Empties out and resets the scratch stream, then writes the property's value as text.
     virtual void WriteProperty(int index, std::string& out, std::stringstream& scratch) const = 0;
     // Resets the scratch stream, then sets the property from text.
-    virtual void ReadProperty(int index, const std::string& text, std::stringstream& scratch) = 0;
+    virtual void ReadProperty(int index, std::string_view text, std::stringstream& scratch) = 0;
     virtual uint32_t PropertyHash(int index) const = 0;
     virtual const char* PropertyName(int index) const = 0;
     virtual int32_t PropertyType(int index) const = 0;
@@ -85,7 +86,7 @@ class LogicComponent : public Component {
 public:
     int PropertyCount() const override { return 0; }
     void WriteProperty(int, std::string& out, std::stringstream&) const override { out.clear(); }
-    void ReadProperty(int, const std::string&, std::stringstream&) override {}
+    void ReadProperty(int, std::string_view, std::stringstream&) override {}
     uint32_t PropertyHash(int) const override { return 0; }
     const char* PropertyName(int) const override { return ""; }
     int32_t PropertyType(int) const override { return 0; }

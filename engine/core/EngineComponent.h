@@ -108,7 +108,7 @@ public:
     {
         PropertyInfo::WriteValue(Properties()[index], *this, out, scratch);
     }
-    void ReadProperty(int index, const std::string& text, std::stringstream& scratch) override
+    void ReadProperty(int index, std::string_view text, std::stringstream& scratch) override
     {
         PropertyInfo::ReadValue(Properties()[index], *this, text, scratch);
     }

@@ -57,7 +57,7 @@ struct DefaultPropertyCode<InputBinding> {
 template <>
 struct PropertyCodec<InputBinding, kPropInputBinding> {
     static void Write(const InputBinding& v, std::string& out, std::stringstream&) { out = v.GetName(); }
-    static bool Read(const std::string& text, std::stringstream&, InputBinding& v)
+    static bool Read(std::string_view text, std::stringstream&, InputBinding& v)
     {
         v = InputBinding(text);
         return true;

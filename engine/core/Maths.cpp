@@ -187,32 +187,35 @@ Matrix4x4 Matrix4x4::FromAxisAngle(const Vector3& axis, float angle)
     return r;
 }
 
+namespace {
+
+using MatrixRow = float __attribute__((vector_size(16)));
+
+// out := a * b, each output row a's row elements times b's rows, summed as
+// ((a0 b0 + a1 b1) + a2 b2) + a3 b3: every entry to the bit as the scalar sum over k gives it, four
+// at a time. out may be a or b.
+[[gnu::always_inline]] inline void MultiplyRows(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out)
+{
+    MatrixRow rowsB[4];
+    __builtin_memcpy(rowsB, b.m, sizeof rowsB);
+    MatrixRow result[4];
+    for (int r = 0; r < 4; ++r) {
+        const float* ar = &a.m[4 * r];
+        result[r] = ((ar[0] * rowsB[0] + ar[1] * rowsB[1]) + ar[2] * rowsB[2]) + ar[3] * rowsB[3];
+    }
+    __builtin_memcpy(out.m, result, sizeof result);
+}
+
+}  // namespace
+
 void Matrix4x4::Multiply(const Matrix4x4& other)
 {
-    const Matrix4x4 a = *this;
-    const Matrix4x4 b = other;  // other may be *this
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            float sum = a.m[4 * r] * b.m[c];
-            sum += a.m[4 * r + 1] * b.m[4 + c];
-            sum += a.m[4 * r + 2] * b.m[8 + c];
-            sum += a.m[4 * r + 3] * b.m[12 + c];
-            m[4 * r + c] = sum;
-        }
-    }
+    MultiplyRows(*this, other, *this);
 }
 
 void Matrix4x4::MultiplyPacked(Matrix4x4& out, const Matrix4x4& a, const Matrix4x4& b)
 {
-    // Each output row is a's row elements times b's rows, summed: four-wide row operations that
-    // the compiler turns into packed arithmetic.
-    float result[16];
-    for (int r = 0; r < 4; ++r) {
-        const float a0 = a.m[4 * r], a1 = a.m[4 * r + 1], a2 = a.m[4 * r + 2], a3 = a.m[4 * r + 3];
-        for (int c = 0; c < 4; ++c)
-            result[4 * r + c] = a0 * b.m[c] + a1 * b.m[4 + c] + a2 * b.m[8 + c] + a3 * b.m[12 + c];
-    }
-    for (int i = 0; i < 16; ++i) out.m[i] = result[i];
+    MultiplyRows(a, b, out);
 }
 
 void Matrix4x4::OrthoOffCenter(Matrix4x4& out, float left, float right, float bottom, float top,
@@ -239,9 +242,7 @@ Matrix4x4 Matrix4x4::Transposed() const
 
 void MultiplyMatrix4x4(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out)
 {
-    Matrix4x4 r = a;
-    r.Multiply(b);
-    out = r;
+    MultiplyRows(a, b, out);
 }
 
 void TransposeMatrix4x4(const Matrix4x4& in, Matrix4x4& out)

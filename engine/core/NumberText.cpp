@@ -35,22 +35,20 @@ bool ParseWhole(std::string_view w, T& out)
 
 }  // namespace
 
-bool ParseShortDecimal(const char* first, const char* last, float& out)
+const char* ReadShortDecimal(const char* first, const char* last, float& out)
 {
     // m and 10^k are both floats exactly (m < 2^24, k <= 10), so their quotient, rounded once, is
-    // the nearest float to the decimal: the conversion's own answer.
+    // the nearest float to the decimal: the conversion's own answer (m itself when k is 0).
     static constexpr float kPowers[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const char* p = first;
     const bool negative = p < last && *p == '-';
     if (negative)
         ++p;
-    if (last - p > 18)
-        return false;
-    uint64_t m = 0;  // every digit, leading zeros included (at most 18 of them: no overflow)
-    const char* digits = p;
+    const char* start = p;
+    uint64_t m = 0;  // every digit, leading zeros included (wraps only past 19 of them, refused below)
     while (p < last && static_cast<unsigned char>(*p - '0') <= 9)
         m = m * 10 + static_cast<unsigned>(*p++ - '0');
-    const std::ptrdiff_t whole = p - digits;
+    const std::ptrdiff_t whole = p - start;
     std::ptrdiff_t fraction = 0;
     if (p < last && *p == '.') {
         const char* point = ++p;
@@ -58,12 +56,22 @@ bool ParseShortDecimal(const char* first, const char* last, float& out)
             m = m * 10 + static_cast<unsigned>(*p++ - '0');
         fraction = p - point;
     }
-    // Every character taken, a digit on one side of the point at least, at most ten after it, and
-    // m < 10^7 (seven significant digits).
-    if (p != last || whole + fraction == 0 || fraction > 10 || m >= 10000000u)
-        return false;
-    const float v = static_cast<float>(m) / kPowers[fraction];
+    // A digit on one side of the point at least, at most ten after it, at most 18 characters
+    // after the sign, and m < 10^7 (seven significant digits).
+    if (whole + fraction == 0 || fraction > 10 || p - start > 18 || m >= 10000000u)
+        return nullptr;
+    const float v = fraction == 0 ? static_cast<float>(m) : static_cast<float>(m) / kPowers[fraction];
     out = negative ? -v : v;
+    return p;
+}
+
+bool ParseShortDecimal(const char* first, const char* last, float& out)
+{
+    float v = 0.0f;
+    const char* stop = ReadShortDecimal(first, last, v);
+    if (!stop || stop != last)  // an empty text may have no characters at all (last null)
+        return false;
+    out = v;
     return true;
 }
 

@@ -17,6 +17,9 @@ bool ParseFloatWord(std::string_view word, float& out);
 // gives it, computed without it. False (out untouched) for any other text, which the caller reads
 // the full way.
 bool ParseShortDecimal(const char* first, const char* last, float& out);
+// The same read from first up to the first character that is neither a digit nor the first point
+// (or last): returns where it stopped, or null (out untouched) when what it read is no such decimal.
+const char* ReadShortDecimal(const char* first, const char* last, float& out);
 
 // The shortest text that ParseFloatWord reads back as the same float.
 std::string FormatFloatWord(float value);

@@ -117,9 +117,9 @@ template <class R>
     requires std::is_base_of_v<ObjectRef, R>
 struct PropertyCodec<R, kPropPlain> {
     static void Write(const R& v, std::string& out, std::stringstream&) { out = v.Name(); }
-    static bool Read(const std::string& t, std::stringstream&, R& v)
+    static bool Read(std::string_view t, std::stringstream&, R& v)
     {
-        v.SetName(t);
+        v.SetName(std::string(t));
         return true;
     }
 };

@@ -1,6 +1,8 @@
 #include "engine/core/ObjectStream.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -22,6 +24,25 @@ constexpr std::size_t kMaxObjectName = 255;
 bool IsSpace(char c)
 {
     return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
+
+// The eight characters at p as a decimal number, when they are all digits (else false, v untouched).
+bool TakeEightDigits(const char* p, uint64_t& v)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    uint64_t chunk = 0;
+    std::memcpy(&chunk, p, sizeof chunk);
+    // A byte below '0' borrows into its top bit; one above '9' carries into it.
+    if ((((chunk + 0x4646464646464646ull) | (chunk - 0x3030303030303030ull)) & 0x8080808080808080ull) != 0)
+        return false;
+    chunk -= 0x3030303030303030ull;
+    chunk = chunk * 10 + (chunk >> 8);  // pairs of digits, in every other byte
+    // Pairs to fours, fours to the eight (the first character is the most significant digit).
+    chunk = ((chunk & 0x000000FF000000FFull) * (100 + (1000000ull << 32)) +
+             ((chunk >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32))) >> 32;
+    v = chunk & 0xFFFFFFFFull;
+    return true;
 }
 
 // Reading position in a text: words as the stream's word extraction reads them, and lines.
@@ -70,6 +91,9 @@ public:
         const std::size_t limit = std::min(m_text.size(), m_pos + 10);
         std::size_t p = m_pos;
         uint64_t v = 0;
+        // Hashes have nine or ten digits: the first eight are taken at once when they are digits.
+        if (p + 8 <= limit && TakeEightDigits(m_text.data() + p, v))
+            p += 8;
         while (p < limit && static_cast<unsigned char>(m_text[p] - '0') <= 9) {
             v = v * 10 + static_cast<uint64_t>(m_text[p] - '0');
             ++p;
@@ -91,9 +115,16 @@ public:
     std::string_view RestOfLine()
     {
         const std::size_t start = std::min(m_pos, m_text.size());
-        std::size_t end = m_text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = m_text.size();
+        // Most lines are a property's value of a few characters: looked at one by one first.
+        const std::size_t near = std::min(m_text.size(), start + 24);
+        std::size_t end = start;
+        while (end < near && m_text[end] != '\n')
+            ++end;
+        if (end == near && end < m_text.size()) {
+            end = m_text.find('\n', end);
+            if (end == std::string_view::npos)
+                end = m_text.size();
+        }
         m_pos = end < m_text.size() ? end + 1 : end;
         std::string_view line = m_text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
@@ -240,10 +271,9 @@ public:
     };
 
     // A component of the current object with its saved property lines; line is where its record
-    // starts in the text. values, when given, holds each saved line's value as text (else it is
-    // copied from the line); match, when given, is filled on the first call and followed after.
+    // starts in the text. match, when given, is filled on the first call and followed after.
     void Component(uint32_t typeHash, const SavedProperty* saved, std::size_t count, std::size_t line,
-                   const std::string* values = nullptr, MatchList* match = nullptr)
+                   MatchList* match = nullptr)
     {
         GameObject* object = m_current.Resolve();
         if (!object) {
@@ -273,12 +303,7 @@ public:
             match = RecentMatch(typeHash, saved, count);
         if (match->known) {
             for (const Match& m : match->pairs) {
-                if (values) {
-                    c->ReadProperty(m.property, values[m.saved], m_scratch);
-                } else {
-                    m_value.assign(saved[m.saved].value);
-                    c->ReadProperty(m.property, m_value, m_scratch);
-                }
+                c->ReadProperty(m.property, saved[m.saved].value, m_scratch);
             }
             return;
         }
@@ -307,12 +332,7 @@ public:
                 continue;
             next = at + 1 < count ? at + 1 : 0;
             match->pairs.push_back({i, static_cast<uint32_t>(at)});
-            if (values) {
-                c->ReadProperty(i, values[at], m_scratch);
-            } else {
-                m_value.assign(saved[at].value);
-                c->ReadProperty(i, m_value, m_scratch);
-            }
+            c->ReadProperty(i, saved[at].value, m_scratch);
         }
     }
 
@@ -355,7 +375,6 @@ private:
     int32_t m_prevDepth = -1;
     std::vector<DepthEntry> m_stack;
     std::stringstream m_scratch;
-    std::string m_value;
     std::string m_name;
     struct RecentComponent {
         uint32_t typeHash = 0;
@@ -580,7 +599,6 @@ struct ParsedObjectStream::Records {
     };
     std::vector<Record> records;
     std::vector<SavedProperty> properties;
-    std::vector<std::string> values;                  // by property: its value text
     std::vector<StreamBuilder::MatchList> matches;    // by record: its component's match
 
     void ClearCurrent() { records.push_back(Record{kClear, 0, 0, 0, {}, 0, 0, {}}); }
@@ -595,8 +613,6 @@ struct ParsedObjectStream::Records {
         records.push_back(Record{kComponent, 0, typeHash, pos, {}, static_cast<uint32_t>(properties.size()),
                                  static_cast<uint32_t>(count), {}});
         properties.insert(properties.end(), saved, saved + count);
-        for (std::size_t i = 0; i < count; ++i)
-            values.emplace_back(saved[i].value);
     }
 };
 
@@ -654,8 +670,7 @@ GameObject* ParsedObjectStream::Instantiate(std::string_view source)
             case Records::kObject: builder->Object(r.depth, r.name, r.v); break;
             case Records::kClear: builder->ClearCurrent(); break;
             case Records::kComponent:
-                builder->Component(r.typeHash, recs.properties.data() + r.first, r.count, r.pos,
-                                   recs.values.data() + r.first, &recs.matches[i]);
+                builder->Component(r.typeHash, recs.properties.data() + r.first, r.count, r.pos, &recs.matches[i]);
                 break;
             }
         }

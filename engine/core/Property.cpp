@@ -24,7 +24,7 @@ void PropertyInfo::WriteValue(const PropertyInfo& info, const Component& c, std:
     info.write(info, c, out, scratch);
 }
 
-void PropertyInfo::ReadValue(const PropertyInfo& info, Component& c, const std::string& text,
+void PropertyInfo::ReadValue(const PropertyInfo& info, Component& c, std::string_view text,
                              std::stringstream& scratch)
 {
     info.read(info, c, text, scratch);
@@ -139,6 +139,14 @@ bool ExtractFloat(const char*& p, const char* end, float& out)
     if (p >= end)
         return false;
     const char* first = p;
+    // The common form in one pass: a short decimal that ends where the float grammar ends it too
+    // (it would go on into an exponent only).
+    float v = 0.0f;
+    if (const char* stop = ReadShortDecimal(p, end, v); stop && (stop == end || (*stop != 'e' && *stop != 'E'))) {
+        p = stop;
+        out = v;
+        return true;
+    }
     p = ScanFloatChars(p, end);
     return ConvertFloatChars(first, p, out);
 }
@@ -170,14 +178,14 @@ bool ExtractInteger(const char*& p, const char* end, bool& negative, uint64_t& m
 
 }  // namespace
 
-bool ReadFloatText(const std::string& text, std::stringstream&, float& out)
+bool ReadFloatText(std::string_view text, std::stringstream&, float& out)
 {
     const char* p = text.data();
     return ExtractFloat(p, p + text.size(), out);
 }
 
 // As a stream reads an int: through a long, then refused outside the int range.
-bool ReadIntText(const std::string& text, std::stringstream&, int32_t& out)
+bool ReadIntText(std::string_view text, std::stringstream&, int32_t& out)
 {
     const char* p = text.data();
     bool negative = false;
@@ -193,7 +201,7 @@ bool ReadIntText(const std::string& text, std::stringstream&, int32_t& out)
 
 // As a stream reads an unsigned int: a magnitude up to its maximum, negated modulo 2^32 after a
 // minus sign.
-bool ReadUIntText(const std::string& text, std::stringstream&, uint32_t& out)
+bool ReadUIntText(std::string_view text, std::stringstream&, uint32_t& out)
 {
     const char* p = text.data();
     bool negative = false;
@@ -205,7 +213,7 @@ bool ReadUIntText(const std::string& text, std::stringstream&, uint32_t& out)
     return true;
 }
 
-bool ReadBoolText(const std::string& text, std::stringstream& ss, bool& out)
+bool ReadBoolText(std::string_view text, std::stringstream& ss, bool& out)
 {
     int32_t n = 0;
     if (!ReadIntText(text, ss, n) || (n != 0 && n != 1))
@@ -232,7 +240,7 @@ void WriteUIntText(uint32_t v, std::string& out, std::stringstream& ss)
     out = ss.str();
 }
 
-void ReadFloatsText(const std::string& text, std::stringstream&, float* dst, int n)
+void ReadFloatsText(std::string_view text, std::stringstream&, float* dst, int n)
 {
     const char* p = text.data();
     const char* end = p + text.size();

@@ -112,7 +112,7 @@ constexpr PropertyValueKind PropertyValueKindOf()
 struct PropertyInfo;
 using PropertyWriteFn = void (*)(const PropertyInfo& info, const Component& c, std::string& out,
                                  std::stringstream& scratch);
-using PropertyReadFn = void (*)(const PropertyInfo& info, Component& c, const std::string& text,
+using PropertyReadFn = void (*)(const PropertyInfo& info, Component& c, std::string_view text,
                                 std::stringstream& scratch);
 
 struct PropertyInfo {
@@ -130,7 +130,7 @@ struct PropertyInfo {
                            std::stringstream& scratch);
     // Calls the read callback. The text forms are parsed from the text itself; the scratch stream
     // is passed along as it is.
-    static void ReadValue(const PropertyInfo& info, Component& c, const std::string& text,
+    static void ReadValue(const PropertyInfo& info, Component& c, std::string_view text,
                           std::stringstream& scratch);
 };
 
@@ -222,7 +222,7 @@ PropertyInfo MakeProperty(const char* name)
     info.write = [](const PropertyInfo&, const Component& c, std::string& out, std::stringstream& ss) {
         PropertyCodec<V, Code>::Write(static_cast<const C&>(c).*Member, out, ss);
     };
-    info.read = [](const PropertyInfo&, Component& c, const std::string& text, std::stringstream& ss) {
+    info.read = [](const PropertyInfo&, Component& c, std::string_view text, std::stringstream& ss) {
         V value = static_cast<C&>(c).*Member;
         if (PropertyCodec<V, Code>::Read(text, ss, value))
             static_cast<C&>(c).*Member = std::move(value);
@@ -257,11 +257,11 @@ PropertyInfo MakeProperty(const char* name)
             PropertyCodec<V, Code>::Write((obj.*Getter)(), out, ss);
         }
     };
-    info.read = [](const PropertyInfo&, Component& c, const std::string& text, std::stringstream& ss) {
+    info.read = [](const PropertyInfo&, Component& c, std::string_view text, std::stringstream& ss) {
         C& obj = static_cast<C&>(c);
         if constexpr (std::is_same_v<V, const char*>) {
             (void)ss;
-            (obj.*Setter)(text.c_str());
+            (obj.*Setter)(std::string(text).c_str());
         } else {
             V value = (obj.*Getter)();
             if (PropertyCodec<V, Code>::Read(text, ss, value))

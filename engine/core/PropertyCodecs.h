@@ -10,22 +10,23 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/core/Maths.h"
 #include "engine/core/Property.h"
 
-bool ReadFloatText(const std::string& text, std::stringstream& ss, float& out);
-bool ReadIntText(const std::string& text, std::stringstream& ss, int32_t& out);
-bool ReadUIntText(const std::string& text, std::stringstream& ss, uint32_t& out);
+bool ReadFloatText(std::string_view text, std::stringstream& ss, float& out);
+bool ReadIntText(std::string_view text, std::stringstream& ss, int32_t& out);
+bool ReadUIntText(std::string_view text, std::stringstream& ss, uint32_t& out);
 // Accepts the integers 0 and 1 only.
-bool ReadBoolText(const std::string& text, std::stringstream& ss, bool& out);
+bool ReadBoolText(std::string_view text, std::stringstream& ss, bool& out);
 void WriteFloatText(float v, std::string& out, std::stringstream& ss);
 void WriteIntText(int32_t v, std::string& out, std::stringstream& ss);
 void WriteUIntText(uint32_t v, std::string& out, std::stringstream& ss);
 // Reads up to n floats in order into dst; the first one missing or unparsable and all after it are
 // left as they are.
-void ReadFloatsText(const std::string& text, std::stringstream& ss, float* dst, int n);
+void ReadFloatsText(std::string_view text, std::stringstream& ss, float* dst, int n);
 void WriteFloatsText(const float* src, int n, std::string& out, std::stringstream& ss);
 
 template <> struct DefaultPropertyCode<bool> { static constexpr int32_t value = kPropBool; };
@@ -37,14 +38,14 @@ template <> struct DefaultPropertyCode<Quaternion> { static constexpr int32_t va
 template <>
 struct PropertyCodec<float, kPropPlain> {
     static void Write(float v, std::string& out, std::stringstream& ss) { WriteFloatText(v, out, ss); }
-    static bool Read(const std::string& t, std::stringstream& ss, float& v) { return ReadFloatText(t, ss, v); }
+    static bool Read(std::string_view t, std::stringstream& ss, float& v) { return ReadFloatText(t, ss, v); }
 };
 
 // Layer masks and counts. The stream rules apply: "-1" reads as 4294967295 (every bit).
 template <>
 struct PropertyCodec<uint32_t, kPropPlain> {
     static void Write(uint32_t v, std::string& out, std::stringstream& ss) { WriteUIntText(v, out, ss); }
-    static bool Read(const std::string& t, std::stringstream& ss, uint32_t& v) { return ReadUIntText(t, ss, v); }
+    static bool Read(std::string_view t, std::stringstream& ss, uint32_t& v) { return ReadUIntText(t, ss, v); }
 };
 
 // int32 fields: plain integers, the integer enumerations, prefab references (an index into the
@@ -68,13 +69,13 @@ struct PropertyCodec<int32_t, Code> {
             WriteIntText(v, out, ss);
         }
     }
-    static bool Read(const std::string& t, std::stringstream& ss, int32_t& v)
+    static bool Read(std::string_view t, std::stringstream& ss, int32_t& v)
     {
         if constexpr (Code == kPropPrefab) {
             // The whole text names the prefab; the empty text, or a name that is neither registered
             // nor loadable, gives -1.
             const auto& r = GetPrefabNameResolver();
-            const int32_t index = (!t.empty() && r.indexFromName) ? r.indexFromName(t) : -1;
+            const int32_t index = (!t.empty() && r.indexFromName) ? r.indexFromName(std::string(t)) : -1;
             v = index < 0 ? -1 : index;
             return true;
         } else if constexpr (Code == kPropBool) {
@@ -105,7 +106,7 @@ struct PropertyCodec<E, Code> {
     {
         PropertyCodec<int32_t, Code>::Write(static_cast<int32_t>(v), out, ss);
     }
-    static bool Read(const std::string& t, std::stringstream& ss, E& v)
+    static bool Read(std::string_view t, std::stringstream& ss, E& v)
     {
         int32_t n = static_cast<int32_t>(v);
         if (!PropertyCodec<int32_t, Code>::Read(t, ss, n))
@@ -118,14 +119,14 @@ struct PropertyCodec<E, Code> {
 template <>
 struct PropertyCodec<bool, kPropBool> {
     static void Write(bool v, std::string& out, std::stringstream&) { out.assign(1, v ? '1' : '0'); }
-    static bool Read(const std::string& t, std::stringstream& ss, bool& v) { return ReadBoolText(t, ss, v); }
+    static bool Read(std::string_view t, std::stringstream& ss, bool& v) { return ReadBoolText(t, ss, v); }
 };
 
 // Byte flags published as bools.
 template <>
 struct PropertyCodec<uint8_t, kPropBool> {
     static void Write(uint8_t v, std::string& out, std::stringstream&) { out.assign(1, v ? '1' : '0'); }
-    static bool Read(const std::string& t, std::stringstream& ss, uint8_t& v)
+    static bool Read(std::string_view t, std::stringstream& ss, uint8_t& v)
     {
         bool b = false;
         if (!ReadBoolText(t, ss, b))
@@ -139,9 +140,9 @@ struct PropertyCodec<uint8_t, kPropBool> {
 template <>
 struct PropertyCodec<std::string, kPropPlain> {
     static void Write(const std::string& v, std::string& out, std::stringstream&) { out = v; }
-    static bool Read(const std::string& t, std::stringstream&, std::string& v)
+    static bool Read(std::string_view t, std::stringstream&, std::string& v)
     {
-        v = t;
+        v.assign(t.data(), t.size());
         return true;
     }
 };
@@ -150,7 +151,7 @@ struct PropertyCodec<std::string, kPropPlain> {
 template <>
 struct PropertyCodec<Vector2, kPropVector2> {
     static void Write(const Vector2& v, std::string& out, std::stringstream& ss) { Vector2ToString(ss, v, out); }
-    static bool Read(const std::string& t, std::stringstream& ss, Vector2& v)
+    static bool Read(std::string_view t, std::stringstream& ss, Vector2& v)
     {
         float xy[2] = {0.0f, 0.0f};
         ReadFloatsText(t, ss, xy, 2);
@@ -162,7 +163,7 @@ struct PropertyCodec<Vector2, kPropVector2> {
 template <>
 struct PropertyCodec<Vector3, kPropVector3> {
     static void Write(const Vector3& v, std::string& out, std::stringstream& ss) { Vector3ToString(ss, v, out); }
-    static bool Read(const std::string& t, std::stringstream& ss, Vector3& v)
+    static bool Read(std::string_view t, std::stringstream& ss, Vector3& v)
     {
         float xyz[3] = {0.0f, 0.0f, 0.0f};
         ReadFloatsText(t, ss, xyz, 3);
@@ -174,7 +175,7 @@ struct PropertyCodec<Vector3, kPropVector3> {
 template <>
 struct PropertyCodec<Color, kPropColor> {
     static void Write(const Color& v, std::string& out, std::stringstream& ss) { ColorToString(ss, v, out); }
-    static bool Read(const std::string& t, std::stringstream& ss, Color& v)
+    static bool Read(std::string_view t, std::stringstream& ss, Color& v)
     {
         float rgba[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         ReadFloatsText(t, ss, rgba, 4);
@@ -191,7 +192,7 @@ struct PropertyCodec<Quaternion, kPropCameraOrientation> {
         const float xyzw[4] = {q.x, q.y, q.z, q.w};
         WriteFloatsText(xyzw, 4, out, ss);
     }
-    static bool Read(const std::string& t, std::stringstream& ss, Quaternion& q)
+    static bool Read(std::string_view t, std::stringstream& ss, Quaternion& q)
     {
         float xyzw[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         ReadFloatsText(t, ss, xyzw, 4);

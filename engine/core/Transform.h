@@ -119,4 +119,18 @@ public:
     int32_t m_parent = -1;
     uint8_t m_dirty = 1;
     std::vector<int32_t> m_children;
+
+    // The local matrix last built and the rotation, position and scale it was built from: a
+    // transform refreshed because an ancestor moved rebuilds it only when one of them changed, to
+    // the bit (gameplay may write them without marking the transform dirty).
+    struct LocalMatrix {
+        Quaternion rotation;
+        Vector3 position;
+        Vector3 scale;
+        Matrix4x4 matrix;
+        bool built = false;
+        bool BuiltFrom(const Transform& t) const;
+        void Build(const Transform& t);
+    };
+    LocalMatrix m_local;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/TransformSystem.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
@@ -165,13 +166,31 @@ void TransformSystem::ComputeWorldMatrix(Transform& t, const Matrix4x4* parentWo
         if (drift * drift > 0.001f)
             q.Normalize();
     }
-    Matrix4x4 local = Matrix4x4::FromQuaternion(q);
-    local.ScaleColumns(t.m_scale);
-    local.SetTranslation(t.m_position);
+    Transform::LocalMatrix& local = t.m_local;
+    if (!local.BuiltFrom(t))
+        local.Build(t);
     if (parentWorld)
-        MultiplyMatrix4x4(*parentWorld, local, t.m_world);
+        MultiplyMatrix4x4(*parentWorld, local.matrix, t.m_world);
     else
-        t.m_world = local;
+        t.m_world = local.matrix;
+}
+
+bool Transform::LocalMatrix::BuiltFrom(const Transform& t) const
+{
+    return built && std::memcmp(&rotation, &t.m_rotation, sizeof rotation) == 0 &&
+           std::memcmp(&position, &t.m_position, sizeof position) == 0 &&
+           std::memcmp(&scale, &t.m_scale, sizeof scale) == 0;
+}
+
+void Transform::LocalMatrix::Build(const Transform& t)
+{
+    rotation = t.m_rotation;
+    position = t.m_position;
+    scale = t.m_scale;
+    matrix = Matrix4x4::FromQuaternion(rotation);
+    matrix.ScaleColumns(scale);
+    matrix.SetTranslation(position);
+    built = true;
 }
 
 void TransformSystem::Update()

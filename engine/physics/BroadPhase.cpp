@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/Collision3DSystem.h"
@@ -82,6 +86,47 @@ bool CellRange(float lo, float hi, float inverse, int32_t& first, int32_t& last)
     return last - first < kMaxCellsPerAxis;
 }
 
+// One element's box against four side by side (a BoxBlock): bit l set when lane l's box meets it,
+// by the comparisons of Overlap3.
+class BoxProbe {
+public:
+    template <class E>
+    explicit BoxProbe(const E& p)
+#if defined(__SSE2__)
+        : m_minX(_mm_set1_ps(p.minX)), m_maxX(_mm_set1_ps(p.maxX)), m_minY(_mm_set1_ps(p.minY)),
+          m_maxY(_mm_set1_ps(p.maxY)), m_minZ(_mm_set1_ps(p.minZ)), m_maxZ(_mm_set1_ps(p.maxZ))
+#else
+        : m_minX(p.minX), m_maxX(p.maxX), m_minY(p.minY), m_maxY(p.maxY), m_minZ(p.minZ), m_maxZ(p.maxZ)
+#endif
+    {
+    }
+
+    template <class Block>
+    uint32_t Meets(const Block& q) const
+    {
+#if defined(__SSE2__)
+        const __m128 x = _mm_and_ps(_mm_cmple_ps(m_minX, _mm_load_ps(q.maxX)), _mm_cmple_ps(_mm_load_ps(q.minX), m_maxX));
+        const __m128 y = _mm_and_ps(_mm_cmple_ps(m_minY, _mm_load_ps(q.maxY)), _mm_cmple_ps(_mm_load_ps(q.minY), m_maxY));
+        const __m128 z = _mm_and_ps(_mm_cmple_ps(m_minZ, _mm_load_ps(q.maxZ)), _mm_cmple_ps(_mm_load_ps(q.minZ), m_maxZ));
+        return static_cast<uint32_t>(_mm_movemask_ps(_mm_and_ps(_mm_and_ps(x, y), z)));
+#else
+        uint32_t bits = 0;
+        for (int l = 0; l < 4; ++l)
+            if (m_minX <= q.maxX[l] && q.minX[l] <= m_maxX && m_minY <= q.maxY[l] && q.minY[l] <= m_maxY &&
+                m_minZ <= q.maxZ[l] && q.minZ[l] <= m_maxZ)
+                bits |= 1u << l;
+        return bits;
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    __m128 m_minX, m_maxX, m_minY, m_maxY, m_minZ, m_maxZ;
+#else
+    float m_minX, m_maxX, m_minY, m_maxY, m_minZ, m_maxZ;
+#endif
+};
+
 }  // namespace
 
 void Collision3DSystem::ReserveBroadPhase()
@@ -94,6 +139,7 @@ void Collision3DSystem::ReserveBroadPhase()
     m_cellCoords.reserve(kEntryReserve);
     m_cellTable.reserve(2 * kEntryReserve + kLayerCount);
     m_bigElements.reserve(1024);
+    m_boxBlocks.reserve(kPoolReserve / 4 + kLayerCount);
     m_extents.reserve(kPoolReserve);
     m_partners.reserve(kCandidateReserve);
     m_pairScratch.reserve(kCandidateReserve);
@@ -104,13 +150,16 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
 {
     m_elements.clear();
     m_elementColliders.clear();
+    m_boxBlocks.clear();
     const float inf = INFINITY;
+    const float none = std::numeric_limits<float>::quiet_NaN();
     for (int32_t layer = 0; layer < m_layerCount; ++layer) {
         LayerGrid& grid = m_grids[layer];
         grid = LayerGrid{};
         if (!((neededLayers >> layer) & 1u))
             continue;
         grid.begin = static_cast<uint32_t>(m_elements.size());
+        grid.blockBase = static_cast<uint32_t>(m_boxBlocks.size());
         const std::vector<int32_t>& list = m_layers[layer];
         for (std::size_t slot = 0; slot < list.size(); ++slot) {
             const int32_t index = list[slot];
@@ -135,6 +184,20 @@ void Collision3DSystem::BuildLayerElements(uint32_t neededLayers)
             }
             e.slot = static_cast<int32_t>(slot);
             e.collider = index;
+            // The box four at a time too: a block's lanes start as NaN, which meets nothing.
+            const uint32_t lane = (static_cast<uint32_t>(m_elements.size()) - grid.begin) % 4;
+            if (lane == 0) {
+                BoxBlock& fresh = m_boxBlocks.emplace_back();
+                for (uint32_t l = 0; l < 4; ++l)
+                    fresh.minX[l] = fresh.maxX[l] = fresh.minY[l] = fresh.maxY[l] = fresh.minZ[l] = fresh.maxZ[l] = none;
+            }
+            BoxBlock& block = m_boxBlocks.back();
+            block.minX[lane] = e.minX;
+            block.maxX[lane] = e.maxX;
+            block.minY[lane] = e.minY;
+            block.maxY[lane] = e.maxY;
+            block.minZ[lane] = e.minZ;
+            block.maxZ[lane] = e.maxZ;
             m_elements.push_back(e);
             m_elementColliders.push_back(index);
         }
@@ -471,26 +534,38 @@ void Collision3DSystem::GridPairs(int32_t a, int32_t b)
 void Collision3DSystem::DirectPairs(int32_t a, int32_t b)
 {
     // Every element of a against every one of b (later ones within a layer), both in slot order:
-    // the loops' own order, so the pairs whose boxes meet are tested as they are met.
+    // the loops' own order, so the pairs whose boxes meet are tested as they are met. The boxes of
+    // b are compared four at a time and the ones that meet taken lane by lane.
     const LayerGrid& ga = m_grids[a];
     const LayerGrid& gb = m_grids[b];
     const bool across = a != b;
     const BoundsElement* elements = m_elements.data();
+    const BoxBlock* blocks = m_boxBlocks.data() + gb.blockBase;
+    const uint32_t blockCount = (gb.end - gb.begin + 3) / 4;
     for (uint32_t p = ga.begin; p < ga.end; ++p) {
         const BoundsElement& ep = elements[p];
         const int32_t pa = ep.collider;
+        // The first of b's elements to meet p, counted from b's first.
+        const uint32_t from = across ? 0 : p + 1 - gb.begin;
+        const BoxProbe probe(ep);
         bool started = false;
-        for (uint32_t q = across ? gb.begin : p + 1; q < gb.end; ++q) {
-            const BoundsElement& eq = elements[q];
-            if (!Overlap3(ep, eq) || (across && eq.collider == pa))
-                continue;
-            if (!started) {
-                // The first collider's list is read and written here: its waiting entries come first.
-                ApplyLaterAdds(pa);
-                StartRun(pa);
-                started = true;
+        for (uint32_t k = from / 4; k < blockCount; ++k) {
+            uint32_t meets = probe.Meets(blocks[k]);
+            if (k == from / 4)
+                meets &= ~0u << (from % 4);
+            for (; meets != 0; meets &= meets - 1) {
+                const uint32_t q = gb.begin + 4 * k + static_cast<uint32_t>(std::countr_zero(meets));
+                const int32_t pb = elements[q].collider;
+                if (across && pb == pa)
+                    continue;
+                if (!started) {
+                    // The first collider's list is read and written here: its waiting entries come first.
+                    ApplyLaterAdds(pa);
+                    StartRun(pa);
+                    started = true;
+                }
+                PairTest(pa, pb, true);
             }
-            PairTest(pa, eq.collider, true);
         }
         if (started)
             EndRun();

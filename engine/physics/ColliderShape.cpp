@@ -1,7 +1,11 @@
 #include "engine/physics/ColliderShape.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneMgr.h"
@@ -11,6 +15,11 @@
 namespace {
 
 using Lanes = float __attribute__((vector_size(32)));  // the eight corners side by side
+
+bool AllFiniteComponents(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Signs of the eight corners' coordinates in the fixed corner order.
 constexpr Lanes kSignX = {1, -1, -1, 1, -1, -1, 1, 1};
@@ -41,6 +50,46 @@ float BoxInnerRadius(const Vector3* u)
         return 0.0f;
     const float r = det / std::sqrt(widest);
     return std::isfinite(r) ? r * 0.9999f : 0.0f;
+}
+
+// The dual rows and half-widths of the box of world half-axes u (ColliderShape::dual); false for a
+// flat or broken box.
+bool BoxDual(const Vector3* u, Vector3* dual, float* halfWidth)
+{
+    const Vector3 x[3] = {Vector3::Cross(u[1], u[2]), Vector3::Cross(u[2], u[0]), Vector3::Cross(u[0], u[1])};
+    const float det = Vector3::Dot(u[0], x[0]);
+    if (!(std::fabs(det) > 0.0f) || !std::isfinite(det))
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const float across = x[k].Length();
+        dual[k] = x[k] * (1.0f / det);
+        halfWidth[k] = std::fabs(det) / across;
+        if (!AllFiniteComponents(dual[k]) || !(halfWidth[k] > 0.0f) || !std::isfinite(halfWidth[k]))
+            return false;
+    }
+    return true;
+}
+
+// The first of the eight lanes holding the greatest value, as a walk that keeps the first strictly
+// greater one finds it; -1 when a lane is NaN (the walk then decides).
+int32_t FirstGreatestOfEight(const Lanes& v)
+{
+#if defined(__SSE2__)
+    __m128 lo, hi;
+    std::memcpy(&lo, &v, sizeof lo);
+    std::memcpy(&hi, reinterpret_cast<const char*>(&v) + sizeof lo, sizeof hi);
+    if (_mm_movemask_ps(_mm_cmpunord_ps(lo, hi)) != 0)
+        return -1;
+    __m128 m = _mm_max_ps(lo, hi);
+    m = _mm_max_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(2, 3, 0, 1)));
+    m = _mm_max_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+    // Equal values (zeros of either sign included) are all marked: the lowest is the first.
+    const int mask = _mm_movemask_ps(_mm_cmpeq_ps(lo, m)) | (_mm_movemask_ps(_mm_cmpeq_ps(hi, m)) << 4);
+    return mask != 0 ? std::countr_zero(static_cast<unsigned>(mask)) : -1;
+#else
+    (void)v;
+    return -1;
+#endif
 }
 
 }  // namespace
@@ -110,6 +159,7 @@ void BuildShapeCornersFromWorld(const Collision3D& collider, const Matrix4x4& wo
     out.cornerCount = 0;
     out.innerRadius = 0.0f;
     out.hasAxes = 0;
+    out.hasDual = 0;
     if (collider.m_type == kColliderSphere) {
         out.innerRadius = out.radius > 0.0f && std::isfinite(out.radius) ? out.radius : 0.0f;
     }
@@ -134,6 +184,7 @@ void BuildShapeCornersFromWorld(const Collision3D& collider, const Matrix4x4& wo
             out.cornerCount = 8;
             out.hasAxes = 1;
             out.innerRadius = BoxInnerRadius(out.axes);
+            out.hasDual = BoxDual(out.axes, out.dual, out.halfWidth) ? 1 : 0;
         } else {
             const std::size_t n = local.size() < 8 ? local.size() : 8;
             for (std::size_t i = 0; i < n; ++i) {
@@ -169,6 +220,19 @@ bool ColliderShape::ExtentAlong(const Vector3& d, float dLength, float& extent) 
     return true;
 }
 
+bool ColliderShape::HoldsWithin(const Vector3& p, float gap) const
+{
+    if (!hasDual)
+        return false;
+    const Vector3 v = p - centre;
+    for (int k = 0; k < 3; ++k) {
+        const float t = Vector3::Dot(dual[k], v);
+        if (!((1.0f - std::fabs(t)) * halfWidth[k] > gap))
+            return false;
+    }
+    return true;
+}
+
 Vector3 ShapeSupport(const ColliderShape& shape, const Vector3& d, const Vector3& s)
 {
     Vector3 best;
@@ -182,14 +246,17 @@ Vector3 ShapeSupport(const ColliderShape& shape, const Vector3& d, const Vector3
             std::memcpy(&y, shape.cornerY, sizeof y);
             std::memcpy(&z, shape.cornerZ, sizeof z);
             const Lanes dots = (x * d.x + y * d.y) + z * d.z;
-            float dot[8];
-            std::memcpy(dot, &dots, sizeof dot);
-            int32_t bestIndex = 0;
-            float bestDot = dot[0];
-            for (int32_t i = 1; i < shape.cornerCount; ++i) {
-                if (dot[i] > bestDot) {
-                    bestDot = dot[i];
-                    bestIndex = i;
+            int32_t bestIndex = shape.cornerCount == 8 ? FirstGreatestOfEight(dots) : -1;
+            if (bestIndex < 0) {
+                float dot[8];
+                std::memcpy(dot, &dots, sizeof dot);
+                bestIndex = 0;
+                float bestDot = dot[0];
+                for (int32_t i = 1; i < shape.cornerCount; ++i) {
+                    if (dot[i] > bestDot) {
+                        bestDot = dot[i];
+                        bestIndex = i;
+                    }
                 }
             }
             best = shape.Corner(bestIndex);
@@ -201,6 +268,10 @@ Vector3 ShapeSupport(const ColliderShape& shape, const Vector3& d, const Vector3
     } else {
         return Vector3{};
     }
+    // Without a sweep the moved point is the point itself (a zero of the other sign at most, which
+    // is no farther along d).
+    if (s.x == 0.0f && s.y == 0.0f && s.z == 0.0f)
+        return best;
     const Vector3 moved = best + s;
     if (Vector3::Dot(moved, d) > Vector3::Dot(best, d))
         best = moved;

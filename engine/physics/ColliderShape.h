@@ -23,6 +23,12 @@ struct ColliderShape {
     // centre give the corners. hasAxes 0: none known.
     uint8_t hasAxes = 0;
     Vector3 axes[3];
+    // A box with axes that is not flat: a point's coordinates along the half-axes (the point is
+    // the centre plus t_k times axis k for t_k = dual[k] . (point - centre)) and the box's
+    // half-widths across its three face pairs. hasDual 0: none known.
+    uint8_t hasDual = 0;
+    Vector3 dual[3];
+    float halfWidth[3] = {};
     // World corners of a box, by coordinate (the support search takes all eight at once).
     float cornerX[8] = {};
     float cornerY[8] = {};
@@ -35,6 +41,8 @@ struct ColliderShape {
     // Half the width of the shape along d, times |d|: max over the shape of x.d, less centre.d.
     // Spheres and boxes with axes; false for any other.
     bool ExtentAlong(const Vector3& d, float dLength, float& extent) const;
+    // A box with its dual rows holds p farther than gap inside each of its face pairs.
+    bool HoldsWithin(const Vector3& p, float gap) const;
 };
 
 // M = W * Translation(Offset), W the owner Transform's world matrix (the identity when the owner

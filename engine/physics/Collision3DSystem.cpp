@@ -91,6 +91,33 @@ bool BodyWorldVelocity(const RigidBody* body, const Transform* t, bool restIsZer
     return true;
 }
 
+// The same, the turned velocity kept in turned (a Collision3DSystem::TurnedVelocity, or null) and
+// taken from there while what the turn reads, the velocity, the rotation and the parent's world
+// matrix, stays the same to the bit.
+template <class Turned>
+bool BodyWorldVelocity(const RigidBody* body, const Transform* t, bool restIsZero, Vector3& out, Turned* turned)
+{
+    if (!turned || !body || !body->m_active || !t)
+        return BodyWorldVelocity(body, t, restIsZero, out);
+    const Vector3& v = body->m_velocity;
+    const Transform* parent = t->GetParent();
+    if (turned->built && turned->parent == parent && std::memcmp(&turned->velocity, &v, sizeof v) == 0 &&
+        std::memcmp(&turned->rotation, &t->m_rotation, sizeof turned->rotation) == 0 &&
+        (!parent || std::memcmp(turned->parentWorld.m, parent->m_world.m, sizeof turned->parentWorld.m) == 0)) {
+        out = turned->world;
+        return true;
+    }
+    BodyWorldVelocity(body, t, restIsZero, out);
+    turned->built = true;
+    turned->parent = parent;
+    turned->velocity = v;
+    turned->rotation = t->m_rotation;
+    if (parent)
+        turned->parentWorld = parent->m_world;
+    turned->world = out;
+    return true;
+}
+
 // The distance rejection: the squared distance of the centres exceeds 1.1 times the squared sum of
 // the radii.
 bool BeyondRejection(const Vector3& ca, float ra, const Vector3& cb, float rb)
@@ -425,6 +452,7 @@ void Collision3DSystem::BuildFrameProxies()
     m_proxies.resize(n);
     m_shapes.resize(n);
     m_shapeInputs.resize(n);
+    m_turnedVelocities.resize(n);
     m_held.resize(n);
     m_listsInUse.assign((n + 63) / 64, 0);
     // Nothing that the owners epoch follows changes during the walk; each collider's owner
@@ -448,7 +476,7 @@ void Collision3DSystem::BuildFrameProxies()
             m_listsInUse[i / 64] |= uint64_t{1} << (i % 64);
         proxy.contactSpan = c.m_contactSpan;
         const Transform* t = c.OwnerTransform();
-        proxy.motion = MotionOf(c, t, epoch);
+        proxy.motion = MotionOf(c, t, epoch, &m_turnedVelocities[i]);
         proxy.motion.live = 1;
         ColliderShape& shape = m_shapes[i];
         ShapeInputs& inputs = m_shapeInputs[i];
@@ -516,13 +544,19 @@ Collision3DSystem::OwnerMotion Collision3DSystem::MotionOf(const Collision3D& co
 Collision3DSystem::OwnerMotion Collision3DSystem::MotionOf(const Collision3D& collider, const Transform* t,
                                                            uint32_t epoch) const
 {
+    return MotionOf(collider, t, epoch, nullptr);
+}
+
+Collision3DSystem::OwnerMotion Collision3DSystem::MotionOf(const Collision3D& collider, const Transform* t,
+                                                           uint32_t epoch, TurnedVelocity* turned) const
+{
     OwnerMotion m;
     m.position = t ? t->GetWorldPositionCached() : Vector3{};
     // A body at rest moves nothing: its world velocity is zero (of whatever sign R would give it,
     // which neither the sweep nor the separation test can tell), without R.
     RigidBodySystem* bodies = RigidBodySystem::Instance();
     const int32_t body = OwnerBodyFor(collider, epoch);
-    m.hasBody = body != -2 && bodies && BodyWorldVelocity(bodies->GetRecord(body), t, true, m.velocity) ? 1 : 0;
+    m.hasBody = body != -2 && bodies && BodyWorldVelocity(bodies->GetRecord(body), t, true, m.velocity, turned) ? 1 : 0;
     return m;
 }
 
@@ -1228,6 +1262,19 @@ namespace {
 // overlap when they do not meet there. The same projection from the shapes' half-axes (a few dot
 // products instead of two support searches) answers the same wherever its gap is clear of what
 // rounding could change in either.
+float CoordinateSize(const Vector3& v)
+{
+    return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z);
+}
+
+// The size of the coordinates the search of a and b (a swept by sweep) works with: what rounding
+// is measured against.
+float SearchScale(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep)
+{
+    return CoordinateSize(a.centre) + CoordinateSize(b.centre) + std::fabs(a.radius) + std::fabs(b.radius) +
+           CoordinateSize(sweep);
+}
+
 bool SeparatedAlongCentres(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep)
 {
     const Vector3 d = a.centre - b.centre;
@@ -1238,9 +1285,18 @@ bool SeparatedAlongCentres(const ColliderShape& a, const ColliderShape& b, const
         return false;
     const float along = Vector3::Dot(sweep, d);
     const float gap = dd - ea - eb + (along < 0.0f ? along : 0.0f);
-    auto size = [](const Vector3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); };
-    const float scale = size(a.centre) + size(b.centre) + std::fabs(a.radius) + std::fabs(b.radius) + size(sweep);
-    return gap > kClearGap * length * scale;
+    return gap > kClearGap * length * SearchScale(a, b, sweep);
+}
+
+// One shape's centre lies inside the other (a box) farther than rounding could move its faces: the
+// shapes share that point, so they overlap, whatever the sweep adds to a. The search, which finds
+// the origin deep inside their difference, answers the same.
+bool CentreClearlyInside(const ColliderShape& a, const ColliderShape& b, const Vector3& sweep)
+{
+    if (!a.hasDual && !b.hasDual)
+        return false;
+    const float gap = kClearGap * SearchScale(a, b, sweep);
+    return b.HoldsWithin(a.centre, gap) || a.HoldsWithin(b.centre, gap);
 }
 
 }  // namespace
@@ -1252,6 +1308,8 @@ bool Collision3DSystem::ShapesOverlap(const ColliderShape& a, const ColliderShap
                                        b.innerRadius, IsBall(b), sweep);
     if (byRadii >= 0)
         return byRadii == 1;
+    if (CentreClearlyInside(a, b, sweep))
+        return true;
     if (SeparatedAlongCentres(a, b, sweep))
         return false;
     m_gjkA = &a;

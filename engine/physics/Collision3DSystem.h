@@ -188,8 +188,15 @@ private:
         uint32_t tableBase = 0;             // its table in m_cellTable (cell numbers, -1 free)
         uint32_t tableMask = 0;             // table size - 1 (a power of two)
         uint32_t bigBegin = 0, bigEnd = 0;  // the layer's big elements in m_bigElements
+        uint32_t blockBase = 0;             // its boxes four at a time in m_boxBlocks
+    };
+    // Four elements' boxes side by side, for the direct walk; lanes past a layer's end hold NaN,
+    // which meets nothing.
+    struct alignas(16) BoxBlock {
+        float minX[4], maxX[4], minY[4], maxY[4], minZ[4], maxZ[4];
     };
 
+    struct TurnedVelocity;
     // The motion of a collider's owner: its Transform's world position and, when it has an Active
     // rigid body, that body's world velocity.
     struct OwnerMotion {
@@ -202,6 +209,9 @@ private:
     OwnerMotion MotionOf(const Collision3D& collider) const;
     // The same with the owner's Transform already found and the owners epoch already taken.
     OwnerMotion MotionOf(const Collision3D& collider, const Transform* t, uint32_t epoch) const;
+    // The same, the world velocity taken from turned when its inputs are the same (and kept there).
+    OwnerMotion MotionOf(const Collision3D& collider, const Transform* t, uint32_t epoch,
+                         TurnedVelocity* turned) const;
     // v = vA - vB; moving when either side has a body; separating when both have one, A moves away
     // from B and B does not move toward A.
     static void RelativeMotion(const OwnerMotion& a, const OwnerMotion& b, Vector3& v, bool& moving,
@@ -419,6 +429,18 @@ private:
         void Take(const Collision3D& c, const Transform* t);
     };
     std::vector<ShapeInputs> m_shapeInputs;
+    // By pool index: the owner's world velocity last turned, and what it was turned from (its
+    // body's velocity, its rotation, its parent and the parent's world matrix), compared bit for
+    // bit: a body whose owner keeps its heading keeps the turned velocity.
+    struct TurnedVelocity {
+        Matrix4x4 parentWorld;
+        Quaternion rotation;
+        Vector3 velocity;
+        Vector3 world;
+        const Transform* parent = nullptr;
+        bool built = false;
+    };
+    std::vector<TurnedVelocity> m_turnedVelocities;
     // By pool index: the collider's list held entries as the frame's records were taken, or took
     // one in the pass (the dispatch visits these alone while no other list can have gained any).
     std::vector<uint64_t> m_listsInUse;
@@ -451,6 +473,7 @@ private:
     std::vector<GridCell> m_cellCoords;     // per layer: each cell's coordinates, by number
     std::vector<int32_t> m_cellTable;       // per layer: open-addressed table of cell numbers
     std::vector<uint32_t> m_bigElements;
+    std::vector<BoxBlock> m_boxBlocks;
     std::vector<float> m_extents;           // scratch for the cell size
     struct ElementPair {
         uint32_t p, q;

@@ -1,44 +1,20 @@
 #include "game/levels/LevelManager.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
-#include <sstream>
 #include <string>
 
 #include "engine/gui/GUIImage.h"
 #include "engine/gui/GUIScreen.h"
+#include "game/behaviours/CharacterController.h"
+#include "game/behaviours/GameCamera.h"
 #include "game/enemies/EnemyEngageController.h"
 #include "game/enemies/PlayerEngageController.h"
+#include "game/levels/DMController.h"
 #include "game/levels/SaveFolder.h"
+#include "game/ship/WeaponController.h"
 
 namespace {
-
-// The arena's partners that are reached by type name and published property only (their classes
-// are not in the game yet).
-constexpr const char* kPlacerType = "DMController";
-constexpr const char* kCharacterType = "CharacterController";
-constexpr const char* kWeaponType = "WeaponController";
-
-LogicComponent* PartnerOf(const GameObject* object, const char* typeName)
-{
-    return object ? object->GetLogicComponent(HashName(typeName)) : nullptr;
-}
-
-// Writes a published property of a component from its text form, by the property's name;
-// nothing when the component is null or publishes no such property.
-void SetPropertyText(LogicComponent* component, const char* name, const std::string& text)
-{
-    if (!component)
-        return;
-    std::stringstream scratch;
-    for (int i = 0; i < component->PropertyCount(); ++i) {
-        if (std::strcmp(component->PropertyName(i), name) == 0) {
-            component->ReadProperty(i, text, scratch);
-            return;
-        }
-    }
-}
 
 GUIImage* MakeImage(GUIMgr& gui, const char* texture, const Vector2& pixels, int32_t zOrder)
 {
@@ -81,10 +57,10 @@ void LevelManager::Start()
             collisions->EnableLayerPair(a, b);
     }
 
-    LogicComponent* placer = nullptr;
+    DMController* placer = nullptr;
     if (const GameObject* dm = FindObject("DM")) {
         m_placer = CompHandle(dm->GetTransform());
-        placer = PartnerOf(dm, kPlacerType);
+        placer = dm->GetComponent<DMController>();
     }
 
     GameObject* startTile = nullptr;
@@ -104,34 +80,47 @@ void LevelManager::Start()
             Transform* t = player->GetTransform();
             // Lifted to 2 above where the prefab put it, in the start tile's frame.
             const Vector3 world = t->GetWorldPositionCached();
+            // The start tile may have been laid this frame (a generated map): its world matrix
+            // is brought up to date before the player is placed in its frame.
+            if (startTile)
+                startTile->GetTransform()->GetWorldPosition();
             t->SetWorldPosition({world.x, 2.0f, world.z});
-            LogicComponent* character = PartnerOf(player, kCharacterType);
-            SetPropertyText(character, "MoveInput", "KEYBOARD_IJKL");
-            SetPropertyText(character, "JumpBtn", "\\");
-            SetPropertyText(character, "PlayerIndex", "1");
-            LogicComponent* weapon = PartnerOf(player, kWeaponType);
-            SetPropertyText(weapon, "AttackButton", "ENTER");
-            SetPropertyText(weapon, "PlayerIndex", "1");
-            SetPropertyText(placer, "MoveInput", "KEYBOARD_WASD");
-            SetPropertyText(placer, "SelectInput", "T");
-            SetPropertyText(placer, "RotateInput", "R");
-            SetPropertyText(placer, "CancelInput", "Y");
+            if (auto* character = player->GetComponent<CharacterController>()) {
+                character->m_moveInput.SetName("KEYBOARD_IJKL");
+                character->m_jumpBtn.SetName("\\");
+                character->m_playerIndex = 1;
+            }
+            if (auto* weapon = player->GetComponent<WeaponController>()) {
+                weapon->m_attackButton.SetName("ENTER");
+                weapon->m_playerIndex = 1;
+            }
+            if (placer) {
+                placer->AddPlayer(CompHandle(t));
+                placer->m_moveInput.SetName("KEYBOARD_WASD");
+                placer->m_selectInput.SetName("T");
+                placer->m_rotateInput.SetName("R");
+                placer->m_cancelInput.SetName("Y");
+            }
         }
     }
     for (int32_t pad = 1; pad <= 3; ++pad) {
         if (!pads.Connected(pad))
             continue;
         if (GameObject* player = MakePlayer(pad, startTile)) {
-            SetPropertyText(PartnerOf(player, kCharacterType), "PlayerIndex", std::to_string(pad));
-            SetPropertyText(PartnerOf(player, kWeaponType), "PlayerIndex", std::to_string(pad));
+            if (auto* character = player->GetComponent<CharacterController>())
+                character->m_playerIndex = static_cast<uint32_t>(pad);
+            if (auto* weapon = player->GetComponent<WeaponController>())
+                weapon->m_playerIndex = static_cast<uint32_t>(pad);
+            if (placer)
+                placer->AddPlayer(CompHandle(player->GetTransform()));
         }
     }
 
-    // The placer's own list of players and the camera's tracked transforms are handed over by
-    // calls into their classes, which the game does not have yet; the published settings above
-    // reach them by name already.
-    if (const GameObject* camera = Instantiate(m_cameraPrefab))
+    if (const GameObject* camera = Instantiate(m_cameraPrefab)) {
         m_camera = CompHandle(camera->GetTransform());
+        if (auto* tracking = camera->GetComponent<GameCamera>())
+            tracking->SetTracked(GetPlayerTransforms());
+    }
     if (const GameObject* capture = Instantiate(m_capturePtPrefab))
         m_capturePoint = CompHandle(capture->GetTransform());
     MakeScreenImages();
@@ -148,6 +137,7 @@ GameObject* LevelManager::MakePlayer(int32_t number, GameObject* startTile)
         t->SetParentObject(startTile);
     m_players.push_back({CompHandle(t), number, {}});
     m_players.back().aggro.reserve(m_enemies.capacity());
+    m_playerTransforms.push_back(CompHandle(t));
     if (PlayerEngageController* engage = player->GetComponent<PlayerEngageController>())
         engage->m_playerNumber = number;
     return player;
@@ -190,13 +180,7 @@ void LevelManager::Update(float dt)
     }
 }
 
-std::vector<CompHandle<Transform>> LevelManager::GetPlayerTransforms() const
-{
-    std::vector<CompHandle<Transform>> out;
-    for (const Player& p : m_players)
-        out.push_back(p.transform);
-    return out;
-}
+std::vector<CompHandle<Transform>> LevelManager::GetPlayerTransforms() const { return m_playerTransforms; }
 
 ObjectHandle LevelManager::SpawnEnemy(int32_t prefab)
 {
@@ -301,6 +285,7 @@ int32_t LevelManager::JoinPlayer(const Transform* player)
     }
     m_players.push_back({handle, highest + 1, {}});
     m_players.back().aggro.reserve(m_enemies.capacity());
+    m_playerTransforms.push_back(handle);
     return highest + 1;
 }
 

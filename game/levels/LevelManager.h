@@ -34,6 +34,8 @@ public:
     void Update(float dt) override;
 
     std::vector<CompHandle<Transform>> GetPlayerTransforms() const;
+    // The same list without a copy, for the callers that read it every frame.
+    const std::vector<CompHandle<Transform>>& PlayerTransforms() const { return m_playerTransforms; }
     // A new enemy from the prefab, listed; the null handle (nothing listed) for -1 or a failure.
     ObjectHandle SpawnEnemy(int32_t prefab);
     // The two transforms' cached world positions closer than range (strictly).
@@ -92,6 +94,7 @@ private:
     CompHandle<Transform> m_camera;
     CompHandle<Transform> m_capturePoint;
     std::vector<Player> m_players;
+    std::vector<CompHandle<Transform>> m_playerTransforms;  // m_players' transforms, in order
     std::vector<CompHandle<Transform>> m_enemies;
     std::vector<std::size_t> m_aggroOrder;  // AssignAggroSlots' shuffled order of m_enemies
     uint32_t m_playerCount = 0;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
+#include <random>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -174,6 +176,47 @@ TEST(MathsMatrix, ProductAppliesRightOperandFirst)
     EXPECT_EQ(t.m[3], 1.0f);
     EXPECT_EQ(t.m[7], 2.0f);
     EXPECT_EQ(t.m[11], 3.0f);
+}
+
+// The product has the bits of the scalar sum over k, a0 b0 + a1 b1 + a2 b2 + a3 b3 from the left, for
+// every entry: over random matrices with zeros of both signs and entries that are not finite.
+TEST(MathsMatrix, ProductHasTheBitsOfTheScalarSum)
+{
+    std::mt19937 rng(4242u);
+    std::uniform_real_distribution<float> value(-5.0f, 5.0f);
+    std::uniform_int_distribution<int> kind(0, 11);
+    auto pick = [&]() {
+        switch (kind(rng)) {
+        case 0: return 0.0f;
+        case 1: return -0.0f;
+        case 2: return 1.0f;
+        default: return value(rng);
+        }
+    };
+    for (int n = 0; n < 3000; ++n) {
+        Matrix4x4 a, b;
+        for (int i = 0; i < 16; ++i) {
+            a.m[i] = pick();
+            b.m[i] = pick();
+        }
+        if (n % 40 == 0)
+            ((n / 40) % 2 ? a : b).m[n % 16] = (n % 80 == 0) ? -INFINITY : NAN;
+        Matrix4x4 expected;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                float sum = a.m[4 * r] * b.m[c];
+                sum += a.m[4 * r + 1] * b.m[4 + c];
+                sum += a.m[4 * r + 2] * b.m[8 + c];
+                sum += a.m[4 * r + 3] * b.m[12 + c];
+                expected.m[4 * r + c] = sum;
+            }
+        Matrix4x4 out, inPlace = a, packed;
+        MultiplyMatrix4x4(a, b, out);
+        inPlace.Multiply(b);
+        Matrix4x4::MultiplyPacked(packed, a, b);
+        for (const Matrix4x4* got : {&out, &inPlace, &packed})
+            ASSERT_EQ(std::memcmp(got->m, expected.m, sizeof expected.m), 0) << "case " << n;
+    }
 }
 
 TEST(MathsMatrix, MultiplyMatchesReferenceForEveryAliasing)

@@ -91,6 +91,12 @@ TEST(NumberText, ShortDecimalsReadAsTheFullConversionReadsThem)
         EXPECT_FALSE(ParseShortDecimal(text, text + std::strlen(text), out)) << text;
         EXPECT_EQ(out, 7.0f);
     }
+    {
+        float out = 7.0f;  // an empty view may hold no characters at all
+        EXPECT_FALSE(ParseShortDecimal(nullptr, nullptr, out));
+        EXPECT_FALSE(ParseFloatWord(std::string_view(), out));
+        EXPECT_EQ(out, 7.0f);
+    }
     float out = 0.0f;
     const std::string taken[] = {"1", "0.5", "-2.25", "100", "0.001"};
     for (const std::string& text : taken)

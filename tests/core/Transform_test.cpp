@@ -66,6 +66,33 @@ TEST_F(TransformTest, WorldPositionOnDemandSeesThisFramesMove)
     EXPECT_TRUE(child->IsDirty()) << "the on-demand refresh leaves the flag for the frame update";
 }
 
+// Gameplay may write a transform's local values without marking it: the world update of a moving
+// parent still takes the child's values as they are now.
+TEST_F(TransformTest, ChildOfAMovingParentTakesLocalValuesWrittenWithoutMarking)
+{
+    Transform* root = Make("root");
+    Transform* child = Make("child");
+    child->SetParent(root);
+    child->SetPosition({1, 0, 0});
+    transforms.Update();
+    ExpectVec(child->GetWorldPositionCached(), 1, 0, 0);
+
+    for (int step = 1; step <= 3; ++step) {
+        root->SetPosition({10.0f * step, 0, 0});
+        child->m_position = {1, 0, static_cast<float>(step)};
+        child->m_scale = {1, 1, 1.0f + step};
+        child->m_rotation = Quaternion::FromAxisAngle({0, 1, 0}, 0.5f * static_cast<float>(step));
+        transforms.Update();
+        Matrix4x4 local = Matrix4x4::FromQuaternion(child->m_rotation);
+        local.ScaleColumns(child->m_scale);
+        local.SetTranslation(child->m_position);
+        Matrix4x4 expected;
+        MultiplyMatrix4x4(root->GetWorldMatrix(), local, expected);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(child->GetWorldMatrix().m[i], expected.m[i]) << "step " << step << " element " << i;
+    }
+}
+
 TEST_F(TransformTest, WorldMatricesFollowTheNewParentAfterAReparent)
 {
     Transform* left = Make("left");

@@ -138,6 +138,43 @@ TEST_F(ColliderTest, WorldShapeFollowsTheObject)
     EXPECT_NEAR(box->GetWorldBoundingRadius(), std::sqrt(6.0f), 1e-5f);
 }
 
+// A box's support point is the first corner (in corner order) of the greatest dot product, as a
+// walk that keeps the first strictly greater one finds it: ties along the axes and at a zero
+// direction, zeros of both signs, and directions that are not finite (NaN: corner 0).
+TEST_F(ColliderTest, BoxSupportIsTheFirstCornerOfTheGreatestDot)
+{
+    GameObject* turned = Make("turned", {1, -2, 3}, {0, 30, 0});
+    Collision3D* box = AddBox(turned, {1, 0.5f, 2});
+    GameObject* flat = Make("flat", {0, 0, 0});
+    Collision3D* thin = AddBox(flat, {1, 0, 1});  // corners coincide in pairs
+    transforms.Update();
+    const float inf = INFINITY;
+    const std::vector<Vector3> directions = {
+        {1, 0, 0},  {-1, 0, 0}, {0, 1, 0},     {0, -1, 0},      {0, 0, 1},  {0, 0, -1}, {0, 0, 0},
+        {-0.0f, 0, -0.0f},      {1, 1, 0},     {-1, 0, 1},      {0.3f, -0.7f, 0.2f},    {inf, 0, 0},
+        {-inf, inf, 0},         {NAN, 0, 0},   {0, NAN, 1},     {1, 0, NAN}};
+    for (Collision3D* c : {box, thin}) {
+        ColliderShape shape;
+        BuildColliderShape(*c, shape);
+        ASSERT_EQ(shape.cornerCount, 8);
+        for (const Vector3& d : directions) {
+            auto dot = [&](int i) { return (shape.cornerX[i] * d.x + shape.cornerY[i] * d.y) + shape.cornerZ[i] * d.z; };
+            int expected = 0;
+            float best = dot(0);
+            for (int i = 1; i < 8; ++i) {
+                if (dot(i) > best) {
+                    best = dot(i);
+                    expected = i;
+                }
+            }
+            const Vector3 got = ShapeSupport(shape, d, {});
+            const Vector3 corner = shape.Corner(expected);
+            EXPECT_EQ(std::memcmp(&got, &corner, sizeof got), 0)
+                << "direction " << d.x << " " << d.y << " " << d.z << ": corner " << expected;
+        }
+    }
+}
+
 // The collider's world matrix, taken four entries at a time, has the bits of the full product
 // W * Translation(offset): over random matrices with zeros of both signs and offsets of both
 // kinds, and with entries that are not finite.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -205,6 +206,61 @@ TEST_F(CollisionTest, OverlapAgreesWithAnExactAnswerOverRandomTurnedPairs)
         EXPECT_GT(overlapping, tested / 5);
         EXPECT_LT(overlapping, tested * 9 / 10);
     }
+}
+
+// A shape whose centre lies inside a box overlaps it without a search: the answer is the search's,
+// for boxes sheared by a parent's uneven scale, far from the origin, swept by a moving body, and for
+// a small shape inside a large box as for a large one around a small box's centre.
+TEST_F(CollisionTest, CentreInsideABoxOverlapsAsTheSearchFinds)
+{
+    std::mt19937 rng(2024u);
+    std::uniform_real_distribution<float> size(0.5f, 3.0f);
+    std::uniform_real_distribution<float> scale(0.5f, 2.0f);
+    std::uniform_real_distribution<float> angle(0.0f, 360.0f);
+    std::uniform_real_distribution<float> inside(-0.95f, 0.95f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int tested = 0;
+    for (int n = 0; n < 2000; ++n) {
+        const float far = (n % 4 == 0) ? 500.0f : 0.0f;
+        GameObject* parent = Make("parent", {far, far * 0.5f, -far}, {angle(rng), angle(rng), angle(rng)});
+        parent->GetTransform()->SetScale({scale(rng), scale(rng), scale(rng)});
+        GameObject* b = Make("b", {unit(rng), unit(rng), unit(rng)}, {angle(rng), angle(rng), angle(rng)});
+        b->GetTransform()->SetParent(parent->GetTransform());
+        transforms.Update();
+        Collision3D* cb = AddBox(b, {size(rng), size(rng), size(rng)});
+        // A's centre: a point of B's box, by B's own half-axes.
+        const Matrix4x4 w = cb->GetWorldMatrix();
+        const Vector3 half = cb->GetDimensions();
+        const float t[3] = {inside(rng), inside(rng), inside(rng)};
+        Vector3 centre = cb->GetWorldCenter();
+        for (int k = 0; k < 3; ++k)
+            centre = centre + w.GetColumn(k) * ((&half.x)[k] * t[k]);
+        GameObject* a = Make("a", centre, {angle(rng), angle(rng), angle(rng)});
+        const bool big = n % 3 == 0;
+        const float s = big ? 10.0f * size(rng) : 0.2f * size(rng);
+        Collision3D* ca = (n % 2 == 0) ? AddSphere(a, s) : AddBox(a, {s, 0.5f * s, s});
+        Vector3 sweep{};
+        if (n % 5 == 0) {
+            AddBody(a, {20.0f * unit(rng), 20.0f * unit(rng), 20.0f * unit(rng)});
+            Vector3 v;
+            collisions.OwnerWorldVelocity(*ca, v);
+            sweep = v * 0.016f;
+        }
+        // A box sheared by its parent's scale reaches past its bounding radius (the length of its
+        // scaled dimensions), which the rejection trusts: such points are not asked about.
+        const bool reachable = (centre - cb->GetWorldCenter()).Length() < 0.95f * cb->GetWorldBoundingRadius();
+        if (reachable) {
+            ++tested;
+            EXPECT_TRUE(collisions.OverlapSwept(*ca, *cb, sweep)) << "case " << n << ": the search";
+            EXPECT_TRUE(Touch(ca, cb)) << "case " << n;
+            EXPECT_TRUE(Touch(cb, ca)) << "case " << n << ", the other way round";
+        }
+        a->Destroy();
+        b->Destroy();
+        parent->Destroy();
+        scene.PostUpdate();
+    }
+    EXPECT_GT(tested, 1000);
 }
 
 TEST_F(CollisionTest, EnterStayExitOnTheRightFramesInPoolOrder)
@@ -456,6 +512,50 @@ TEST_F(CollisionTest, PassAgreesWithTheDirectOverlapAsBodiesAndShapesChange)
     }
     EXPECT_GT(touching, 4);
     EXPECT_GT(apart, 4);
+}
+
+// A moving body's world velocity turns with its own rotation (also when gameplay writes it without
+// marking the transform), with its parent's turn and with its velocity: the pass must see each
+// change on the frame it is made, as the direct test does.
+TEST_F(CollisionTest, SweepFollowsTheBodysHeadingItsParentAndItsVelocity)
+{
+    GameObject* parent = Make("parent");
+    GameObject* a = Make("a");
+    a->GetTransform()->SetParent(parent->GetTransform());
+    GameObject* b = Make("b", {1.7f, 0, 0});
+    Collision3D* ca = AddBox(a, {0.5f, 0.5f, 0.5f});
+    Collision3D* cb = AddBox(b, {0.5f, 0.5f, 0.5f});
+    RigidBody* body = AddBody(a, {100, 0, 0});  // 1.6 in the frame: reaches b when it heads along +x
+    transforms.Update();
+    const std::vector<std::tuple<const char*, std::function<void()>, bool>> steps = {
+        {"heading +x", [] {}, true},
+        {"the parent turns about", [&] {
+             parent->GetTransform()->SetEulerAnglesDeg(0, 180, 0);
+             transforms.Update();
+         }, false},
+        {"its own rotation written unmarked", [&] {
+             a->GetTransform()->m_rotation = Quaternion::FromAxisAngle({0, 1, 0}, 3.14159265f);
+         }, true},
+        {"the velocity turns to z", [&] { body->SetVelocity({0, 0, 100}); }, false},
+        {"the velocity turns back", [&] { body->SetVelocity({100, 0, 0}); }, true},
+        {"the parent turns back", [&] {
+             parent->GetTransform()->SetEulerAnglesDeg(0, 0, 0);
+             transforms.Update();
+         }, false},
+    };
+    collisions.Update(0.016f);  // the frame's dt for the direct tests
+    for (const auto& [name, change, touching] : steps) {
+        change();
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(std::string(name) + ", frame " + std::to_string(frame));
+            bool wantPoint = false;
+            Vector3 point = kNoContactPoint;
+            EXPECT_EQ(collisions.Overlap(*ca, *cb, wantPoint, point), touching) << "the direct test";
+            collisions.Update(0.016f);
+            EXPECT_EQ(ca->HasContactWith(cb->m_index), touching);
+            EXPECT_EQ(cb->HasContactWith(ca->m_index), touching);
+        }
+    }
 }
 
 TEST_F(CollisionTest, InactiveColliderFreezesItsContacts)

@@ -5,7 +5,8 @@
 // Writes into OUTDIR (uncompressed TGA, rows from the top):
 //   WaterNormal1.tga, WaterNormal2.tga  64 x 64 normal maps of two ripple fields (x right, y down
 //                                       the image, z out; 128 is flat), for the two normal layers
-//   WaterFoam.tga                       64 x 64 foam: a white tone, the bubbly pattern in alpha
+//   WaterFoam.tga                       256 x 256 foam: a white tone, patches of streaks and bubbles
+//                                       in alpha, with structure at every size (see Foam)
 //   WaterDiffuse.tga                    32 x 32 near-white tint that breaks up the sea's colour
 //   Sky_px.tga ... Sky_nz.tga           32 x 32 faces of the sky cube (+X, -X, +Y, -Y, +Z, -Z, as
 //                                       a cube map reads them): a blue vault paling to a hazy
@@ -135,6 +136,32 @@ double Fractal(double u, double v, uint32_t seed)
     return 0.5 * Noise(u, v, 4, seed) + 0.3 * Noise(u, v, 8, seed + 1) + 0.2 * Noise(u, v, 16, seed + 2);
 }
 
+// Distance from (u, v) to the nearest of the jittered points of a period x period grid, wrapped so
+// that it tiles; in cells.
+double Cells(double u, double v, int period, uint32_t seed)
+{
+    const double x = u * period;
+    const double y = v * period;
+    const int cx = static_cast<int>(std::floor(x));
+    const int cy = static_cast<int>(std::floor(y));
+    double best = 4.0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int gx = cx + dx;
+            const int gy = cy + dy;
+            const double px = gx + LatticeValue(gx, gy, period, seed);
+            const double py = gy + LatticeValue(gx, gy, period, seed + 101);
+            best = std::min(best, std::hypot(x - px, y - py));
+        }
+    return best;
+}
+
+// Foam that shows no tile: the sea samples it twice (the bubbles at FoamScale, and again at the
+// much larger FoamMaskScale to break them into patches), so its alpha holds structure at every
+// size. Broad patches (noise of periods 3, 5 and 7, of many sizes, none repeating inside the tile)
+// hold the streaks of the middle sizes (periods 12 to 48) and the ring-shaped bubbles of the small
+// ones. Sampled small, the patches are the foam's grain; sampled large, as the mask, they leave the
+// foam on some crests of the waves and not on others, which breaks up the crests' regular rows.
 Image Foam(int size)
 {
     Image image(size, size, 4);
@@ -142,13 +169,17 @@ Image Foam(int size)
         for (int x = 0; x < size; ++x) {
             const double u = (x + 0.5) / size;
             const double v = (y + 0.5) / size;
-            const double n = Fractal(u, v, 7);
-            // Bubbly streaks: the field's ridges around its middle value.
-            const double ridge = 1.0 - std::fabs(n - 0.5) * 4.0;
-            const double alpha = std::clamp(ridge * 1.4 - 0.15, 0.0, 1.0);
+            const double broad = 0.36 * Noise(u, v, 3, 31) + 0.34 * Noise(u, v, 5, 32) + 0.3 * Noise(u, v, 7, 33);
+            const double patches = std::clamp((broad - 0.4) * 3.5, 0.0, 1.0);
+            const double n = 0.5 * Noise(u, v, 12, 7) + 0.3 * Noise(u, v, 24, 8) + 0.2 * Noise(u, v, 48, 9);
+            const double streaks = std::clamp(1.0 - std::fabs(n - 0.5) * 3.5, 0.0, 1.0);
+            const double cell = Cells(u, v, 40, 17);
+            const double bubbles = std::clamp(1.0 - std::fabs(cell - 0.38) * 5.0, 0.0, 1.0);
+            const double lace = std::max(streaks * 0.9, bubbles * (0.4 + 0.6 * streaks));
+            const double alpha = std::clamp(patches * (0.35 + 0.85 * lace) - 0.05, 0.0, 1.0);
             uint8_t* p = image.At(x, y);
-            p[0] = Byte(0.93 + 0.05 * n);
-            p[1] = Byte(0.96 + 0.03 * n);
+            p[0] = Byte(0.92 + 0.06 * n);
+            p[1] = Byte(0.95 + 0.04 * n);
             p[2] = Byte(1.0);
             p[3] = Byte(alpha);
         }
@@ -243,7 +274,7 @@ int main(int argc, char** argv)
                    NormalMap(64, {{2, 1, 0.020, 1.1}, {-1, 2, 0.020, 2.8}, {3, -2, 0.012, 0.4}, {4, 3, 0.008, 5.9},
                                   {-3, 5, 0.006, 1.5}, {6, 1, 0.005, 4.4}, {1, 6, 0.004, 3.0}},
                              2.4));
-    ok &= WriteTga(dir + "WaterFoam.tga", Foam(64));
+    ok &= WriteTga(dir + "WaterFoam.tga", Foam(256));
     ok &= WriteTga(dir + "WaterDiffuse.tga", Diffuse(32));
     const char* faces[6] = {"Sky_px", "Sky_nx", "Sky_py", "Sky_ny", "Sky_pz", "Sky_nz"};
     for (int f = 0; f < 6; ++f)

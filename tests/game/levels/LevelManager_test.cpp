@@ -8,6 +8,9 @@
 #include <string>
 
 #include "game/behaviours/BehaviourScene.h"
+#include "game/behaviours/CharacterController.h"
+#include "game/behaviours/GameCamera.h"
+#include "game/levels/DMController.h"
 
 namespace {
 
@@ -86,6 +89,41 @@ TEST_F(LevelManagerTest, TheKeyboardPlayerStandsTwoUpAndSpawnedEnemiesAreListed)
     enemy.Resolve()->Destroy();
     Step();
     EXPECT_TRUE(manager->Enemies().empty());
+}
+
+TEST_F(LevelManagerTest, TheRunnersGoToThePlacerAndTheCameraAndTheKeyboardsKeysToThePlacer)
+{
+    for (bool& connected : harness.input().connected)
+        connected = false;
+    harness.input().connected[2] = true;
+    Load("object \"DM\"\n"
+         "    component TileLayout\n"
+         "    component DMController\n"
+         "object \"TileGroup\"\n"
+         "    object \"Start\"\n"
+         "object \"LevelManager\"\n"
+         "    component LevelManager\n"
+         "        PlayerPrefab = ArenaRunner.pf\n"
+         "        CameraPrefab = ArenaCamera.pf\n");
+    Step();
+    LevelManager* manager = Get<LevelManager>("LevelManager");
+    const auto players = manager->GetPlayerTransforms();
+    ASSERT_EQ(players.size(), 2u) << "the keyboard's and pad 2's";
+    const DMController* placer = Get<DMController>("DM");
+    EXPECT_EQ(placer->Players(), players);
+    EXPECT_EQ(placer->m_moveInput.GetName(), "KEYBOARD_WASD");
+    EXPECT_EQ(placer->m_selectInput.GetName(), "T");
+    EXPECT_EQ(placer->m_rotateInput.GetName(), "R");
+    EXPECT_EQ(placer->m_cancelInput.GetName(), "Y");
+    EXPECT_EQ(Get<GameCamera>("GameCamera")->Tracked(), players);
+    const auto* keyboard = players[0].Get()->GetGameObject()->GetComponent<CharacterController>();
+    EXPECT_EQ(keyboard->m_moveInput.GetName(), "KEYBOARD_IJKL");
+    EXPECT_EQ(keyboard->m_jumpBtn.GetName(), "\\");
+    EXPECT_EQ(keyboard->m_playerIndex, 1u);
+    const auto* pad = players[1].Get()->GetGameObject()->GetComponent<CharacterController>();
+    EXPECT_EQ(pad->m_playerIndex, 2u);
+    EXPECT_EQ(pad->m_moveInput.GetName(), "X_THB_LEFT") << "the prefab's";
+    harness.input().connected[2] = false;
 }
 
 TEST_F(LevelManagerTest, EscapeFadesOutOverFiveSecondsAndQuitsThreeSecondsLater)

@@ -520,7 +520,7 @@ TEST(MainMenuOnScreen, TheFullScreenBoxSwitchesTheModeBothWays)
 // ---- the shipped scene ---------------------------------------------------------------------------
 
 // A player's way into the game: the mouse menu scene, Enter, a click on START, the loading scene,
-// then the first level; nothing reaches stderr on the way.
+// then the first level, the tile arena; nothing reaches stderr on the way.
 TEST(MouseMenuScene, EnterAndAClickOnStartLeadThroughTheLoadingSceneToTheFirstLevel)
 {
     EngineHarness harness;
@@ -544,6 +544,6 @@ TEST(MouseMenuScene, EnterAndAClickOnStartLeadThroughTheLoadingSceneToTheFirstLe
         return false;
     };
     EXPECT_TRUE(stepUntil("loadscene", 2.0f)) << "the loading scene after the fade to black";
-    EXPECT_TRUE(stepUntil("Falling Crate 1", 4.0f)) << "then the first level";
+    EXPECT_TRUE(stepUntil("TileGroup", 4.0f)) << "then the arena, its map laid";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -1,0 +1,20 @@
+// A shipped scene of the game's working folder, loaded headless for a benchmark: the engine over
+// the backend that records the draws and draws nothing, and scripted devices for the input.
+#pragma once
+
+#include "tests/support/FakeGraphicsBackend.h"
+
+class ScriptedDevices;
+
+namespace bench {
+
+// One frame of play at 60 frames a second.
+void StepFrame();
+
+// The scene (a file under Assets\Scenes of the working folder) loaded, then played for
+// settleFrames frames; false when the engine did not start or the scene never reached a running
+// frame. devices, when given, is set to the input devices the engine now owns.
+bool StartShippedScene(const char* scene, FakeGraphicsBackend::Counters& counters, int settleFrames,
+                       ScriptedDevices** devices = nullptr);
+
+}  // namespace bench
