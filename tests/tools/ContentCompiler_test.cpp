@@ -277,8 +277,9 @@ TEST_F(ContentCompilerTest, AnIncludedPrefabsObjectsBecomeRootsOfTheScene)
 
 // The lines under an include add to the roots it took in: the named root (or an object inside it,
 // named by its path) gets the scene's components and children after its own and the scene's
-// placement in place of the prefab's; the other roots and a second include of the same prefab stay
-// as the prefab has them.
+// placement in place of the prefab's, and a component the prefab gave it, named again, takes the
+// values given under it; the other roots and a second include of the same prefab stay as the
+// prefab has them.
 TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
 {
     std::ofstream(dir.path / "Assets" / "Prefabs" / "Dock.pf.txt", std::ios::binary)
@@ -290,6 +291,8 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
                       "    object \"Dock\"\n"
                       "        position 5 0 6\n"
                       "        rotation 0.7071068 0 0.7071068 0\n"
+                      "        component Audio\n"
+                      "            Volume = 0.25\n"
                       "        component FoamTrail\n"
                       "            Active = 0\n"
                       "        object \"Lamp\"\n"
@@ -309,7 +312,7 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
     EXPECT_EQ(dock->GetTransform()->m_position, (Vector3{5, 0, 6}));
     EXPECT_FLOAT_EQ(dock->GetTransform()->m_rotation.y, 0.7071068f);
     ASSERT_NE(dock->GetEngineComponent<Audio>(), nullptr);
-    EXPECT_FLOAT_EQ(dock->GetEngineComponent<Audio>()->GetVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(dock->GetEngineComponent<Audio>()->GetVolume(), 0.25f) << "the scene's value";
     ASSERT_NE(dock->GetLogicComponent<FoamTrail>(), nullptr);
     EXPECT_FALSE(dock->GetLogicComponent<FoamTrail>()->IsActive());
     ASSERT_EQ(NamesOf(ChildObjects(dock)), (std::vector<std::string>{"Bollard", "Lamp"}));
@@ -331,8 +334,13 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
          "bad.scn.txt:2: no root object \"Bollard\" in the included prefab Dock.pf"},
         {"include \"Dock.pf\"\n    object \"Dock/Lamp\"\n",
          "bad.scn.txt:2: no object \"Dock/Lamp\" in the included prefab Dock.pf"},
-        {"include \"Dock.pf\"\n    object \"Dock\"\n        component Audio\n",
-         "bad.scn.txt:3: a second Audio on object \"Dock\""},
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        component Audio\n        component Audio\n",
+         "bad.scn.txt:4: a second Audio on object \"Dock\""},
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        component FoamTrail\n        component FoamTrail\n",
+         "bad.scn.txt:4: a second FoamTrail on object \"Dock\""},
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        component Audio\n            Volume = 0.2\n"
+         "            Volume = 0.3\n",
+         "bad.scn.txt:5: property \"Volume\" given twice"},
         {"include \"Dock.pf\"\n    object \"Dock\"\n        position 1 1 1\n        position 2 2 2\n",
          "bad.scn.txt:4: position given twice"},
     };

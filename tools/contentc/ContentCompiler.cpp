@@ -377,6 +377,11 @@ struct ComponentDef {
     const std::vector<PropertyInfo>* properties = nullptr;
     std::vector<PropertyValue> values;
     std::set<std::string> given;
+    // Set on the components an included prefab brings; a scene may name such a component once
+    // more under the include to give some of its properties other values.
+    bool included = false;
+    bool reopened = false;
+    std::set<std::string> overridden;
 };
 
 struct ObjectDef {
@@ -578,15 +583,26 @@ private:
             Error(lineNo, "in the included prefab " + name);
             return;
         }
-        for (auto& root : included.Result().roots)
+        for (auto& root : included.Result().roots) {
+            MarkIncluded(*root);
             m_source.roots.push_back(std::move(root));
+        }
         m_blocks.back().taken = true;
         m_blocks.back().last = m_source.roots.size();
     }
 
+    static void MarkIncluded(ObjectDef& object)
+    {
+        for (ComponentDef& c : object.components)
+            c.included = true;
+        for (auto& child : object.children)
+            MarkIncluded(*child);
+    }
+
     // object "Name" under an include: the lines under it add to the first root of that name the
     // include took in. Its position, scale and rotation may each be given once more here, in place
-    // of the prefab's; a component type it already has is refused as a second one.
+    // of the prefab's. A component type the prefab gave it may be named once more: the values
+    // under it replace the prefab's for those properties; any other second component is refused.
     void ParseIncludedRoot(int lineNo, const Block& include, std::string_view rest, std::size_t indent)
     {
         std::string name;
@@ -655,9 +671,15 @@ private:
         } else if (!entry->Properties) {
             Error(lineNo, "component type \"" + std::string(rest) + "\" does not publish its property list");
         } else {
-            for (const ComponentDef& c : object.components) {
-                if (c.typeId == entry->typeId)
-                    Error(lineNo, "a second " + def.typeName + " on object \"" + object.name + "\"");
+            for (ComponentDef& c : object.components) {
+                if (c.typeId != entry->typeId)
+                    continue;
+                if (c.included && !c.reopened) {
+                    c.reopened = true;
+                    m_blocks.push_back(Block{indent, BlockKind::Component, parent.object, &c, nullptr});
+                    return;
+                }
+                Error(lineNo, "a second " + def.typeName + " on object \"" + object.name + "\"");
             }
             def.typeId = entry->typeId;
             def.properties = &entry->Properties();
@@ -739,7 +761,7 @@ private:
                               PropertyNames(*c.properties) + ")");
             return;
         }
-        if (!c.given.insert(name).second) {
+        if (c.reopened ? !c.overridden.insert(name).second : !c.given.insert(name).second) {
             Error(lineNo, "property \"" + name + "\" given twice");
             return;
         }
@@ -747,6 +769,8 @@ private:
             Error(lineNo, c.typeName + "." + name + ": " + error);
             return;
         }
+        if (c.reopened)
+            std::erase_if(c.values, [&](const PropertyValue& v) { return v.hash == info->hash; });
         c.values.push_back(PropertyValue{info->hash, out});
     }
 
