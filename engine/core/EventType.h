@@ -8,6 +8,7 @@
 // start of a later frame (EventSystem::Queue).
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -164,6 +165,17 @@ public:
         Replace(const_cast<std::remove_cv_t<T>*>(data), ownsData && data, false, &DeleteOne<std::remove_cv_t<T>>);
         m_dataType = data ? &typeid(std::remove_cv_t<T>) : nullptr;
     }
+    // Frees the data held so far (when owned), then holds an owned copy of value in the small-object
+    // pool's storage, so that a payload made while a level runs costs no heap allocation.
+    template <class T>
+    void SetDataCopy(T value)
+    {
+        using U = std::remove_cv_t<T>;
+        static_assert(alignof(U) <= alignof(std::max_align_t), "the pool's blocks are max_align_t aligned");
+        U* copy = new (SmallObjectAllocate(sizeof(U))) U(std::move(value));
+        Replace(copy, true, false, &DeletePooled<U>);
+        m_dataType = &typeid(U);
+    }
     // Frees the data held so far (when owned), then holds an array (owned: freed with delete[]).
     template <class T>
     void SetArrayData(T* data, bool ownsData)
@@ -179,6 +191,12 @@ private:
     static void DeleteOne(void* p)
     {
         delete static_cast<T*>(p);
+    }
+    template <class T>
+    static void DeletePooled(void* p)
+    {
+        static_cast<T*>(p)->~T();
+        SmallObjectFree(p, sizeof(T));
     }
     template <class T>
     static void DeleteArray(void* p)

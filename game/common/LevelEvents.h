@@ -44,8 +44,9 @@ inline bool QueueLevelEvent(int32_t id, std::string name)
 template <class T>
 bool QueueLevelEvent(int32_t id, std::string name, T extra)
 {
-    return GameplayComponent::QueueEvent(
-        new LevelEventType(id, new LevelEventData(std::move(name), new T(std::move(extra)), true)));
+    auto* data = new LevelEventData(std::move(name));
+    data->SetDataCopy(std::move(extra));
+    return GameplayComponent::QueueEvent(new LevelEventType(id, data));
 }
 
 // Dispatches a level event with a payload named name to the global observers at once

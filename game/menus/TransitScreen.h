@@ -14,11 +14,17 @@ public:
 
 protected:
     // Runs the completion action, if one is set. It may set a new action or start another
-    // transition; a copy runs, so the closure stays alive while it replaces itself.
-    void RunCompletion() const
+    // transition: the action is moved out while it runs (so the closure stays alive while it
+    // replaces itself, and running it copies nothing), and put back unless it set a new one.
+    void RunCompletion()
     {
-        if (const std::function<void()> action = onComplete)
-            action();
+        if (!onComplete)
+            return;
+        std::function<void()> action = std::move(onComplete);
+        onComplete = nullptr;
+        action();
+        if (!onComplete)
+            onComplete = std::move(action);
     }
     // elapsed / duration within 0..1. A phase of no length (or a negative one) is complete at
     // once, so a transition always ends and the screen's user is never left waiting.

@@ -86,23 +86,24 @@ void ToggleObjectScenario::ToggleTarget()
     const Transform* anchor = GetTransform();
     for (long long up = std::llabs(static_cast<long long>(m_hierarchyPosition)); anchor && up > 0; --up)
         anchor = anchor->GetParent();
-    std::vector<GameObject*> candidates;
-    if (anchor) {
-        TransformSystem* transforms = Transforms();
-        for (int32_t index : anchor->m_children) {
-            const Transform* child = transforms ? transforms->Get(index) : nullptr;
-            if (GameObject* object = child ? child->GetGameObject() : nullptr)
-                candidates.push_back(object);
+    // The first object of that name among the anchor's children (or the roots) switches. The
+    // search ends before the switch, which may change the lists it walks.
+    GameObject* found = nullptr;
+    if (TransformSystem* transforms = Transforms()) {
+        const auto& indices = anchor ? anchor->m_children : transforms->RootList();
+        for (int32_t index : indices) {
+            const Transform* child = transforms->Get(index);
+            GameObject* object = child ? child->GetGameObject() : nullptr;
+            if (object && object->GetName() == m_targetObjectName) {
+                found = object;
+                break;
+            }
         }
-    } else {
-        GetRootObjects(candidates);
     }
-    for (GameObject* object : candidates) {
-        if (!object || object->GetName() != m_targetObjectName)
-            continue;
-        Switch(*object);
+    if (found) {
+        Switch(*found);
         if (anchor && m_shiftChildrenToRoot)
-            ShiftChildrenToRoot(*object);
+            ShiftChildrenToRoot(*found);
         return;
     }
     ReportMissing(MissingObjectText(m_targetObjectName));

@@ -1,10 +1,9 @@
 // Every scene the game ships runs its frames without a heap allocation, except in frames that
 // create objects (a spawn, a shot, a wave): run headless for a few hundred frames after a short
 // settling, the frames that create nothing allocate nothing. A few one-off state changes still
-// allocate, each in a single frame (a transit screen's completion action is copied to run, an
-// observer subscribing at run time to an event it did not observe before, a cinematic's timing
-// payload, an object toggle gathering the objects to look through): a scene may have at most
-// kOneOffFrames such frames, never an allocation that repeats frame after frame.
+// allocate, each in a single frame (an observer subscribing at run time to an event it did not
+// observe before, among them): a scene may have at most kOneOffFrames such frames, never an
+// allocation that repeats frame after frame.
 #include <gtest/gtest.h>
 
 #include <string>

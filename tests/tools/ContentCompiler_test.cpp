@@ -2,8 +2,6 @@
 // the tree its source describes, and every bad name or value must be refused with its line.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -279,8 +277,9 @@ TEST_F(ContentCompilerTest, AnIncludedPrefabsObjectsBecomeRootsOfTheScene)
 
 // The lines under an include add to the roots it took in: the named root (or an object inside it,
 // named by its path) gets the scene's components and children after its own and the scene's
-// placement in place of the prefab's; the other roots and a second include of the same prefab stay
-// as the prefab has them.
+// placement in place of the prefab's, and a component the prefab gave it, named again, takes the
+// values given under it; the other roots and a second include of the same prefab stay as the
+// prefab has them.
 TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
 {
     std::ofstream(dir.path / "Assets" / "Prefabs" / "Dock.pf.txt", std::ios::binary)
@@ -292,6 +291,8 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
                       "    object \"Dock\"\n"
                       "        position 5 0 6\n"
                       "        rotation 0.7071068 0 0.7071068 0\n"
+                      "        component Audio\n"
+                      "            Volume = 0.25\n"
                       "        component FoamTrail\n"
                       "            Active = 0\n"
                       "        object \"Lamp\"\n"
@@ -311,7 +312,7 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
     EXPECT_EQ(dock->GetTransform()->m_position, (Vector3{5, 0, 6}));
     EXPECT_FLOAT_EQ(dock->GetTransform()->m_rotation.y, 0.7071068f);
     ASSERT_NE(dock->GetEngineComponent<Audio>(), nullptr);
-    EXPECT_FLOAT_EQ(dock->GetEngineComponent<Audio>()->GetVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(dock->GetEngineComponent<Audio>()->GetVolume(), 0.25f) << "the scene's value";
     ASSERT_NE(dock->GetLogicComponent<FoamTrail>(), nullptr);
     EXPECT_FALSE(dock->GetLogicComponent<FoamTrail>()->IsActive());
     ASSERT_EQ(NamesOf(ChildObjects(dock)), (std::vector<std::string>{"Bollard", "Lamp"}));
@@ -333,8 +334,13 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
          "bad.scn.txt:2: no root object \"Bollard\" in the included prefab Dock.pf"},
         {"include \"Dock.pf\"\n    object \"Dock/Lamp\"\n",
          "bad.scn.txt:2: no object \"Dock/Lamp\" in the included prefab Dock.pf"},
-        {"include \"Dock.pf\"\n    object \"Dock\"\n        component Audio\n",
-         "bad.scn.txt:3: a second Audio on object \"Dock\""},
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        component Audio\n        component Audio\n",
+         "bad.scn.txt:4: a second Audio on object \"Dock\""},
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        component FoamTrail\n        component FoamTrail\n",
+         "bad.scn.txt:4: a second FoamTrail on object \"Dock\""},
+        {"include \"Dock.pf\"\n    object \"Dock\"\n        component Audio\n            Volume = 0.2\n"
+         "            Volume = 0.3\n",
+         "bad.scn.txt:5: property \"Volume\" given twice"},
         {"include \"Dock.pf\"\n    object \"Dock\"\n        position 1 1 1\n        position 2 2 2\n",
          "bad.scn.txt:4: position given twice"},
     };
@@ -348,53 +354,6 @@ TEST_F(ContentCompilerTest, AnIncludeAddsTheLinesUnderItToItsRoots)
     const std::size_t first = err.find("bad.scn.txt:1: no prefab \"Missing.pf\"");
     ASSERT_NE(first, std::string::npos) << err;
     EXPECT_EQ(err.find("bad.scn.txt:", first + 1), std::string::npos) << err;
-}
-
-// A level tunes a shared prefab in place: "override Type" under an included object reopens that
-// object's component, and the values under it replace the prefab's (the others stay); a second
-// include of the prefab keeps the prefab's values. A type the object lacks is refused.
-TEST_F(ContentCompilerTest, AnOverrideUnderAnIncludeReplacesThePrefabsValues)
-{
-    std::ofstream(dir.path / "Assets" / "Prefabs" / "Dock.pf.txt", std::ios::binary)
-        << "object \"Dock\"\n    component Audio\n        Volume = 0.5\n        Loop = 1\n    object \"Bollard\"\n";
-    std::string err;
-    ASSERT_EQ(Compile("Scenes", "port.scn.txt",
-                      "include \"Dock.pf\"\n"
-                      "    object \"Dock\"\n"
-                      "        override Audio\n"
-                      "            Volume = 0.25\n"
-                      "include \"Dock.pf\"\n",
-                      err),
-              0)
-        << err;
-    ASSERT_TRUE(SceneReader::ReadSceneFile(out.string()));
-    std::vector<GameObject*> docks;
-    scene.FindObjects("Dock", docks);
-    std::vector<Audio*> audios;
-    for (GameObject* o : docks)
-        audios.push_back(o->GetEngineComponent<Audio>());
-    ASSERT_EQ(audios.size(), 2u);
-    ASSERT_TRUE(audios[0] && audios[1]);
-    std::sort(audios.begin(), audios.end(), [](Audio* a, Audio* b) { return a->GetVolume() < b->GetVolume(); });
-    EXPECT_FLOAT_EQ(audios[0]->GetVolume(), 0.25f) << "the level's value";
-    EXPECT_TRUE(audios[0]->IsLoop()) << "a value the level leaves stays the prefab's";
-    EXPECT_FLOAT_EQ(audios[1]->GetVolume(), 0.5f) << "the other include keeps the prefab's";
-
-    const struct {
-        const char* source;
-        const char* message;
-    } refused[] = {
-        {"include \"Dock.pf\"\n    object \"Dock\"\n        override FoamTrail\n            Active = 0\n",
-         "bad.scn.txt:3: no FoamTrail on object \"Dock\" to override"},
-        {"include \"Dock.pf\"\n    object \"Dock\"\n        override Audio\n            Volume = 1\n            Volume = 2\n",
-         "bad.scn.txt:5: property \"Volume\" given twice"},
-        {"include \"Dock.pf\"\n    object \"Dock\"\n        override Audio\n            Loudness = 1\n",
-         "bad.scn.txt:4: unknown property \"Loudness\" of Audio"},
-    };
-    for (const auto& r : refused) {
-        EXPECT_EQ(Compile("Scenes", "bad.scn.txt", r.source, err), 1) << r.source;
-        EXPECT_NE(err.find(r.message), std::string::npos) << err;
-    }
 }
 
 // Joining an absolute name onto a folder gives the name alone: an include, a prefab, sound or

@@ -39,5 +39,7 @@ run enemies.py
 run boss.py
 run hazards.py
 run scenery.py
+run sailors.py
+run seamarks.py
 "$root/tools/make_sea_assets.sh" "$build"
 "$root/tools/soundgen/make_action_sounds.sh"

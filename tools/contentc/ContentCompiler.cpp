@@ -31,10 +31,6 @@
 //                                       position, scale or rotation in place of the prefab's
 //       object "Ship/Deck/Mast"         a path of names separated by '/' names an object inside a
 //                                       root: the root, then the first child of each name in turn
-//       object "Ship"
-//           override GenericHealth      a component the prefab gave that object: the properties
-//               Health = 250            under it take the place of the prefab's values (a level
-//                                       tunes a shared prefab without a copy of it)
 //
 // Values take their property's text form: numbers (a Vector3 is three, a Color four: r g b a), 0 or 1
 // (or true/false) for bools, a prefab file name for a prefab reference, a sound file name for a
@@ -381,6 +377,11 @@ struct ComponentDef {
     const std::vector<PropertyInfo>* properties = nullptr;
     std::vector<PropertyValue> values;
     std::set<std::string> given;
+    // Set on the components an included prefab brings; a scene may name such a component once
+    // more under the include to give some of its properties other values.
+    bool included = false;
+    bool reopened = false;
+    std::set<std::string> overridden;
 };
 
 struct ObjectDef {
@@ -544,11 +545,9 @@ private:
             }
         } else if (keyword == "component") {
             ParseComponent(lineNo, *parent, rest, indent);
-        } else if (keyword == "override") {
-            ParseOverride(lineNo, *parent, rest, indent);
         } else {
-            Error(lineNo, "expected object, position, scale, rotation, component or override, found \"" +
-                              std::string(keyword) + "\"");
+            Error(lineNo, "expected object, position, scale, rotation or component, found \"" + std::string(keyword) +
+                              "\"");
         }
     }
 
@@ -584,15 +583,26 @@ private:
             Error(lineNo, "in the included prefab " + name);
             return;
         }
-        for (auto& root : included.Result().roots)
+        for (auto& root : included.Result().roots) {
+            MarkIncluded(*root);
             m_source.roots.push_back(std::move(root));
+        }
         m_blocks.back().taken = true;
         m_blocks.back().last = m_source.roots.size();
     }
 
+    static void MarkIncluded(ObjectDef& object)
+    {
+        for (ComponentDef& c : object.components)
+            c.included = true;
+        for (auto& child : object.children)
+            MarkIncluded(*child);
+    }
+
     // object "Name" under an include: the lines under it add to the first root of that name the
     // include took in. Its position, scale and rotation may each be given once more here, in place
-    // of the prefab's; a component type it already has is refused as a second one.
+    // of the prefab's. A component type the prefab gave it may be named once more: the values
+    // under it replace the prefab's for those properties; any other second component is refused.
     void ParseIncludedRoot(int lineNo, const Block& include, std::string_view rest, std::size_t indent)
     {
         std::string name;
@@ -661,36 +671,21 @@ private:
         } else if (!entry->Properties) {
             Error(lineNo, "component type \"" + std::string(rest) + "\" does not publish its property list");
         } else {
-            for (const ComponentDef& c : object.components) {
-                if (c.typeId == entry->typeId)
-                    Error(lineNo, "a second " + def.typeName + " on object \"" + object.name + "\"");
+            for (ComponentDef& c : object.components) {
+                if (c.typeId != entry->typeId)
+                    continue;
+                if (c.included && !c.reopened) {
+                    c.reopened = true;
+                    m_blocks.push_back(Block{indent, BlockKind::Component, parent.object, &c, nullptr});
+                    return;
+                }
+                Error(lineNo, "a second " + def.typeName + " on object \"" + object.name + "\"");
             }
             def.typeId = entry->typeId;
             def.properties = &entry->Properties();
         }
         object.components.push_back(std::move(def));
         m_blocks.push_back(Block{indent, BlockKind::Component, parent.object, &object.components.back(), nullptr});
-    }
-
-    // override Type: reopens the object's component of that type (one an included prefab gave it),
-    // so that the value lines under it replace the prefab's values of those properties.
-    void ParseOverride(int lineNo, Block& parent, std::string_view rest, std::size_t indent)
-    {
-        ObjectDef& object = *parent.object;
-        const ComponentTypeEntry* entry = FindType(rest);
-        ComponentDef* found = nullptr;
-        for (ComponentDef& c : object.components)
-            if (entry && c.typeId == entry->typeId)
-                found = &c;
-        if (!found) {
-            Error(lineNo, "no " + std::string(rest) + " on object \"" + object.name + "\" to override");
-            // Parsed into a scrap component, so the lines under it are checked and then dropped.
-            m_scrapComponents.push_back(std::make_unique<ComponentDef>());
-            found = m_scrapComponents.back().get();
-        } else {
-            found->given.clear();
-        }
-        m_blocks.push_back(Block{indent, BlockKind::Component, parent.object, found, nullptr});
     }
 
     void ParseSettings(int lineNo, std::string_view name, std::size_t indent)
@@ -766,7 +761,7 @@ private:
                               PropertyNames(*c.properties) + ")");
             return;
         }
-        if (!c.given.insert(name).second) {
+        if (c.reopened ? !c.overridden.insert(name).second : !c.given.insert(name).second) {
             Error(lineNo, "property \"" + name + "\" given twice");
             return;
         }
@@ -774,12 +769,8 @@ private:
             Error(lineNo, c.typeName + "." + name + ": " + error);
             return;
         }
-        for (PropertyValue& v : c.values) {
-            if (v.hash == info->hash) {  // an override of an included prefab's value
-                v.text = out;
-                return;
-            }
-        }
+        if (c.reopened)
+            std::erase_if(c.values, [&](const PropertyValue& v) { return v.hash == info->hash; });
         c.values.push_back(PropertyValue{info->hash, out});
     }
 
@@ -788,7 +779,6 @@ private:
     Source m_source;
     std::vector<Block> m_blocks;
     std::vector<std::unique_ptr<ObjectDef>> m_scrap;
-    std::vector<std::unique_ptr<ComponentDef>> m_scrapComponents;
     bool m_ok = true;
 };
 

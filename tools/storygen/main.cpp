@@ -12,11 +12,17 @@
 //   UI_NarrativeFrame.png    256 x 256 a brass frame with a clear middle, over the portrait
 //   UI_NarrativePanel.png    512 x 160 the translucent panel behind the text rows
 //   UI_QuestPanel.png        384 x 112 the quest log's panel, "QUEST" on its top edge
-//   UI_Quest_FindBuoy.png, UI_Quest_TowHome.png, UI_Quest_SinkFortress.png
+//   UI_Quest_FindBuoy.png, UI_Quest_TowHome.png, and the campaign's UI_Quest_RowBuoy.png,
+//   UI_Quest_SinkTargets.png, UI_Quest_BlockGun.png, UI_Quest_ScanMines.png, UI_Quest_FireOut.png,
+//   UI_Quest_BackToHelm.png, UI_Quest_RaceStart.png, UI_Quest_WinRace.png, UI_Quest_Canyon.png,
+//   UI_Quest_Harvest.png, UI_Quest_SinkFortress.png
 //                            320 x 64 the quests' words on clear
 //   UI_QuestTick.png, UI_QuestCross.png  64 x 64 the success and failure marks
 //   UI_ToolTipFrame.png      640 x 360 an empty tool-tip board (the picture before a tip's own)
 //   ToolTip_QuestMarker.png  640 x 360 the tool tip about the quest marker and its edge arrow
+//   ToolTip_Helm.png, ToolTip_Stations.png, ToolTip_Cannons.png, ToolTip_Shield.png,
+//   ToolTip_Scanner.png, ToolTip_Fire.png
+//                            640 x 360 the stations' tips: their keys on the keyboard and a pad
 //   UI_ToolTipPrompt.png     512 x 64 "Press Enter or A to go on"
 //   UI_QuestMarker.png       64 x 128 a gold pin whose point is the picture's middle, over a
 //                            quest target
@@ -462,6 +468,16 @@ bool QuestLogPictures(Font& font, const std::string& dir)
         const char* words;
     } quests[] = {{"UI_Quest_FindBuoy.png", "Find the drifting buoy"},
                   {"UI_Quest_TowHome.png", "Tow the buoy home"},
+                  {"UI_Quest_RowBuoy.png", "Row to the red buoy"},
+                  {"UI_Quest_SinkTargets.png", "Sink the two targets"},
+                  {"UI_Quest_BlockGun.png", "Shield the ship"},
+                  {"UI_Quest_ScanMines.png", "Scan for hidden mines"},
+                  {"UI_Quest_FireOut.png", "Put out the fire"},
+                  {"UI_Quest_BackToHelm.png", "Back to the helm"},
+                  {"UI_Quest_RaceStart.png", "Sail to the start line"},
+                  {"UI_Quest_WinRace.png", "Pass the five gates"},
+                  {"UI_Quest_Canyon.png", "Run the canyon"},
+                  {"UI_Quest_Harvest.png", "Hold the three buoys"},
                   {"UI_Quest_SinkFortress.png", "Sink the iron fortress"}};
     for (const auto& q : quests) {
         Canvas c(320, 64);
@@ -563,6 +579,41 @@ bool ToolTipPictures(Font& font, const std::string& dir)
     for (size_t i = 0; i < lines.size(); ++i)
         PaintHaloWords(tip, font, lines[i], size, 320.0f, 282.0f + 34.0f * i, kFoam, kDeepNavy);
     ok = ok && tip.Write(dir + "/ToolTip_QuestMarker.png");
+
+    // The stations' tips: a title and the keyboard's and pads' keys, one line each.
+    const struct {
+        const char* file;
+        const char* title;
+        std::vector<std::string> lines;
+    } stations[] = {
+        {"ToolTip_Helm.png", "The helm",
+         {"Up arrow or Enter rows; Left and Right steer.", "A pad: hold A to row, the left stick steers.",
+          "Everyone starts at the helm."}},
+        {"ToolTip_Stations.png", "Moving between stations",
+         {"E walks to the next station, Q to the one before:", "helm, cannons, shield, lookout, and round again.",
+          "A pad: the shoulder buttons, or the right stick."}},
+        {"ToolTip_Cannons.png", "The cannons",
+         {"Space fires a volley; hold it to charge a chain.", "The arrows aim; F bow guns, G missile, H orb.",
+          "A pad: A fires, the left stick aims."}},
+        {"ToolTip_Shield.png", "The shield",
+         {"Hold Space to raise your shield plate.", "The arrows turn it toward the shots.",
+          "A pad: hold A, the left stick turns it."}},
+        {"ToolTip_Scanner.png", "The lookout",
+         {"Space sends out a scan: hidden mines show.", "The arrows turn the view; the lookout also",
+          "works the power. A pad: A scans."}},
+        {"ToolTip_Fire.png", "Fire on deck",
+         {"Hits set the deck alight, and fires spread.", "Stand in the burning station and press O.",
+          "A pad: press B."}},
+    };
+    for (const auto& st : stations) {
+        Canvas board = ToolTipBoard(font, st.title);
+        int lineSize = 24;
+        for (const std::string& line : st.lines)
+            lineSize = std::min(lineSize, FittingSize(font, line, 580.0f, lineSize));
+        for (size_t i = 0; i < st.lines.size(); ++i)
+            PaintHaloWords(board, font, st.lines[i], lineSize, 320.0f, 150.0f + 52.0f * i, kFoam, kDeepNavy);
+        ok = ok && board.Write(dir + "/" + st.file);
+    }
 
     Canvas prompt(512, 64);
     PaintPanel(prompt, 4.0f, 6.0f, 504.0f, 52.0f, 16.0f, {0.1f, 0.2f, 0.32f}, kNavy, kGold, 3.0f, 0.92f);

@@ -28,7 +28,7 @@ std::string CurrentScene()
         const char* object;
         const char* scene;
     } marks[] = {{"Studio Logo", "logo"},        {"Title Reveal", "title"},   {"Harbour", "mainmenu"},
-                 {"loadscene", "loadlevel"},      {"GUI Demo", "Seascape"},    {"Shake Key", "Behaviours"}};
+                 {"loadscene", "loadlevel"},      {"GUI Demo", "Seascape"},    {"Level1Trace", "level1"}};
     for (const auto& mark : marks)
         if (FindGameObject(mark.object))
             return mark.scene;
@@ -171,7 +171,7 @@ TEST_F(StartToLevelTest, ANewPlayerStartsTheGameFromTheMainMenuWithTheKeyboard)
     scenes.push_back(CurrentScene());
     ASSERT_GT(SecondsUntilSceneAfter("loadlevel", 5.0f), 0.0f);
     scenes.push_back(CurrentScene());
-    EXPECT_EQ(scenes, (std::vector<std::string>{"logo", "title", "mainmenu", "loadlevel", "Behaviours"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"logo", "title", "mainmenu", "loadlevel", "level1"}));
 }
 
 TEST_F(StartToLevelTest, EscapeOnTheLogoGoesToTheMainMenu)

@@ -22,22 +22,21 @@
 #include "game/levels/YelkEventSpawner.h"
 #include "game/menus/GamePause.h"
 #include "game/menus/PauseMenuMgr.h"
+#include "game/levels/HelmScene.h"
 #include "game/ship/GenericHealth.h"
-#include "game/ship/ShipDriver.h"
-#include "game/ship/ShipScene.h"
 
 namespace {
 
 using namespace shipkeys;
 
-class VoyagePlaythroughTest : public ShipScene {
+class VoyagePlaythroughTest : public HelmScene {
 protected:
     void TearDown() override
     {
         ResetAppShellForTests();
         game_pause::ReleaseAll();
         PersistentStore::Instance().Erase("LastCompleted");
-        ShipScene::TearDown();
+        HelmScene::TearDown();
     }
     int Heard(const std::string& name) const
     {
@@ -61,53 +60,6 @@ protected:
             if (e.id == LEVEL_EVENT_END)
                 out.push_back(e.name);
         return out;
-    }
-    static Transform* Ship() { return Find("PlayerShip")->GetTransform(); }
-
-    // The signed angle (radians, > 0 to the right) from the direction along to the point, seen from at.
-    static float AngleTo(const Vector3& at, const Vector3& along, const Vector3& point)
-    {
-        const float tx = point.x - at.x, tz = point.z - at.z;
-        return std::atan2(along.z * tx - along.x * tz, along.x * tx + along.z * tz);
-    }
-    // Player 1 at the helm rows toward point, steering with the arrows, until done() or the budget
-    // of frames is spent. The ship turns at most on a circle of radius MaxFwdVelocity /
-    // MaxTurnVelocity; a point inside the circle it would turn on is left behind first, straight
-    // on. The steering eases off in time for the turn to die away on the line to the point.
-    // With coast, the rowing stops whenever the ship would glide on to the point (its speed falls by
-    // FwdDecel a second), so that it comes to rest there.
-    bool SailTo(const Vector3& point, int budget, const std::function<bool()>& done, bool coast = false)
-    {
-        auto& input = harness.input();
-        const ShipDriver* driver = Get<ShipDriver>("PlayerShipWavePivot");
-        const float radius = driver->m_maxFwdVelocity / driver->m_maxTurnVelocity;
-        input.Key(kUp, true);
-        bool reached = false;
-        for (int i = 0; i < budget && !(reached = done()); ++i) {
-            Transform* ship = Ship();
-            const Vector3 at = ship->GetWorldPosition();
-            if (coast) {
-                const float v = driver->m_velocity;
-                const float glide = v * v / (2.0f * driver->m_fwdDecel);
-                input.Key(kUp, glide + 2.0f < std::hypot(point.x - at.x, point.z - at.z));
-            }
-            const Vector3 forward = ship->GetForward();
-            const float angle = AngleTo(at, forward, point);
-            // The centre of the turning circle on the point's side.
-            const float side = angle > 0.0f ? 1.0f : -1.0f;
-            const Vector3 centre = at + Vector3{forward.z, 0.0f, -forward.x} * (side * radius);
-            const bool inside = std::hypot(point.x - centre.x, point.z - centre.z) < radius * 1.2f;
-            const float f = std::max(driver->m_velocity / driver->m_maxFwdVelocity, 0.05f);
-            const float rate = driver->TurnRate();
-            const float error = angle - rate * std::fabs(rate) / (2.0f * driver->m_turnAccel * f);
-            input.Key(kRight, !inside && error > 0.03f);
-            input.Key(kLeft, !inside && error < -0.03f);
-            Step();
-        }
-        input.Key(kUp, false);
-        input.Key(kRight, false);
-        input.Key(kLeft, false);
-        return reached;
     }
 };
 
@@ -177,11 +129,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     // Back toward the centre, then to the canyon's mouth, and up the channel to its far end: the
     // tripwires arm on the way and their boats come out behind the ship.
     const Vector3 mouth = Find("CanyonStart")->GetTransform()->GetWorldPosition();
-    auto near = [&](const Vector3& p, float d) {
-        const Vector3 at = Ship()->GetWorldPosition();
-        return std::hypot(p.x - at.x, p.z - at.z) < d;
-    };
-    EXPECT_TRUE(SailTo(mouth, 60 * kStepsPerSecond, [&] { return near(mouth, 12.0f); }));
+    EXPECT_TRUE(SailTo(mouth, 60 * kStepsPerSecond, [&] { return Near(mouth, 12.0f); }));
     const Vector3 exit = Find("CanyonExit")->GetTransform()->GetWorldPosition();
     EXPECT_TRUE(SailTo(exit, 60 * kStepsPerSecond, [&] { return Heard("EventComplete") >= 1; })) << "the canyon's end";
     EXPECT_TRUE(Get<EventCanyonSpawnpoint>("WireA") == nullptr || Get<EventCanyonSpawnpoint>("WireA")->Armed())
@@ -193,17 +141,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     const Vector3 line = Find("RaceStartLine")->GetTransform()->GetWorldPosition();
     EXPECT_TRUE(SailTo(line, 60 * kStepsPerSecond, [&] { return race->HasBegun(); })) << "the race begins on its line";
     ASSERT_NE(race->Ship(), nullptr) << "the rival is out";
-    const std::vector<CompHandle<Transform>> gates = race->Checkpoints();
-    ASSERT_EQ(gates.size(), 5u);
-    // Each gate is passed on its outer side, clear of the rival waiting at its lamp.
-    const Vector3 course = Find("EventRaceController")->GetTransform()->GetWorldPosition();
-    for (int gate = 0; gate < 5; ++gate) {
-        SCOPED_TRACE(testing::Message() << "gate " << gate + 1);
-        const Vector3 lamp = gates[static_cast<std::size_t>(gate)].Get()->GetWorldPosition();
-        const Vector3 out{lamp.x - course.x, 0.0f, lamp.z - course.z};
-        const Vector3 at = lamp + out.Normalized() * 8.0f;
-        EXPECT_TRUE(SailTo(at, 60 * kStepsPerSecond, [&] { return race->PassedCount() > gate; }));
-    }
+    SailTheGates(*race);
     Step(kEventDelay);
     EXPECT_EQ(Heard("EventComplete"), 2) << "the race is over";
     ASSERT_NE(race->Ship(), nullptr) << "the rival is still afloat";
@@ -213,17 +151,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     // until it is captured.
     EventHarvestController* harvest = Get<EventHarvestController>("EventHarvestController");
     ASSERT_NE(harvest, nullptr);
-    const Vector3 waters = Find("HarvestWaters")->GetTransform()->GetWorldPosition();
-    EXPECT_TRUE(SailTo(waters, 60 * kStepsPerSecond, [&] { return harvest->HasBegun(); })) << "the harvest begins";
-    const std::vector<CompHandle<Transform>> points = harvest->Checkpoints();
-    ASSERT_EQ(points.size(), 3u);
-    for (int point = 0; point < 3; ++point) {
-        SCOPED_TRACE(testing::Message() << "point " << point + 1);
-        Transform* holder = points[static_cast<std::size_t>(point)].Get();
-        ASSERT_NE(holder, nullptr);
-        const Vector3 at = holder->GetWorldPosition();
-        EXPECT_TRUE(SailTo(at, 90 * kStepsPerSecond, [&] { return harvest->CapturedCount() > point; }, true));
-    }
+    SailTheHarvest(*harvest);
     Step(kStepsPerSecond);
     EXPECT_EQ(Heard("VoyageComplete"), 1);
     EXPECT_EQ(Heard("win"), 1) << "the level ends";

@@ -305,15 +305,15 @@ TEST_F(MainMenuTest, StartLaunchesTheShipCoversTheScreenAndGoesThroughTheLoading
     EXPECT_EQ(GetSceneMgr()->PendingScenePath(), "Assets\\Scenes\\loadlevel.scn");
     std::string next;
     EXPECT_TRUE(PersistentStore::Instance().TryGetString("NextLevelName", next));
-    EXPECT_EQ(next, "Assets\\Scenes\\Behaviours.scn");
+    EXPECT_EQ(next, "Assets\\Scenes\\level1.scn");
     int32_t players = 0;
     EXPECT_TRUE(PersistentStore::Instance().TryGetInt("NoOfPlayersPlaying", players));
     EXPECT_EQ(players, 1) << "no pad connected: one player";
 
     // The loading scene, then the level.
-    for (int i = 0; i < 400 && !FindGameObject("Shake Key"); ++i)
+    for (int i = 0; i < 400 && !FindGameObject("Level1Trace"); ++i)
         Step();
-    EXPECT_NE(FindGameObject("Shake Key"), nullptr) << "Behaviours.scn";
+    EXPECT_NE(FindGameObject("Level1Trace"), nullptr) << "level1.scn";
 }
 
 TEST_F(MainMenuTest, ContinueLoadsTheSavedLevelOrStartsAfreshWithoutOne)
@@ -348,7 +348,7 @@ TEST_F(MainMenuTest, ContinueLoadsTheSavedLevelOrStartsAfreshWithoutOne)
         EXPECT_EQ(GetSceneMgr()->PendingScenePath(), c.request);
         std::string next;
         EXPECT_TRUE(PersistentStore::Instance().TryGetString("NextLevelName", next));
-        EXPECT_EQ(next, "Assets\\Scenes\\Behaviours.scn");
+        EXPECT_EQ(next, "Assets\\Scenes\\level1.scn");
         int32_t players = 0;
         PersistentStore::Instance().TryGetInt("NoOfPlayersPlaying", players);
         EXPECT_EQ(players, 1) << "pad 1 is the one pad connected";

@@ -85,7 +85,7 @@ TEST_F(PausePlaythrough, FromTheLogoIntoTheLevelPausedAndBackToTheMainMenu)
     // The ship sails off, the loading scene, then the level with its pause menu.
     PauseMenuMgr* pause = nullptr;
     ASSERT_TRUE(StepUntil([&] { return (pause = ComponentOf<PauseMenuMgr>("UI_PauseMenu")) != nullptr; }));
-    EXPECT_NE(FindGameObject("Plim"), nullptr) << "the behaviours level";
+    EXPECT_NE(FindGameObject("Level1Trace"), nullptr) << "the first level";
     ASSERT_TRUE(StepUntil([&] { return pause->CurrentState() == PauseMenuMgr::kRunning; }));
     EXPECT_FALSE(game_pause::EnginePaused());
 
@@ -105,7 +105,7 @@ TEST_F(PausePlaythrough, FromTheLogoIntoTheLevelPausedAndBackToTheMainMenu)
     ASSERT_TRUE(StepUntil([&] { return FindGameObject("MainMenu") != nullptr; }));
     EXPECT_FALSE(game_pause::EnginePaused());
     EXPECT_EQ(scenes, (std::vector<std::string>{"Assets\\Scenes\\title.scn", "Assets\\Scenes\\mainmenu.scn",
-                                                "Assets\\Scenes\\loadlevel.scn", "Assets\\Scenes\\Behaviours.scn",
+                                                "Assets\\Scenes\\loadlevel.scn", "Assets\\Scenes\\level1.scn",
                                                 "Assets\\Scenes\\loadlevel.scn", "Assets\\Scenes\\mainmenu.scn"}));
     EXPECT_LT(frames, 64 * 60) << "within a minute of play";
 }
