@@ -18,7 +18,6 @@
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Engine.h"
-#include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
 
@@ -52,16 +51,7 @@ void BM_BossFightFrame(benchmark::State& state)
             Place("Gunboat.pf", 45.0f, angle + 0.15f);
     }
     bench::StepFrame();  // the new objects start
-    const int64_t drawsBefore = counters.draws;
-    const uint64_t allocationsBefore = AllocationCount();
-    const uint64_t createdBefore = GetSceneMgr()->ObjectsCreated();
-    for (auto _ : state)
-        bench::StepFrame();
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["draws/frame"] = static_cast<double>(counters.draws - drawsBefore) / frames;
-    state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - allocationsBefore) / frames;
-    state.counters["objects/frame"] = static_cast<double>(GetSceneMgr()->ObjectsCreated() - createdBefore) / frames;
-    Engine::Shutdown();
+    bench::MeasureFrames(state, counters);
 }
 BENCHMARK(BM_BossFightFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 

@@ -1,5 +1,7 @@
 #include "bench/ShippedScene.h"
 
+#include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <memory>
@@ -11,6 +13,7 @@
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/runtime/Engine.h"
 #include "tests/support/ScriptedDevices.h"
+#include "tests/support/alloc/AllocationCounter.h"
 
 namespace bench {
 
@@ -48,6 +51,20 @@ bool StartShippedScene(const char* scene, FakeGraphicsBackend::Counters& counter
     for (int i = 0; i < settleFrames && Engine::Instance().IsRunning(); ++i)
         StepFrame();
     return Engine::Instance().IsRunning();
+}
+
+void MeasureFrames(benchmark::State& state, const FakeGraphicsBackend::Counters& counters)
+{
+    const int64_t drawsBefore = counters.draws;
+    const uint64_t allocationsBefore = AllocationCount();
+    const uint64_t createdBefore = GetSceneMgr()->ObjectsCreated();
+    for (auto _ : state)
+        StepFrame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["draws/frame"] = static_cast<double>(counters.draws - drawsBefore) / frames;
+    state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - allocationsBefore) / frames;
+    state.counters["objects/frame"] = static_cast<double>(GetSceneMgr()->ObjectsCreated() - createdBefore) / frames;
+    Engine::Shutdown();
 }
 
 }  // namespace bench

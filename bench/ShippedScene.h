@@ -4,6 +4,9 @@
 
 #include "tests/support/FakeGraphicsBackend.h"
 
+namespace benchmark {
+class State;
+}
 class ScriptedDevices;
 
 namespace bench {
@@ -16,5 +19,9 @@ void StepFrame();
 // frame. devices, when given, is set to the input devices the engine now owns.
 bool StartShippedScene(const char* scene, FakeGraphicsBackend::Counters& counters, int settleFrames,
                        ScriptedDevices** devices = nullptr);
+
+// One frame per iteration of the state, then the counters of a measured frame: the draws, the heap
+// allocations and the objects made per frame; the engine is shut down after.
+void MeasureFrames(benchmark::State& state, const FakeGraphicsBackend::Counters& counters);
 
 }  // namespace bench

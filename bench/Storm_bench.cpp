@@ -10,10 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/ShippedScene.h"
-#include "engine/core/SceneMgr.h"
 #include "engine/runtime/Engine.h"
 #include "tests/support/ScriptedDevices.h"
-#include "tests/support/alloc/AllocationCounter.h"
 
 namespace {
 
@@ -31,16 +29,7 @@ void RunStorm(benchmark::State& state, bool rowing)
     }
     if (rowing)
         devices->Key(kUpArrow, true);
-    const int64_t drawsBefore = counters.draws;
-    const uint64_t allocationsBefore = AllocationCount();
-    const uint64_t createdBefore = GetSceneMgr()->ObjectsCreated();
-    for (auto _ : state)
-        bench::StepFrame();
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["draws/frame"] = static_cast<double>(counters.draws - drawsBefore) / frames;
-    state.counters["allocs/frame"] = static_cast<double>(AllocationCount() - allocationsBefore) / frames;
-    state.counters["objects/frame"] = static_cast<double>(GetSceneMgr()->ObjectsCreated() - createdBefore) / frames;
-    Engine::Shutdown();
+    bench::MeasureFrames(state, counters);
 }
 
 void BM_StormFrame(benchmark::State& state)
