@@ -50,15 +50,15 @@ protected:
         ASSERT_TRUE(trace.ListenLevel());
     }
     // A batch of lines (emote, interval, text), stamped with the box's batch count.
-    struct Spec {
+    struct LineText {
         int32_t emote;
         float interval;
         const char* text;
     };
-    void Queue(const std::vector<Spec>& specs, const char* end, const char* voice = "", bool high = false)
+    void Queue(const std::vector<LineText>& batch, const char* end, const char* voice = "", bool high = false)
     {
         std::vector<NarrativeLine> lines;
-        for (const Spec& s : specs)
+        for (const LineText& s : batch)
             lines.push_back(NarrativeLine{s.emote, s.interval, s.text, box->BatchCount(), AudioClip(voice), end});
         box->QueueLines(lines, high);
     }
@@ -117,7 +117,7 @@ TEST_F(NarrativeTest, APageHoldsUpToThreeLinesOfOneEmoteAndOneInterval)
 {
     struct Case {
         const char* what;
-        std::vector<Spec> lines;
+        std::vector<LineText> lines;
         std::vector<std::string> pages;
     };
     const Case cases[] = {
