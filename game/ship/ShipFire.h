@@ -16,6 +16,8 @@
 // the flames object's own scale at BigFireMaxN; it hides while the fire cools down and after.
 #include <cstdint>
 
+#include <vector>
+
 #include "game/Gameplay.h"
 
 class ShipCore;
@@ -71,6 +73,7 @@ private:
     uint32_t m_occupants = 0;
     ComponentRef<ShipCore> m_core{"PlayerShip"};
     CompHandle<Transform> m_flames;
+    std::vector<Transform*> m_flameParts;  // the flames' subtree, gathered by ShowFlames
     Vector3 m_flamesScale{1.0f, 1.0f, 1.0f};
     bool m_flamesShown = false;
 };
