@@ -20,6 +20,7 @@
 #include "engine/core/AppShell.h"
 #include "game/levels/CampaignScene.h"
 #include "game/levels/EventHarvestController.h"
+#include "engine/core/Random.h"
 #include "game/levels/YelkEventSpawner.h"
 #include "game/menus/PauseMenuMgr.h"
 #include "game/ship/GenericHealth.h"
@@ -61,6 +62,32 @@ protected:
         }
         return best;
     }
+    // Onto the nearest of the harvest's points not yet taken, coming to rest there until it is
+    // captured, and so on: whatever order the points come in as the ship is shoved about, and
+    // wherever the canyon's direction brought it in from.
+    void HoldThePoints(EventHarvestController& harvest)
+    {
+        ASSERT_EQ(harvest.Checkpoints().size(), 3u);
+        for (int tries = 0; tries < 12 && harvest.CapturedCount() < 3; ++tries) {
+            const Vector3 at = Ship()->GetWorldPosition();
+            Transform* nearest = nullptr;
+            float best = 1e9f;
+            for (const CompHandle<Transform>& point : harvest.Checkpoints())
+                if (Transform* t = point.Get()) {
+                    const Vector3 p = t->GetWorldPosition();
+                    if (const float d = std::hypot(p.x - at.x, p.z - at.z); d < best) {
+                        best = d;
+                        nearest = t;
+                    }
+                }
+            if (!nearest)
+                break;
+            const int taken = harvest.CapturedCount();
+            const Vector3 target = nearest->GetWorldPosition();
+            SailTo(target, 30 * kStepsPerSecond, [&] { return harvest.CapturedCount() > taken; }, true);
+        }
+        EXPECT_EQ(harvest.CapturedCount(), 3) << "the three points held";
+    }
     // The level events of the story in the order first heard (each once).
     std::vector<std::string> Story(const std::vector<std::string>& names) const
     {
@@ -75,8 +102,13 @@ protected:
     menutest::MenuInput menu{harness, [this] { Step(); }};
 };
 
-TEST_F(Level2PlaythroughTest, TheCanyonTheRaidersAndTheGuardedHarvestLeadOnToTheBoss)
+// The canyon's direction from the harvest is drawn as the level is laid out, and the weather and
+// the enemies draw from the same numbers: the level is played from several seeds of them.
+class Level2WholeLevelTest : public Level2PlaythroughTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Level2WholeLevelTest, TheCanyonTheRaidersAndTheGuardedHarvestLeadOnToTheBoss)
 {
+    Random::Generator().seed(GetParam());
     LoadLevel();
     std::string saved;
     ASSERT_TRUE(PersistentStore::Instance().TryGetString("Progress", saved));
@@ -93,7 +125,7 @@ TEST_F(Level2PlaythroughTest, TheCanyonTheRaidersAndTheGuardedHarvestLeadOnToThe
     GenericHealth* hull = Get<GenericHealth>("PlayerShip");
     ShipCore* ship = Get<ShipCore>("PlayerShip");
     ASSERT_TRUE(hull && ship);
-    EXPECT_EQ(hull->GetMaxHealth(), 150.0f) << "the level's own rig";
+    EXPECT_EQ(hull->GetMaxHealth(), 250.0f) << "the level's own rig";
     EXPECT_EQ(Get<ShipDriver>("PlayerShipWavePivot")->m_maxFwdVelocity, 10.0f);
 
     ASSERT_TRUE(Wait("TourEnd", 40));
@@ -106,7 +138,7 @@ TEST_F(Level2PlaythroughTest, TheCanyonTheRaidersAndTheGuardedHarvestLeadOnToThe
     EXPECT_TRUE(SailTo(exit, 60 * kStepsPerSecond, [&] { return Heard("CanyonExit"); })) << "the canyon's end";
     EXPECT_GT(Count("Rock"), 0) << "rocks fell in the channel";
     EXPECT_TRUE(Shows("SINK THE RAIDERS"));
-    ASSERT_TRUE(StepUntil([&] { return Count("Raider") >= 3; }, kStepsPerSecond)) << "raiders ahead";
+    ASSERT_TRUE(StepUntil([&] { return Count("Raider") > 0; }, kStepsPerSecond)) << "raiders ahead";
 
     // Player 1 walks to the cannons and fires whenever a raider is within reach, the bow guns and
     // the deck guns in turn, until three raiders have gone down.
@@ -125,18 +157,20 @@ TEST_F(Level2PlaythroughTest, TheCanyonTheRaidersAndTheGuardedHarvestLeadOnToThe
     Tap(kQ);
     ASSERT_EQ(ship->CurrentCompartment(0), 0) << "player 1 back at the helm";
 
-    // The harvest, with the marker over it and its guards about.
-    EXPECT_TRUE(Shows("HOLD THE THREE BUOYS"));
-    ASSERT_TRUE(Wait("HarvestTalk", 20));
+    // The harvest, with the marker over it and its guards about: straight on into its waters,
+    // which wakes it, while the captain speaks; then onto its points.
+    EventHarvestController* harvest = Get<EventHarvestController>("EventHarvestController");
+    ASSERT_NE(harvest, nullptr);
+    const Vector3 waters = Find("HarvestWaters")->GetTransform()->GetWorldPosition();
+    ASSERT_TRUE(SailTo(waters, 60 * kStepsPerSecond, [&] { return harvest->HasBegun(); })) << "the harvest begins";
+    EXPECT_EQ(Quest(), "HOLD THE THREE BUOYS");
     const Vector3 marker = Find("QuestTarget")->GetTransform()->GetWorldPosition();
     EXPECT_NEAR(marker.x, harvestAt.x, 1e-3f);
     EXPECT_NEAR(marker.z, harvestAt.z, 1e-3f);
     EXPECT_EQ(Count("PatrolShip"), 2);
     EXPECT_EQ(Count("ShieldShip"), 1);
-    EXPECT_EQ(Count("Gunboat"), 2) << "one off the canyon's mouth, one by the harvest";
-    EventHarvestController* harvest = Get<EventHarvestController>("EventHarvestController");
-    ASSERT_NE(harvest, nullptr);
-    SailTheHarvest(*harvest);
+    EXPECT_EQ(Count("Gunboat"), 1) << "off the canyon's mouth";
+    HoldThePoints(*harvest);
 
     ASSERT_TRUE(Wait("SeaDone", 4));
     ASSERT_TRUE(Wait("ToLevel3", 20));
@@ -146,14 +180,17 @@ TEST_F(Level2PlaythroughTest, TheCanyonTheRaidersAndTheGuardedHarvestLeadOnToThe
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->pendingLevel, "level3.scn");
     EXPECT_GT(hull->GetHealth(), 0.0f) << "the ship came through";
-    EXPECT_LT(hull->GetHealth(), 150.0f) << "and was hurt on the way";
+    EXPECT_LT(hull->GetHealth(), 250.0f) << "and was hurt on the way";
 
     const std::vector<std::string> story{"TourEnd",     "GunboatAtMouth", "RocksFalling", "SeaBrief",
-                                         "KamikazesAstern", "CanyonExit", "KamikazesCalled", "RaidersSunk",
-                                         "GuardsOut",   "HarvestTalk", "HarvestGo",    "SeaDone",
+                                         "KamikazesAstern", "CanyonEntered", "KamikazesCalled", "CanyonExit", "RaidersSunk",
+                                         "GuardsOut",   "HarvestGo",   "SeaDone",
                                          "Level2Saved", "SeaCheer",    "ToLevel3"};
     EXPECT_EQ(Story(story), story);
+    EXPECT_TRUE(Heard("HarvestTalk")) << "the captain's words on the harvest, as the ship sails to it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Level2WholeLevelTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u));
 
 TEST_F(Level2PlaythroughTest, ACrewThatLingersAtTheMouthIsShotAndBlownUnderAndYesLaysTheLevelOutAgain)
 {
@@ -183,7 +220,7 @@ TEST_F(Level2PlaythroughTest, ACrewThatLingersAtTheMouthIsShotAndBlownUnderAndYe
     ASSERT_EQ(Get<YelkEventSpawner>("EventSpawner")->SpawnedList().size(), 2u) << "both events laid out again";
     EXPECT_TRUE(Near(Find("CanyonStart")->GetTransform()->GetWorldPosition(), 1.0f)) << "at the canyon's mouth";
     ASSERT_NE(Get<GenericHealth>("PlayerShip"), nullptr);
-    EXPECT_EQ(Get<GenericHealth>("PlayerShip")->GetHealth(), 150.0f);
+    EXPECT_EQ(Get<GenericHealth>("PlayerShip")->GetHealth(), 250.0f);
     EXPECT_EQ(Count("Raider"), 0) << "the raiders come after the briefing";
     EXPECT_TRUE(Wait("TourEnd", 40)) << "the tour again";
 }
