@@ -190,7 +190,7 @@ TEST_P(Level2WholeLevelTest, TheCanyonTheRaidersAndTheGuardedHarvestLeadOnToTheB
     EXPECT_TRUE(Heard("HarvestTalk")) << "the captain's words on the harvest, as the ship sails to it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Level2WholeLevelTest, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Level2WholeLevelTest, ::testing::Range(1u, 17u));
 
 TEST_F(Level2PlaythroughTest, ACrewThatLingersAtTheMouthIsShotAndBlownUnderAndYesLaysTheLevelOutAgain)
 {
