@@ -2,9 +2,11 @@
 // - to its end: the spawner lays out the harvest at the origin and the canyon beside it and brings
 //   the ship (the level's own SeaShipRig.pf) in at the canyon's mouth; after the tour and the
 //   briefing kamikaze boats come up astern, a gunboat fires from off the mouth, and the ship runs
-//   the canyon among its falling rocks and fire grills; beyond it player 1 walks to the cannons and sinks the raiders waiting there; back at
-//   the helm the ship takes the harvest's three points while its guards (patrol ships, a shield
-//   ship, a gunboat) come out; the level saves level3.scn and asks the pause menu for it;
+//   the canyon among its falling rocks and fire grills; beyond it player 1 walks to the cannons
+//   and sinks the raiders waiting there; back at the helm the ship takes the harvest's three
+//   points, the nearest first, with its guards (two patrol ships, a shield ship) about; the level
+//   saves level3.scn and asks the pause menu for it; all from sixteen seeds of the shared random
+//   numbers (the canyon's direction, the weather, the enemies);
 // - lost: a crew that does nothing lingers at the canyon's mouth under the gunboat's gun and the
 //   kamikaze boats coming up astern, and sinks within a few minutes; the retry prompt comes up and
 //   Yes lays the level out again, the ship whole at the canyon's mouth.
@@ -18,9 +20,9 @@
 
 #include "../menus/MenuInput.h"
 #include "engine/core/AppShell.h"
+#include "engine/core/Random.h"
 #include "game/levels/CampaignScene.h"
 #include "game/levels/EventHarvestController.h"
-#include "engine/core/Random.h"
 #include "game/levels/YelkEventSpawner.h"
 #include "game/menus/PauseMenuMgr.h"
 #include "game/ship/GenericHealth.h"
@@ -103,7 +105,7 @@ protected:
 };
 
 // The canyon's direction from the harvest is drawn as the level is laid out, and the weather and
-// the enemies draw from the same numbers: the level is played from several seeds of them.
+// the enemies draw from the same numbers: the level is played from sixteen seeds of them.
 class Level2WholeLevelTest : public Level2PlaythroughTest, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(Level2WholeLevelTest, TheCanyonTheRaidersAndTheGuardedHarvestLeadOnToTheBoss)
@@ -182,10 +184,10 @@ TEST_P(Level2WholeLevelTest, TheCanyonTheRaidersAndTheGuardedHarvestLeadOnToTheB
     EXPECT_GT(hull->GetHealth(), 0.0f) << "the ship came through";
     EXPECT_LT(hull->GetHealth(), 250.0f) << "and was hurt on the way";
 
-    const std::vector<std::string> story{"TourEnd",     "GunboatAtMouth", "RocksFalling", "SeaBrief",
-                                         "KamikazesAstern", "CanyonEntered", "KamikazesCalled", "CanyonExit", "RaidersSunk",
-                                         "GuardsOut",   "HarvestGo",   "SeaDone",
-                                         "Level2Saved", "SeaCheer",    "ToLevel3"};
+    const std::vector<std::string> story{
+        "TourEnd",    "GunboatAtMouth", "RocksFalling", "SeaBrief",    "KamikazesAstern",
+        "CanyonEntered", "KamikazesCalled", "CanyonExit", "RaidersSunk", "GuardsOut",
+        "HarvestGo",  "SeaDone",        "Level2Saved",  "SeaCheer",    "ToLevel3"};
     EXPECT_EQ(Story(story), story);
     EXPECT_TRUE(Heard("HarvestTalk")) << "the captain's words on the harvest, as the ship sails to it";
 }
