@@ -76,5 +76,7 @@ private:
     float m_liftTimer = 0.0f;
     float m_rattleTimer = 0.0f;
     bool m_rattle = false;
+    // Room for the objects one burst throws, so a burst allocates nothing.
+    static constexpr std::size_t kContactRoom = 32;
     std::vector<ObjectHandle> m_contacts;
 };

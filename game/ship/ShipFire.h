@@ -73,6 +73,7 @@ private:
     uint32_t m_occupants = 0;
     ComponentRef<ShipCore> m_core{"PlayerShip"};
     CompHandle<Transform> m_flames;
+    static constexpr std::size_t kFlamePartsRoom = 16;
     std::vector<Transform*> m_flameParts;  // the flames' subtree, gathered by ShowFlames
     Vector3 m_flamesScale{1.0f, 1.0f, 1.0f};
     bool m_flamesShown = false;
