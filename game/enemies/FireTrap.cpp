@@ -38,7 +38,6 @@ FireTrap::Step FireTrap::StepOf(State state)
 
 void FireTrap::Start()
 {
-    m_contacts.reserve(kContactRoom);
     GameObject* lid = FindBelow(kLidName);
     Transform* lidTransform = lid ? lid->GetTransform() : nullptr;
     m_lid = CompHandle<Transform>(lidTransform);

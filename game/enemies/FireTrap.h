@@ -28,6 +28,9 @@ class FireTrap : public GameComponent<FireTrap, "FireTrap"> {
 public:
     enum State : int32_t { kIdle = 0, kCharge = 1, kFire = 2, kClose = 3 };
 
+    // The contacts' list has its room when the trap is made (a load or a spawn).
+    FireTrap() { m_contacts.reserve(kContactRoom); }
+
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override { (this->*m_step)(dt); }

@@ -35,7 +35,6 @@ void ShipFire::Start()
     m_core.Forget();
     m_cooldown = 0.0f;
     // Room for the flames' subtree, which ShowFlames walks when the fire flares up or goes out.
-    m_flameParts.reserve(kFlamePartsRoom);
     if (const GameObject* flames = FindBelow(kFlamesName))
         if (Transform* t = flames->GetTransform()) {
             m_flameParts.assign(1, t);

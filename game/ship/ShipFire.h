@@ -27,6 +27,9 @@ public:
     static constexpr float kCooldownLength = 5.0f;
     static constexpr float kPutOutValue = -99999.0f;  // what the cheat sets
 
+    // The flames' list has its room when the fire is made (a spawn), not when it starts.
+    ShipFire() { m_flameParts.reserve(kFlamePartsRoom); }
+
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override;
