@@ -1,7 +1,5 @@
 #include "engine/runtime/Engine.h"
 
-#include "engine/core/SmallObjectPool.h"
-
 #include "engine/core/ComponentTypeRegistry.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/InputMgr.h"
