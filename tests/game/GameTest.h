@@ -107,7 +107,24 @@ protected:
 
     // Runs n frames at the fixture's frame time.
     void Step(int n = 1) { harness.Step(n, m_frameDt); }
+    // Steps until done() holds, within the budget of frames; false when it ran out. (A fixture
+    // with a Step of its own keeps a StepUntil of its own beside it: this one runs GameTest's.)
+    template <class F>
+    bool StepUntil(F done, int budget)
+    {
+        for (int i = 0; i < budget && !done(); ++i)
+            Step();
+        return done();
+    }
     float FrameDt() const { return m_frameDt; }
+    // One key press: down for a frame, then up for a frame.
+    void Press(int key)
+    {
+        harness.input().Key(key, true);
+        Step();
+        harness.input().Key(key, false);
+        Step();
+    }
 
     // From here to TearDown, a line written on stderr fails the test.
     void ExpectQuietStderr()

@@ -65,11 +65,5 @@ protected:
         Step(2);
     }
     // How many LEVEL_EVENT_END named name were heard.
-    int HeardEnd(const std::string& name) const
-    {
-        int n = 0;
-        for (const auto& e : recorder.Entries())
-            n += e.id == LEVEL_EVENT_END && e.name == name;
-        return n;
-    }
+    int HeardEnd(const std::string& name) const { return recorder.Count("level", LEVEL_EVENT_END, name); }
 };

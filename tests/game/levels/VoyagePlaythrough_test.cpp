@@ -52,15 +52,6 @@ protected:
                 return true;
         return false;
     }
-    // The level events heard, LEVEL_EVENT_END only, in order.
-    std::vector<std::string> Ends() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : trace.Entries())
-            if (e.id == LEVEL_EVENT_END)
-                out.push_back(e.name);
-        return out;
-    }
 };
 
 TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
@@ -98,13 +89,13 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     // The tour (the level interface's letterbox sliding in as it begins), then the view back with
     // the ship's camera.
     auto toured = [&] {
-        const std::vector<std::string> ends = Ends();
+        const std::vector<std::string> ends = trace.Ends();
         return std::find(ends.begin(), ends.end(), "TourEnd") != ends.end();
     };
     for (int i = 0; i < 30 * kStepsPerSecond && !toured(); ++i)
         Step();
-    EXPECT_EQ(Ends(), (std::vector<std::string>{"TourStart", "CineMgrPlay", "TourStartDelay", "Tour1", "Tour1Delay",
-                                                "Tour2", "Tour2Delay", "Tour3", "Tour3Delay", "TourEnd"}));
+    EXPECT_EQ(trace.Ends(), (std::vector<std::string>{"TourStart", "CineMgrPlay", "TourStartDelay", "Tour1", "Tour1Delay",
+                                                      "Tour2", "Tour2Delay", "Tour3", "Tour3Delay", "TourEnd"}));
     Step(2);
     CameraSystem* cameras = GameplayComponent::Cameras();
     ASSERT_NE(cameras, nullptr);
@@ -163,7 +154,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     // course may cross) before the harvest's end.
     std::vector<std::string> story;
     std::size_t watersAt = 0, lastAt = 0;
-    for (const std::string& name : Ends()) {
+    for (const std::string& name : trace.Ends()) {
         if (name == "HarvestGo")
             watersAt = story.size();
         if (name == "CanyonExit" || name == "RaceGo" || name == "RaceBegun" || name == "EventComplete" ||
