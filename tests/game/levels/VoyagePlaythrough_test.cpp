@@ -72,6 +72,10 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
         EXPECT_EQ(instance->GetName(), events[i]);
         EXPECT_EQ(instance->GetTransform()->GetParentObject(), Find("VoyageLevel"));
     }
+    // The canyon's first tripwire, waiting for the ship.
+    const EventCanyonSpawnpoint* wire = Get<EventCanyonSpawnpoint>("WireA");
+    ASSERT_NE(wire, nullptr);
+    EXPECT_FALSE(wire->Armed());
     const Vector3 centre = spawner->m_generatedWorldCenter;
     const Vector3 beacon = Find("VoyageBeacon")->GetTransform()->GetWorldPosition();
     EXPECT_NEAR(beacon.x, centre.x, 1e-3f);
@@ -117,14 +121,15 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     EXPECT_GT(distanceFromCentre() + 12.0f, inner) << "warned only once outside";
     EXPECT_EQ(Heard("BoundAlarmOne") + Heard("BoundAlarmTwo"), 0) << "still inside the outer bound";
 
-    // Back toward the centre, then to the canyon's mouth, and up the channel to its far end: the
-    // tripwires arm on the way and their boats come out behind the ship.
+    // Back toward the centre, then to the canyon's mouth, and up the channel to its far end; by
+    // then the ship has crossed the tripwires, which armed and sent their boats out behind it.
     const Vector3 mouth = Find("CanyonStart")->GetTransform()->GetWorldPosition();
     EXPECT_TRUE(SailTo(mouth, 60 * kStepsPerSecond, [&] { return Near(mouth, 12.0f); }));
     const Vector3 exit = Find("CanyonExit")->GetTransform()->GetWorldPosition();
     EXPECT_TRUE(SailTo(exit, 60 * kStepsPerSecond, [&] { return Heard("EventComplete") >= 1; })) << "the canyon's end";
-    EXPECT_TRUE(Get<EventCanyonSpawnpoint>("WireA") == nullptr || Get<EventCanyonSpawnpoint>("WireA")->Armed())
-        << "the first tripwire armed";
+    // A tripwire goes only once it has armed and sent out its last boat; its event stands.
+    ASSERT_NE(Find("EventCanyonController"), nullptr);
+    EXPECT_EQ(Find("WireA"), nullptr) << "the first tripwire armed and sent out its boats";
 
     // The race: over the start line, then through the gates in turn; the last ends it.
     EventRaceController* race = Get<EventRaceController>("EventRaceController");
