@@ -19,6 +19,7 @@
 // arithmetic says. Frame counts that wait for a queued event use kEventDelay (EventRecorder.h).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ inline std::string Filled(std::string text, std::initializer_list<std::pair<std:
             text.replace(at, key.size(), value);
     return text;
 }
+// The distance from a to b on the water's plane (x and z only).
+inline float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 // The scene change asked for since the last load ("" when none).
 inline std::string RequestedScene()
 {

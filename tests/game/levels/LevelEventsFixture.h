@@ -35,7 +35,6 @@ protected:
         Transform* t = object ? object->GetTransform() : nullptr;
         return t ? t->GetWorldPosition() : Vector3{-1e9f, -1e9f, -1e9f};
     }
-    static float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
     // The game manager (its layer pairs), and boxes far away on a layer for the events' contacts;
     // with twin, a second collider of the same layer on a child, as a hull with two colliders.

@@ -112,8 +112,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     // Out past the inner bound, away from the centre: the warning comes as the hull leaves it
     // (its timer has long been full).
     auto distanceFromCentre = [&] {
-        const Vector3 p = Ship()->GetWorldPosition();
-        return std::hypot(p.x - centre.x, p.z - centre.z);
+        return Horizontal(Ship()->GetWorldPosition(), centre);
     };
     const Vector3 away = shipAt + (shipAt - centre).Normalized() * 1000.0f;
     EXPECT_TRUE(SailTo(away, 60 * kStepsPerSecond, [&] { return HeardAny({"BoundWarnOne", "BoundWarnTwo"}); }))
