@@ -248,7 +248,7 @@ TEST_F(ContentCompilerTest, CompiledPrefabIsAPlainObjectStream)
 }
 
 // A scene's include line takes in a prefab source's objects as roots, where it stands; an include
-// of a prefab that is not there, or inside an object, or in a prefab, is refused with its line.
+// of a prefab that is not there, or inside an object, or of a prefab by itself, is refused with its line.
 TEST_F(ContentCompilerTest, AnIncludedPrefabsObjectsBecomeRootsOfTheScene)
 {
     std::ofstream(dir.path / "Assets" / "Prefabs" / "Dock.pf.txt", std::ios::binary)
@@ -267,12 +267,44 @@ TEST_F(ContentCompilerTest, AnIncludedPrefabsObjectsBecomeRootsOfTheScene)
         {"Scenes", "include \"Missing.pf\"\n", "bad.scn.txt:1: no prefab \"Missing.pf\" to include"},
         {"Scenes", "include \"../Scenes/bad.scn\"\n", "bad.scn.txt:1: include: \"../Scenes/bad.scn\" is a path that leaves"},
         {"Scenes", "object \"A\"\n    include \"Dock.pf\"\n", "bad.scn.txt:2: an include belongs at the top level"},
-        {"Prefabs", "include \"Dock.pf\"\n", "bad.pf.txt:1: an include belongs at the top level of a scene"},
+        {"Prefabs", "object \"A\"\n    include \"Dock.pf\"\n", "bad.pf.txt:2: an include belongs at the top level"},
+        {"Prefabs", "include \"bad.pf\"\n", "bad.pf.txt:1: the prefab bad.pf includes itself"},
     };
     for (const auto& r : refused) {
         EXPECT_EQ(Compile(r.folder, std::string("bad.") + (r.folder[0] == 'S' ? "scn" : "pf") + ".txt", r.source, err), 1) << r.source;
         EXPECT_NE(err.find(r.message), std::string::npos) << err;
     }
+}
+
+// A prefab may include another and reopen its components, as a scene does: a level's own variant
+// of a shared prefab. A prefab that would include itself, at once or through another, is refused.
+TEST_F(ContentCompilerTest, APrefabIncludesAnotherAndReopensItsComponents)
+{
+    std::ofstream(dir.path / "Assets" / "Prefabs" / "Dock.pf.txt", std::ios::binary)
+        << "object \"Dock\"\n    component Audio\n        Volume = 0.5\n        Loop = 1\n    object \"Bollard\"\n";
+    std::string err;
+    ASSERT_EQ(Compile("Prefabs", "StormDock.pf.txt",
+                      "include \"Dock.pf\"\n"
+                      "    object \"Dock\"\n"
+                      "        component Audio\n"
+                      "            Volume = 0.25\n"
+                      "    object \"Dock/Bollard\"\n"
+                      "        object \"Rope\"\n",
+                      err),
+              0)
+        << err;
+    GameObject* dock = SceneReader::ReadObjectsText(ReadAll(out), "StormDock.pf");
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->GetName(), "Dock") << "the included root is the variant's root";
+    ASSERT_NE(dock->GetEngineComponent<Audio>(), nullptr);
+    EXPECT_FLOAT_EQ(dock->GetEngineComponent<Audio>()->GetVolume(), 0.25f) << "the variant's value";
+    EXPECT_TRUE(dock->GetEngineComponent<Audio>()->IsLoop()) << "the rest as the prefab has it";
+    ASSERT_NE(scene.FindObject("Rope"), nullptr);
+
+    // Round through a second prefab: A includes B, B includes A.
+    std::ofstream(dir.path / "Assets" / "Prefabs" / "Loop.pf.txt", std::ios::binary) << "include \"bad.pf\"\n";
+    EXPECT_EQ(Compile("Prefabs", "bad.pf.txt", "include \"Loop.pf\"\n", err), 1);
+    EXPECT_NE(err.find("Loop.pf.txt:1: the prefab bad.pf includes itself"), std::string::npos) << err;
 }
 
 // The lines under an include add to the roots it took in: the named root (or an object inside it,

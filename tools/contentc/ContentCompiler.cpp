@@ -22,8 +22,9 @@
 //                                       out keep the component's defaults.
 //       object "Gun"                    a child object
 //
-//   include "LevelUI.pf"                scenes only, at the top level: the objects of a prefab's
-//                                       source (Assets/Prefabs/LevelUI.pf.txt) as root objects here
+//   include "LevelUI.pf"                at the top level of a scene or a prefab: the objects of a
+//                                       prefab's source (Assets/Prefabs/LevelUI.pf.txt) as root
+//                                       objects here (a prefab may include others, never itself)
 //   include "Rig.pf"                    the lines under an include add to the roots it took in:
 //       object "Ship"                   each object line names one of them (the first of that
 //           position 0 0.6 5            name), and what is nested under it is written into that
@@ -426,10 +427,14 @@ std::string PropertyNames(const std::vector<PropertyInfo>& list)
 
 class SourceParser {
 public:
-    SourceParser(std::string path, const ContentRoot& content, bool isScene)
-        : m_path(std::move(path)), m_content(content)
+    // including: the prefab sources that include this one, outermost first (a prefab that
+    // includes one of them, itself among them, would never end).
+    SourceParser(std::string path, const ContentRoot& content, bool isScene,
+                 std::vector<fs::path> including = {})
+        : m_path(std::move(path)), m_content(content), m_including(std::move(including))
     {
         m_source.isScene = isScene;
+        m_including.push_back(fs::weakly_canonical(fs::absolute(m_path)));
     }
 
     bool Parse(std::string_view text)
@@ -516,8 +521,8 @@ private:
                 ParseSettings(lineNo, rest, indent);
             }
         } else if (keyword == "include") {
-            if (parent || !m_source.isScene)
-                Error(lineNo, "an include belongs at the top level of a scene");
+            if (parent)
+                Error(lineNo, "an include belongs at the top level");
             else
                 ParseInclude(lineNo, rest, indent);
         } else if (!parent) {
@@ -578,7 +583,12 @@ private:
             Error(lineNo, "cannot read " + sourcePath.string());
             return;
         }
-        SourceParser included(sourcePath.string(), m_content, false);
+        const fs::path canonical = fs::weakly_canonical(fs::absolute(sourcePath));
+        if (std::find(m_including.begin(), m_including.end(), canonical) != m_including.end()) {
+            Error(lineNo, "the prefab " + name + " includes itself");
+            return;
+        }
+        SourceParser included(sourcePath.string(), m_content, false, m_including);
         if (!included.Parse(text)) {
             Error(lineNo, "in the included prefab " + name);
             return;
@@ -776,6 +786,7 @@ private:
 
     std::string m_path;
     const ContentRoot& m_content;
+    std::vector<fs::path> m_including;
     Source m_source;
     std::vector<Block> m_blocks;
     std::vector<std::unique_ptr<ObjectDef>> m_scrap;

@@ -15,7 +15,7 @@
 //   UI_Quest_FindBuoy.png, UI_Quest_TowHome.png, and the campaign's UI_Quest_RowBuoy.png,
 //   UI_Quest_SinkTargets.png, UI_Quest_BlockGun.png, UI_Quest_ScanMines.png, UI_Quest_FireOut.png,
 //   UI_Quest_BackToHelm.png, UI_Quest_RaceStart.png, UI_Quest_WinRace.png, UI_Quest_Canyon.png,
-//   UI_Quest_Harvest.png, UI_Quest_SinkFortress.png
+//   UI_Quest_Harvest.png, UI_Quest_SinkFortress.png, UI_Quest_Raiders.png
 //                            320 x 64 the quests' words on clear
 //   UI_QuestTick.png, UI_QuestCross.png  64 x 64 the success and failure marks
 //   UI_ToolTipFrame.png      640 x 360 an empty tool-tip board (the picture before a tip's own)
@@ -478,7 +478,8 @@ bool QuestLogPictures(Font& font, const std::string& dir)
                   {"UI_Quest_WinRace.png", "Pass the five gates"},
                   {"UI_Quest_Canyon.png", "Run the canyon"},
                   {"UI_Quest_Harvest.png", "Hold the three buoys"},
-                  {"UI_Quest_SinkFortress.png", "Sink the iron fortress"}};
+                  {"UI_Quest_SinkFortress.png", "Sink the iron fortress"},
+                  {"UI_Quest_Raiders.png", "Sink the raiders"}};
     for (const auto& q : quests) {
         Canvas c(320, 64);
         const int size = FittingSize(font, q.words, 300.0f, 30);
