@@ -9,10 +9,11 @@ std::unordered_map<uint32_t, ComponentTypeEntry>& ComponentTypeRegistry::Map()
 
 void ComponentTypeRegistry::Register(uint32_t typeId, void (*registerProperties)(),
                                      void (*registerBaseProperties)(), Component* (*create)(int32_t),
-                                     const char* name, std::vector<PropertyInfo>& (*properties)())
+                                     const char* name, std::vector<PropertyInfo>& (*properties)(),
+                                     const char* sourceFile)
 {
-    Map().try_emplace(typeId,
-                      ComponentTypeEntry{typeId, registerProperties, registerBaseProperties, create, name, properties});
+    Map().try_emplace(typeId, ComponentTypeEntry{typeId, registerProperties, registerBaseProperties, create, name,
+                                                 properties, sourceFile ? sourceFile : ""});
 }
 
 const ComponentTypeEntry* ComponentTypeRegistry::Find(uint32_t typeId)

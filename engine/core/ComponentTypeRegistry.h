@@ -17,6 +17,9 @@ struct ComponentTypeEntry {
     // The class's property list (filled by RegisterAllProperties), for tools that check names and
     // values without making an instance. Null for an entry registered without one.
     std::vector<PropertyInfo>& (*Properties)() = nullptr;
+    // The source file that registered the class (its __FILE__), "" when not given: tells the
+    // game's classes from the engine's.
+    const char* sourceFile = "";
 };
 
 class ComponentTypeRegistry {
@@ -24,7 +27,7 @@ public:
     // Inserts the entry unless one with this type id is already there (the first keeps it).
     static void Register(uint32_t typeId, void (*registerProperties)(), void (*registerBaseProperties)(),
                          Component* (*create)(int32_t owner), const char* name,
-                         std::vector<PropertyInfo>& (*properties)() = nullptr);
+                         std::vector<PropertyInfo>& (*properties)() = nullptr, const char* sourceFile = "");
     static const ComponentTypeEntry* Find(uint32_t typeId);
     static const std::unordered_map<uint32_t, ComponentTypeEntry>& Entries();
     // Engine start: every entry's base properties first, then its own.

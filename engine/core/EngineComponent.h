@@ -93,12 +93,13 @@ public:
         return c;
     }
 
-    // Registers the class under HashName of its name; returns the type id.
-    static uint32_t RegisterType()
+    // Registers the class under HashName of its name, from the source file sourceFile; returns the
+    // type id.
+    static uint32_t RegisterType(const char* sourceFile = "")
     {
         const uint32_t id = HashName(Name.value);
         ComponentTypeRegistry::Register(id, &T::RegisterProperties, &T::RegisterBaseProperties, &T::Create,
-                                        Name.value, &T::Properties);
+                                        Name.value, &T::Properties, sourceFile);
         return id;
     }
 
@@ -122,6 +123,7 @@ public:
     static inline bool s_basePropertiesPending = true;
 };
 
-// Registers a component class at program start and records its type id.
+// Registers a component class at program start (with the file that registers it) and records its
+// type id.
 #define TW_REGISTER_COMPONENT(T) \
-    [[maybe_unused]] static const uint32_t tw_type_registration_##T = (T::s_typeId = T::RegisterType())
+    [[maybe_unused]] static const uint32_t tw_type_registration_##T = (T::s_typeId = T::RegisterType(__FILE__))

@@ -777,6 +777,20 @@ bool ObjectStreamHasComponent(std::string_view text, std::size_t start, uint32_t
     return found;
 }
 
+std::vector<uint32_t> ObjectStreamComponentTypes(std::string_view text, std::size_t start)
+{
+    std::vector<uint32_t> types;
+    WalkRecords(
+        text, start, [](Cursor&) { return true; },
+        [&](std::string_view type) {
+            uint32_t hash = 0;
+            if (ParseUInt32Word(type, hash))
+                types.push_back(hash);
+            return true;
+        });
+    return types;
+}
+
 void NormalizeLineEnds(std::string& text)
 {
     // Most files have no CR at all: nothing moves before the first one.

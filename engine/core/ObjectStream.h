@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class GameObject;
 
@@ -81,6 +82,9 @@ bool CheckObjectStreamFile(std::string_view text, const std::string& source, con
 // "COM" record of that type before the end marker). Reads nothing into the scene and reports
 // nothing.
 bool ObjectStreamHasComponent(std::string_view text, std::size_t start, uint32_t typeHash);
+// The type hashes of the stream's "COM" records from start to the end marker, in stream order
+// (a type held twice is listed twice). Reads nothing into the scene and reports nothing.
+std::vector<uint32_t> ObjectStreamComponentTypes(std::string_view text, std::size_t start);
 
 // The text with every CR LF pair turned into LF (text-mode reading of a file written on Windows).
 void NormalizeLineEnds(std::string& text);

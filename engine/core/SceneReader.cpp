@@ -60,15 +60,36 @@ GameObject* SceneReader::ReadObjects(std::istream& in, std::string_view sourceNa
     return ReadObjectsText(text, sourceName);
 }
 
-bool SceneReader::SceneFileHasComponent(const std::string& path, uint32_t typeHash)
+namespace {
+
+// The scene file's text and where its objects begin (a version 4 file's objects follow the
+// settings text's end marker); false when it cannot be read.
+bool SceneObjectsText(const std::string& path, std::string& text, std::size_t& start)
 {
-    std::string text;
     if (ReadWholeFile(ToNativePath(path), text, kMaxSceneFileBytes) != FileReadStatus::Ok)
         return false;
     NormalizeLineEnds(text);
-    // A version 4 file's objects follow the settings text's end marker.
     const std::size_t marker = text.find('\x89');
-    return ObjectStreamHasComponent(text, marker == std::string::npos ? 0 : marker + 1, typeHash);
+    start = marker == std::string::npos ? 0 : marker + 1;
+    return true;
+}
+
+}  // namespace
+
+bool SceneReader::SceneFileHasComponent(const std::string& path, uint32_t typeHash)
+{
+    std::string text;
+    std::size_t start = 0;
+    return SceneObjectsText(path, text, start) && ObjectStreamHasComponent(text, start, typeHash);
+}
+
+std::vector<uint32_t> SceneReader::SceneFileComponentTypes(const std::string& path)
+{
+    std::string text;
+    std::size_t start = 0;
+    if (!SceneObjectsText(path, text, start))
+        return {};
+    return ObjectStreamComponentTypes(text, start);
 }
 
 bool SceneReader::ReadSceneFile(const std::string& path)

@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/ObjectStream.h"
 
@@ -33,6 +34,9 @@ public:
     // Whether the scene file ('\' separators accepted) holds a component of the type whose name
     // hashes to typeHash; false for a file that cannot be read. Creates and reports nothing.
     static bool SceneFileHasComponent(const std::string& path, uint32_t typeHash);
+    // The type hashes of every component the scene file holds, in file order (ObjectStream.h,
+    // ObjectStreamComponentTypes); empty for a file that cannot be read. Creates and reports nothing.
+    static std::vector<uint32_t> SceneFileComponentTypes(const std::string& path);
 
     // Resets every settings section (as before a scene file is read).
     static void ResetSettings();

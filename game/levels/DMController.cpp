@@ -12,14 +12,6 @@ constexpr float kHalfSqrt2 = 0.70710678f;
 // The preview's depth in normalised device coordinates: just beyond the near plane.
 constexpr float kPreviewDepth = 0.1f;
 
-// point in the space of t's parent (the point itself for a root).
-Vector3 InParentSpace(const Transform& t, const Vector3& point)
-{
-    Matrix4x4 inverse;
-    t.GetParentInverseWorld(inverse);
-    return inverse.TransformPoint(point);
-}
-
 }  // namespace
 
 void DMController::RegisterProperties()
@@ -74,7 +66,7 @@ void DMController::EarlyUpdate(float)
             if (!tileTransform || !layout->SameCell(tileTransform->GetWorldPositionCached(), world))
                 continue;
             rider->SetParentObject(tile->GetGameObject());
-            rider->SetPosition(InParentSpace(*rider, world));
+            rider->SetWorldPosition(world);
             break;
         }
     }
@@ -119,7 +111,7 @@ void DMController::MoveCursor(float dt)
     const float sy = axis.y * m_controllerSpeed;
     // Turned -45 degrees about y: the grid is seen corner-on.
     const Vector3 step{kHalfSqrt2 * (sx - sy) * dt, 0.0f, kHalfSqrt2 * (sx + sy) * dt};
-    cursor->SetPosition(InParentSpace(*cursor, cursor->GetWorldPositionCached() + step));
+    cursor->SetWorldPosition(cursor->GetWorldPositionCached() + step);
 }
 
 void DMController::PurgePlayers()
@@ -265,7 +257,7 @@ void DMController::MakePreview(const Swappable& tile)
     } else {
         preview->SetParent(nullptr);
     }
-    preview->SetPosition(InParentSpace(*preview, point));
+    preview->SetWorldPosition(point);
 }
 
 void DMController::Swap(Swappable& hovered, Swappable& held)
@@ -279,8 +271,8 @@ void DMController::Swap(Swappable& hovered, Swappable& held)
             s->RotateDeg(0.0f, held.m_rotation, 0.0f);
             held.m_rotation = 0.0f;
         }
-        h->SetPosition(InParentSpace(*h, heldAt));
-        s->SetPosition(InParentSpace(*s, hoveredAt));
+        h->SetWorldPosition(heldAt);
+        s->SetWorldPosition(hoveredAt);
     }
     ReleaseHeld();
     hovered.m_hovered = false;

@@ -103,7 +103,11 @@ void QuestIndicator::Update(float dt)
         marker->SetPosition(m_screen);
     if (GUITextComp* text = m_text.Get()) {
         text->SetPosition(m_screen + m_textOffset);
-        text->SetText(std::to_string(m_distance) + "m");
+        // The text is written again only when the whole number it shows changes.
+        if (m_shownDistance != m_distance) {
+            text->SetText(std::to_string(m_distance) + "m");
+            m_shownDistance = m_distance;
+        }
     }
 }
 

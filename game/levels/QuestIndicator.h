@@ -54,6 +54,7 @@ private:
     ObjectRef m_ship{"PlayerShip"};
     Vector2 m_screen{};
     uint32_t m_distance = 0;
+    int64_t m_shownDistance = -1;  // the distance the text reads (-1: none written yet)
     bool m_behind = false;
     bool m_offScreen = false;
     bool m_right = false;

@@ -22,10 +22,7 @@ void SpawnOnTrigger::OnCollisionEnter(Collision3D* other)
             marks.push_back(c->GetWorldPositionCached());
     for (const Vector3& at : marks) {
         GameObject* object = Instantiate(m_spawnPrefab);
-        if (Transform* t = object ? object->GetTransform() : nullptr) {
-            Matrix4x4 inverse;
-            t->GetParentInverseWorld(inverse);
-            t->SetPosition(inverse.TransformPoint(at));
-        }
+        if (Transform* t = object ? object->GetTransform() : nullptr)
+            t->SetWorldPosition(at);
     }
 }

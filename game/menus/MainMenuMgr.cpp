@@ -6,6 +6,7 @@
 #include "engine/core/AppShell.h"
 #include "engine/gui/GUIScreen.h"
 #include "game/levels/PersistentStore.h"
+#include "game/menus/MenuNavigation.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ void FollowHover(GUIBase* element)
 }
 
 // Whether the group is muted; false for no group.
-bool Muted(SoundChannelGroup* group)
-{
-    bool muted = false;
-    if (group)
-        group->GetMute(&muted);
-    return muted;
-}
-
 // The images this component makes are all GUIImages.
 GUIImage* ResolveImage(const GUIElementRef& ref)
 {
@@ -119,10 +112,10 @@ void MainMenuMgr::Start()
         AudioSystem* audio = AudioSys();
         Wire(page, "Background", &MainMenuMgr::OnCloseOnRightClick);
         if (GUIBase* tick = gui->FindPageElement(page, "BgmTick"))
-            tick->color.a = Muted(audio ? audio->GetBGMGroup() : nullptr) ? 0.0f : 1.0f;
+            tick->color.a = menu::GroupMuted(audio ? audio->GetBGMGroup() : nullptr) ? 0.0f : 1.0f;
         Wire(page, "Bgm", &MainMenuMgr::OnToggle<Toggle::Music>);
         if (GUIBase* tick = gui->FindPageElement(page, "SfxTick"))
-            tick->color.a = Muted(audio ? audio->GetEffectsGroup() : nullptr) ? 0.0f : 1.0f;
+            tick->color.a = menu::GroupMuted(audio ? audio->GetEffectsGroup() : nullptr) ? 0.0f : 1.0f;
         Wire(page, "Sfx", &MainMenuMgr::OnToggle<Toggle::Effects>);
         if (GUIBase* tick = gui->FindPageElement(page, "FullscreenTick"))
             tick->color.a = Graphics().IsFullscreen() ? 1.0f : 0.0f;
@@ -319,7 +312,7 @@ void MainMenuMgr::OnToggle(GUIBase* element)
         SoundChannelGroup* group = !audio ? nullptr : T == Toggle::Music ? audio->GetBGMGroup() : audio->GetEffectsGroup();
         if (!group)
             return;
-        const bool muted = Muted(group);
+        const bool muted = menu::GroupMuted(group);
         if (GUIBase* tick = OptionTick(T == Toggle::Music ? "BgmTick" : "SfxTick"))
             tick->color.a = muted ? 1.0f : 0.0f;
         if constexpr (T == Toggle::Effects)

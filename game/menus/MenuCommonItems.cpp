@@ -10,12 +10,6 @@ namespace {
 
 constexpr int kPads = 4;
 
-bool GroupMuted(SoundChannelGroup* group)
-{
-    bool muted = false;
-    return group && group->GetMute(&muted) == kSoundOk && muted;
-}
-
 void MuteGroup(SoundChannelGroup* group, bool mute)
 {
     if (group)
@@ -80,8 +74,8 @@ void MenuCommonItems::Start()
     }
     const AudioSystem* audio = AudioSys();
     m_options[kFullScreen].on = Graphics().IsFullscreen();
-    m_options[kMusic].on = !(audio && GroupMuted(audio->GetBGMGroup()));
-    m_options[kSoundEffects].on = !(audio && GroupMuted(audio->GetEffectsGroup()));
+    m_options[kMusic].on = !(audio && menu::GroupMuted(audio->GetBGMGroup()));
+    m_options[kSoundEffects].on = !(audio && menu::GroupMuted(audio->GetEffectsGroup()));
 
     m_optionsBackground = image("UI_ToggleOpBgImg");
     m_optionHighlight = image("UI_ToggleOpSelBgImg");

@@ -1,6 +1,7 @@
 #pragma once
 // What the pad-and-keyboard menus (MenuCommonItems, MainMenuMgr_QX) share: the thumbstick rule
-// that moves a highlight, and the small steps on the GUI components they show, hide and move.
+// that moves a highlight, and the small steps on the GUI components they show, hide and move;
+// and what every menu's sound options read (GroupMuted, MainMenuMgr's too).
 //
 // A thumbstick counts as tilted when x squared plus y squared is at least 0.3; a tilt moves the
 // highlight only when its vertical part is above 0.1 either way (up when positive), and a held
@@ -14,6 +15,13 @@ namespace menu {
 inline constexpr float kStickTilt = 0.3f;
 inline constexpr float kStickVertical = 0.1f;
 inline constexpr float kStickRepeat = 0.3f;
+
+// Whether the sound group is muted; false without a group.
+inline bool GroupMuted(SoundChannelGroup* group)
+{
+    bool muted = false;
+    return group && group->GetMute(&muted) == kSoundOk && muted;
+}
 
 inline bool StickTilted(Vector2 axis) { return axis.x * axis.x + axis.y * axis.y >= kStickTilt; }
 

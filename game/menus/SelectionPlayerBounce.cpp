@@ -15,10 +15,7 @@ void SelectionPlayerBounce::PlaceAtHeight(float y)
     Transform* transform = GetTransform();
     if (!transform)
         return;
-    Matrix4x4 toParent = Matrix4x4::Identity();
-    transform->GetParentInverseWorld(toParent);
-    transform->SetPosition(toParent.TransformPoint(Vector3{m_groundX, y, m_groundZ}));
-    transform->MarkDirty();
+    transform->SetWorldPosition(Vector3{m_groundX, y, m_groundZ});
 }
 
 void SelectionPlayerBounce::Start()

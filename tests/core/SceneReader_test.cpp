@@ -407,28 +407,36 @@ TEST_F(SceneReaderTest, CrlfScenesReadAsLf)
     EXPECT_EQ(LastSceneRenderSettings().skymapTexture, "sky.dds");
 }
 
-TEST_F(SceneReaderTest, AFileTellsWhetherItHoldsAComponentTypeWithoutLoadingIt)
+TEST_F(SceneReaderTest, AFileTellsWhichComponentTypesItHoldsWithoutLoadingThem)
 {
     const uint32_t probe = HashName("StreamProbe");
+    const uint32_t other = HashName("NotARegisteredType");
     const std::string header = "SVER 4\nVersion: 1\n@RenderSettings\nSkymapTexture: sky.dds\n\x89\n";
     const std::string valueOnly = "COM " + std::to_string(probe) + " 0";  // a value, not a record
     const struct {
         const char* what;
         std::string text;  // "-" for no file
         bool has;
+        std::vector<uint32_t> types;  // every component's type, in file order
     } cases[] = {
-        {"a component of the type", header + Go(0, "Ship") + Com("StreamProbe", {{"Speed", "3"}}) + "END\n", true},
-        {"an older version without settings", Go(0, "Ship") + Com("StreamProbe"), true},
-        {"other types only", header + Go(0, "Ship") + Com("NotARegisteredType", {{"Label", valueOnly}}) + "END\n", false},
-        {"the type only after the end marker", header + Go(0, "Ship") + "END\n" + Com("StreamProbe"), false},
-        {"an empty file", "", false},
-        {"no file", "-", false},
+        {"a component of the type", header + Go(0, "Ship") + Com("StreamProbe", {{"Speed", "3"}}) + "END\n", true, {probe}},
+        {"an older version without settings", Go(0, "Ship") + Com("StreamProbe"), true, {probe}},
+        {"other types only", header + Go(0, "Ship") + Com("NotARegisteredType", {{"Label", valueOnly}}) + "END\n", false,
+         {other}},
+        {"two of one type and one of another",
+         header + Go(0, "Ship") + Com("StreamProbe") + Go(1, "Mast") + Com("NotARegisteredType") + Com("StreamProbe") +
+             "END\n",
+         true, {probe, other, probe}},
+        {"the type only after the end marker", header + Go(0, "Ship") + "END\n" + Com("StreamProbe"), false, {}},
+        {"an empty file", "", false, {}},
+        {"no file", "-", false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = c.text == "-" ? (dir.path / "none.scn").string() : dir.Write("probe.scn", c.text).string();
         testing::internal::CaptureStderr();
         EXPECT_EQ(SceneReader::SceneFileHasComponent(path, probe), c.has);
+        EXPECT_EQ(SceneReader::SceneFileComponentTypes(path), c.types);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_TRUE(AllNames().empty()) << "nothing is loaded";
     }

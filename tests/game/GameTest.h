@@ -19,6 +19,7 @@
 // arithmetic says. Frame counts that wait for a queued event use kEventDelay (EventRecorder.h).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ inline std::string Filled(std::string text, std::initializer_list<std::pair<std:
             text.replace(at, key.size(), value);
     return text;
 }
+// The distance from a to b on the water's plane (x and z only).
+inline float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 // The scene change asked for since the last load ("" when none).
 inline std::string RequestedScene()
 {
@@ -107,7 +110,24 @@ protected:
 
     // Runs n frames at the fixture's frame time.
     void Step(int n = 1) { harness.Step(n, m_frameDt); }
+    // Steps until done() holds, within the budget of frames; false when it ran out. (A fixture
+    // with a Step of its own keeps a StepUntil of its own beside it: this one runs GameTest's.)
+    template <class F>
+    bool StepUntil(F done, int budget)
+    {
+        for (int i = 0; i < budget && !done(); ++i)
+            Step();
+        return done();
+    }
     float FrameDt() const { return m_frameDt; }
+    // One key press: down for a frame, then up for a frame.
+    void Press(int key)
+    {
+        harness.input().Key(key, true);
+        Step();
+        harness.input().Key(key, false);
+        Step();
+    }
 
     // From here to TearDown, a line written on stderr fails the test.
     void ExpectQuietStderr()

@@ -9,14 +9,6 @@
 
 class PlaythroughScene : public BehaviourScene {
 protected:
-    // Steps until done() holds, within the budget of frames; false when it ran out.
-    template <class F>
-    bool StepUntil(F done, int budget)
-    {
-        for (int i = 0; i < budget && !done(); ++i)
-            Step();
-        return done();
-    }
     // Whether a LEVEL_EVENT_END of that name has been heard.
     bool Heard(const char* name) const { return trace.Find("level", LEVEL_EVENT_END, name) != nullptr; }
     // The named LEVEL_EVENT_START and LEVEL_EVENT_END events in the order heard, as "START name" and

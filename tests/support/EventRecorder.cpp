@@ -139,3 +139,12 @@ int EventRecorder::FrameOf(std::string_view where, int32_t id, std::string_view 
     const Entry* e = Find(where, id, name);
     return e ? e->frame : -1;
 }
+
+std::vector<std::string> EventRecorder::Ends() const
+{
+    std::vector<std::string> out;
+    for (const Entry& e : m_entries)
+        if (Matches(e, "level", LEVEL_EVENT_END, {}))
+            out.push_back(e.name);
+    return out;
+}

@@ -69,6 +69,8 @@ public:
     int FrameOf(std::string_view where, int32_t id, std::string_view name = {}) const;
     // How many entries were heard at where with that id (and name, when one is given).
     int Count(std::string_view where, int32_t id, std::string_view name = {}) const;
+    // The names of the LEVEL_EVENT_END events the level heard, in order ("" for one without a name).
+    std::vector<std::string> Ends() const;
 
 private:
     struct Listener {

@@ -550,6 +550,13 @@ def frame(frames, name):
     raise KeyError("no unique object " + name)
 
 
+def pieces_in(source, root, parts):
+    """The pieces of parts, a list of (piece name, object path below root, objects), each in the
+    frame of its object in the prefab or scene source (frames_of)."""
+    frames = frames_of(source, root)
+    return [piece_of(name, objs, frame(frames, path)) for name, path, objs in parts]
+
+
 # ---- mesh data as the writers take it ----
 
 class Piece:

@@ -68,8 +68,7 @@ def sailor(arms):
 
 def export(model, source, root, parts):
     """parts: a list of (object path below root, objects)."""
-    frames = A.frames_of(source, root)
-    pieces = [A.piece_of(path.rsplit("/", 1)[-1], objs, A.frame(frames, path)) for path, objs in parts]
+    pieces = A.pieces_in(source, root, [(path.rsplit("/", 1)[-1], path, objs) for path, objs in parts])
     A.export_obj(model, "prop", pieces, "A crew member: tools/art/crew.py")
     A.clear_scene()
 

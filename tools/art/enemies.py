@@ -34,9 +34,7 @@ def sail(name, pts, colour, thickness=0.04):
 
 
 def export(model, kind, source, root, parts, comment):
-    frames = A.frames_of(source, root)
-    pieces = [A.piece_of(name, objs, A.frame(frames, path)) for name, path, objs in parts]
-    A.export_obj(model, kind, pieces, comment)
+    A.export_obj(model, kind, A.pieces_in(source, root, parts), comment)
     A.clear_scene()
 
 
@@ -62,7 +60,6 @@ def raider():
     # Round shields along the rails, red and bone in turn.
     for i, y in enumerate((-1.6, -0.6, 0.4, 1.4)):
         for sx in (-1, 1):
-            w = max(w for yy, w, _, _ in st if abs(yy - y) < 1.0) if False else 1.45
             c = "red" if (i + (sx > 0)) % 2 else "bone"
             s = A.cylinder("shield", 0.32, 0.06, (sx * 1.5, y, 0.35), c, rot=(0, 90, 0), vertices=10)
             parts.append(s)

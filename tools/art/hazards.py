@@ -60,7 +60,6 @@ def mine():
 
 
 def fire_grill():
-    frames = A.frames_of("FireTrap.pf.txt", "FireTrap")
     grill = [A.box("pontoon", (6.2, 6.2, 0.5), (0, 0, -0.1), "iron", bevel=0.08)]
     grill.append(A.box("coals", (5.0, 5.0, 0.1), (0, 0, 0.2), "glow_orange"))
     for k in range(9):
@@ -77,13 +76,11 @@ def fire_grill():
     for k in range(5):
         lid.append(A.box("vent", (4.6, 0.25, 0.06), (0, -2.0 + k, z + 0.1), "dark"))
     lid.append(A.box("handle", (1.2, 0.2, 0.25), (0, 0, z + 0.2), "brass"))
-    export("FireGrill.obj", [A.piece_of("Grill", grill, A.frame(frames, "TilePark_BBQ_Grill")),
-                             A.piece_of("GrillLid", lid, A.frame(frames, "TilePark_BBQ_Lid/LidPlate"))],
-           "The fire grill")
+    export("FireGrill.obj", A.pieces_in("FireTrap.pf.txt", "FireTrap", [
+        ("Grill", "TilePark_BBQ_Grill", grill), ("GrillLid", "TilePark_BBQ_Lid/LidPlate", lid)]), "The fire grill")
 
 
 def knock_post():
-    frames = A.frames_of("KnockPost.pf.txt", "KnockPost")
     pile = []
     for k in range(6):
         c = "hazard" if k % 2 == 0 else "black"
@@ -95,8 +92,8 @@ def knock_post():
         a = k * math.pi / 2
         band.append(A.box("fender_plate", (0.25, 0.3, 0.5), (math.cos(a) * 1.02, math.sin(a) * 1.02, 3.0), "hazard",
                           rot=(0, 0, math.degrees(a))))
-    export("KnockPost.obj", [A.piece_of("PostPile", pile, A.frame(frames, "PostPile")),
-                             A.piece_of("PostBand", band, A.frame(frames, "PostBand"))], "The knock-back post")
+    export("KnockPost.obj", A.pieces_in("KnockPost.pf.txt", "KnockPost", [
+        ("PostPile", "PostPile", pile), ("PostBand", "PostBand", band)]), "The knock-back post")
 
 
 def rocks():
@@ -165,7 +162,6 @@ def barrel():
 
 
 def boom():
-    frames = A.frames_of("Hazards.scn.txt", "Boom")
     parts = []
     n = 13
     for k in range(n):
@@ -183,11 +179,10 @@ def boom():
                            [(0, 1, 2)], "red")
         A.add_solidify(flag, 0.04, 0.0)
         parts.append(flag)
-    export("Boom.obj", [A.piece_of("Boom", parts, A.frame(frames, "BoomLine"))], "The boom")
+    export("Boom.obj", A.pieces_in("Hazards.scn.txt", "Boom", [("Boom", "BoomLine", parts)]), "The boom")
 
 
 def buoys():
-    frames = A.frames_of("Ship.scn.txt", "Swell Buoy 1")
     float_parts = [A.cylinder("can", 0.7, 1.0, (0, 0, 0.0), "buoy_white", vertices=12, radius2=0.55)]
     float_parts.append(A.cylinder("skirt", 0.78, 0.3, (0, 0, -0.55), "dark", vertices=12, radius2=0.7))
     float_parts.append(A.cylinder("band", 0.64, 0.2, (0, 0, 0.2), "white", vertices=12, cap=False))
@@ -200,10 +195,10 @@ def buoys():
     bell.append(A.torus("bell_lip", 0.18, 0.03, (0, 0, 1.3), "brass", major_segments=10, minor_segments=3))
     lamp = [A.cylinder("lamp", 0.14, 0.3, (0, 0, 1.6), "white", vertices=8)]
     lamp.append(A.cylinder("lamp_cap", 0.17, 0.1, (0, 0, 1.8), "iron", vertices=8, radius2=0.05))
-    pieces = [A.piece_of("BuoyFloat", float_parts, A.frame(frames, "Swell Buoy 1 Body/Swell Buoy 1 Float")),
-              A.piece_of("BuoyBell", bell, A.frame(frames, "Swell Buoy 1 Body/Swell Buoy 1 Bell"))]
-    frames2 = A.frames_of("Ship.scn.txt", "Swell Buoy 2")
-    pieces.append(A.piece_of("BuoyLamp", lamp, A.frame(frames2, "Swell Buoy 2 Body/Swell Buoy 2 Lamp")))
+    pieces = A.pieces_in("Ship.scn.txt", "Swell Buoy 1", [
+        ("BuoyFloat", "Swell Buoy 1 Body/Swell Buoy 1 Float", float_parts),
+        ("BuoyBell", "Swell Buoy 1 Body/Swell Buoy 1 Bell", bell)])
+    pieces += A.pieces_in("Ship.scn.txt", "Swell Buoy 2", [("BuoyLamp", "Swell Buoy 2 Body/Swell Buoy 2 Lamp", lamp)])
     bumper = [A.sphere("ball", 0.46, (0, 0, 0), "white", segments=12, rings=7)]
     bumper.append(A.torus("belt", 0.46, 0.06, (0, 0, 0), "dark", major_segments=12, minor_segments=3))
     bumper.append(A.cylinder("eye", 0.08, 0.12, (0, 0, 0.48), "iron", vertices=6))

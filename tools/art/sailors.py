@@ -140,7 +140,6 @@ def pompom():
 
 
 def sailor():
-    frames = A.frames_of("Sailor1.pf.txt", "Sailor/body")
     parts = [
         ("BootL", "Boot L", boot(-1)), ("BootR", "Boot R", boot(1)),
         ("LegL", "Leg L", leg(-1)), ("LegR", "Leg R", leg(1)),
@@ -153,13 +152,12 @@ def sailor():
         ("EyeL", "Eye L", eye(-1)), ("EyeR", "Eye R", eye(1)),
         ("CapBand", "Cap Band", cap_band()), ("Cap", "Cap", cap()), ("Pompom", "Pompom", pompom()),
     ]
-    pieces = []
-    for name, path, objs in parts:
+    for _, _, objs in parts:
         for o in objs:
             if not o.data.materials:
                 A.paint(o, "white")
-        pieces.append(A.piece_of(name, objs, A.frame(frames, path)))
-    A.export_obj("Sailor.obj", "prop", pieces, "A sailor on foot: tools/art/sailors.py")
+    A.export_obj("Sailor.obj", "prop", A.pieces_in("Sailor1.pf.txt", "Sailor/body", parts),
+                 "A sailor on foot: tools/art/sailors.py")
     A.clear_scene()
 
 

@@ -89,7 +89,7 @@ def island():
         parts += palm(x, y, 0.9, 6.0 + k % 3, (1.2 * (k % 2 * 2 - 1), -0.8), k)
     # A fisher's hut on stilts and a rowing boat drawn up on the sand.
     parts.append(A.box("hut", (3.0, 2.6, 2.0), (10.0, 8.0, 2.6), "wood_light"))
-    roof = A.cylinder("hut_roof", 2.4, 1.6, (10.0, 8.0, 4.4), "straw" if False else "rope", vertices=4, radius2=0.1)
+    roof = A.cylinder("hut_roof", 2.4, 1.6, (10.0, 8.0, 4.4), "rope", vertices=4, radius2=0.1)
     roof.rotation_euler = (0, 0, math.pi / 4)
     parts.append(roof)
     for sx in (-1, 1):

@@ -53,12 +53,6 @@ def export(model, kind, pieces, comment):
     A.clear_scene()
 
 
-def in_frames(source, root, parts):
-    """Pieces of parts, a list of (part name, object path below root, objects)."""
-    frames = A.frames_of(source, root)
-    return [A.piece_of(name, objs, A.frame(frames, path)) for name, path, objs in parts]
-
-
 def can_float():
     body = A.cylinder("can", 0.5, 0.8, (0, 0, -0.1), None, vertices=10)
     shoulder = A.cylinder("shoulder", 0.5, 0.2, (0, 0, 0.4), None, vertices=10, radius2=0.3)
@@ -246,7 +240,7 @@ def gunboat():
     funnel = A.cylinder("funnel", 0.28, 0.8, (0, -2.1, 2.1), "patrol_dark", vertices=8, radius2=0.24)
     funnel_band = A.cylinder("funnel_band", 0.26, 0.12, (0, -2.1, 2.3), "red", vertices=8, cap=False)
     mast = A.cylinder("mast", 0.04, 1.4, (0, -1.2, 2.4), "iron", vertices=4)
-    export("Gunboat.obj", "enemy", in_frames("Gunboat.pf.txt", "Gunboat", [
+    export("Gunboat.obj", "enemy", A.pieces_in("Gunboat.pf.txt", "Gunboat", [
         ("Hull", "Hull", [hull, pedestal, ring] + rail),
         ("Wheelhouse", "Wheelhouse", [cabin, roof, windows, funnel, funnel_band, mast])]), "The gunboat")
 
@@ -281,7 +275,7 @@ def cutter():
     boom = A.limb("boom", (0, 0.85, 1.0), (0, -2.5, 0.95), 0.05, 0.05, "steel")
     main = sail("mainsail", [(0, 0.8, 1.05), (0, 0.8, 5.3), (0, -2.4, 1.0)], "sail")
     jib = sail("jib", [(0, 1.0, 0.7), (0, 1.0, 4.6), (0, 3.1, 0.55)], "sail")
-    export("Cutter.obj", "enemy", in_frames("RaceRival.pf.txt", "RaceRival", [
+    export("Cutter.obj", "enemy", A.pieces_in("RaceRival.pf.txt", "RaceRival", [
         ("Hull", "Rival Hull", [hull, cockpit, cabin, ports]), ("Stripe", "Rival Stripe", stripe),
         ("Sail", "Rival Sail", [mast, boom, main, jib])]), "The race's cutter")
 

@@ -369,8 +369,8 @@ const std::vector<ControlRow>& Controls()
     return rows;
 }
 
-constexpr const char* kControlsCrew = "Up to four players crew one ship: the keyboard is player 1,";
-constexpr const char* kControlsPads = "and each pad brings one more player aboard.";
+constexpr const char* kControlsCrew = "Up to four crew one ship: the keyboard and pad 1 are player 1,";
+constexpr const char* kControlsPads = "pads 2 to 4 bring players 2 to 4 aboard.";
 constexpr const char* kControlsStick = "Right stick: left helm, down cannons, right shield, up camera.";
 constexpr const char* kControlsBack = "Escape / B: back";
 

@@ -45,6 +45,11 @@ def clamp01(v):
     return max(0.0, min(1.0, v))
 
 
+def centred(i, n):
+    """The centre of texel i of n along an axis, from -1 at one edge to 1 at the other."""
+    return (i + 0.5) / n * 2 - 1
+
+
 def smooth(edge0, edge1, x):
     t = clamp01((x - edge0) / (edge1 - edge0))
     return t * t * (3.0 - 2.0 * t)
@@ -101,8 +106,8 @@ def bow_splash():
     drops = [(rng.uniform(0, 2 * math.pi), rng.uniform(0.35, 0.85), rng.uniform(0.05, 0.11)) for _ in range(14)]
 
     def pixel(x, y):
-        u = (x + 0.5) / size * 2 - 1
-        v = (y + 0.5) / size * 2 - 1
+        u = centred(x, size)
+        v = centred(y, size)
         r = math.hypot(u, v)
         a = 0.85 * (1 - smooth(0.0, 0.45, r))
         for ang, dist, rad in drops:
@@ -142,7 +147,7 @@ def rain_drop():
     w, h = 8, 64
 
     def pixel(x, y):
-        u = abs((x + 0.5) / w * 2 - 1)
+        u = abs(centred(x, w))
         t = (y + 0.5) / h  # 0 top (the tail), 1 bottom (the drop)
         a = (1 - smooth(0.2, 1.0, u)) * (0.15 + 0.85 * t * t) * (1 - smooth(0.94, 1.0, t))
         return (0.85, 0.9, 1.0, a)
@@ -154,7 +159,7 @@ def ripple():
     size = 64
 
     def pixel(x, y):
-        r = math.hypot((x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1)
+        r = math.hypot(centred(x, size), centred(y, size))
         outer = math.exp(-((r - 0.82) / 0.06) ** 2)
         inner = 0.45 * math.exp(-((r - 0.55) / 0.05) ** 2)
         return (1, 1, 1, min(1.0, outer + inner) * (1 - smooth(0.95, 1.0, r)))
@@ -166,8 +171,8 @@ def flare_glow():
     size = 64
 
     def pixel(x, y):
-        u = (x + 0.5) / size * 2 - 1
-        v = (y + 0.5) / size * 2 - 1
+        u = centred(x, size)
+        v = centred(y, size)
         r = math.hypot(u, v)
         core = (1 - smooth(0.0, 0.55, r)) ** 2
         rays = max(0.0, 1 - abs(u) * 14) * (1 - r) + max(0.0, 1 - abs(v) * 14) * (1 - r)
@@ -181,7 +186,7 @@ def flare_halo():
     size = 64
 
     def pixel(x, y):
-        r = math.hypot((x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1)
+        r = math.hypot(centred(x, size), centred(y, size))
         ring = math.exp(-((r - 0.75) / 0.09) ** 2)
         fill = 0.12 * (1 - smooth(0.0, 0.75, r))
         return (0.85, 0.95, 1.0, clamp01(ring * 0.8 + fill) * (1 - smooth(0.92, 1.0, r)))
@@ -193,8 +198,8 @@ def flare_hexagon():
     size = 64
 
     def pixel(x, y):
-        u = (x + 0.5) / size * 2 - 1
-        v = (y + 0.5) / size * 2 - 1
+        u = centred(x, size)
+        v = centred(y, size)
         # Distance to a regular hexagon's edge: the largest projection on its six edge normals.
         d = max(abs(u * math.cos(k * math.pi / 3) + v * math.sin(k * math.pi / 3)) for k in range(3))
         a = 0.55 * (1 - smooth(0.62, 0.8, d)) + 0.25 * math.exp(-((d - 0.74) / 0.05) ** 2)
@@ -208,7 +213,7 @@ def fish():
 
     def pixel(x, y):
         u = (x + 0.5) / w  # 0 tail, 1 nose
-        v = (y + 0.5) / h * 2 - 1  # -1 top, 1 bottom
+        v = centred(y, h)  # -1 top, 1 bottom
         # The body: a spindle from u 0.22 to 0.98, fullest at 0.6.
         t = (u - 0.22) / 0.76
         half = 0.0
@@ -253,8 +258,8 @@ def coin():
         return clamp01(max(shaft, bar, ring, arc))
 
     def pixel(x, y):
-        u = (x + 0.5) / size * 2 - 1
-        v = (y + 0.5) / size * 2 - 1
+        u = centred(x, size)
+        v = centred(y, size)
         r = math.hypot(u, v)
         a = 1 - smooth(0.9, 0.96, r)
         rim = smooth(0.72, 0.8, r)
@@ -355,8 +360,8 @@ def storm_sky_colour(x, y, z):
 def sky_face(face, size):
     def pixel(px, py):
         # Face axes as tools/seagen lays them out (a Direct3D cube map).
-        a = (px + 0.5) / size * 2 - 1
-        b = (py + 0.5) / size * 2 - 1
+        a = centred(px, size)
+        b = centred(py, size)
         d = [(1, -b, -a), (-1, -b, a), (a, 1, b), (a, -1, -b), (a, -b, 1), (-a, -b, -1)][face]
         length = math.sqrt(sum(c * c for c in d))
         return storm_sky_colour(d[0] / length, d[1] / length, d[2] / length)

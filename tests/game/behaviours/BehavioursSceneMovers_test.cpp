@@ -28,7 +28,6 @@ protected:
     {
         return Find(name)->GetTransform()->GetWorldMatrix().TransformVector({0, 0, 1}).Normalized();
     }
-    static float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 };
 
 TEST_F(BehavioursSceneMoversTest, TheTurretLocksOnWithinItsLimitAndTheOthersKeepToTheirTargets)

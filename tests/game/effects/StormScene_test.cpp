@@ -40,15 +40,6 @@ protected:
     }
     static Vector3 CameraPosition() { return Find("ShipCamera")->GetTransform()->GetWorldPosition(); }
     static bool LanternLit(const char* name) { return Get<ToggleAllWhenNearCam>(name)->IsOn(); }
-    // The level-event names heard, in order, that end one of the scene's steps.
-    std::vector<std::string> Ends() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : trace.Entries())
-            if (e.id == LEVEL_EVENT_END)
-                out.push_back(e.name);
-        return out;
-    }
 };
 
 TEST_F(StormSceneTest, AtTheStartItRainsRoundTheCameraAndTheShipWearsItsSplashAndFoam)
@@ -127,7 +118,7 @@ TEST_F(StormSceneTest, RowingThroughTheStorm)
 
     // The named outcome, after every coin has been sent off in turn (each toggle passes on the
     // name that set it off, then its own).
-    const std::vector<std::string> ends = Ends();
+    const std::vector<std::string> ends = trace.Ends();
     const std::vector<std::string> expected = {"Coin0", "Coin0", "Coin0 away", "Coin1", "Coin1", "Coin1 away",
                                                "Coin2", "Coin2", "Coin2 away", "Coin3", "Coin3", "Coin3 away",
                                                "StormCrossed"};

@@ -35,13 +35,6 @@ protected:
         harness.LoadScene("Assets\\Scenes\\Enemies.scn");
         ASSERT_TRUE(level.ListenLevel());
     }
-    void Press(int key)
-    {
-        harness.input().Key(key, true);
-        Step();
-        harness.input().Key(key, false);
-        Step();
-    }
     // The raiders in each state, and the greatest distance of an attacker from the player ship.
     struct Raiders {
         int attacking = 0;

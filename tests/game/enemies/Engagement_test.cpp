@@ -61,7 +61,6 @@ protected:
             return e->State() == state;
         }));
     }
-    static float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
     LevelManager* manager = nullptr;
     GameObject* player = nullptr;

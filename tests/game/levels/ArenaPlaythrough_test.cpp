@@ -36,13 +36,6 @@ protected:
         GameRand::FixTimeSeed(std::nullopt);
         GameTest::TearDown();
     }
-    void Press(int key)
-    {
-        harness.input().Key(key, true);
-        Step();
-        harness.input().Key(key, false);
-        Step();
-    }
     static Vector3 Cursor() { return Find("DM")->GetTransform()->GetWorldPosition(); }
     // Holds two of W A S D (moving the cursor straight along one world axis) until the cursor is
     // within a unit of the target along it.
@@ -163,11 +156,7 @@ TEST_F(ArenaPlaythroughTest, ThePlacerSwapsTilesAndBringsASpawnPointToTheRunner)
     EXPECT_EQ(manager->FadeAlpha(), 1.0f);
     EXPECT_FALSE(harness.engine().IsRunning());
 
-    std::vector<std::string> ends;
-    for (const EventRecorder::Entry& e : trace.Entries())
-        if (e.id == LEVEL_EVENT_END)
-            ends.push_back(e.name);
-    EXPECT_EQ(ends, (std::vector<std::string>{"Boot", "ArenaReady"}));
+    EXPECT_EQ(trace.Ends(), (std::vector<std::string>{"Boot", "ArenaReady"}));
 }
 
 }  // namespace

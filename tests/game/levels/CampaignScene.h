@@ -20,21 +20,8 @@ protected:
         HelmScene::TearDown();
     }
     // How many LEVEL_EVENT_END of that name have been heard.
-    int HeardCount(const std::string& name) const
-    {
-        int n = 0;
-        for (const auto& e : trace.Entries())
-            n += e.id == LEVEL_EVENT_END && e.name == name;
-        return n;
-    }
+    int HeardCount(const std::string& name) const { return trace.Count("level", LEVEL_EVENT_END, name); }
     bool Heard(const std::string& name) const { return HeardCount(name) > 0; }
-    template <class F>
-    bool StepUntil(F done, int budget)
-    {
-        for (int i = 0; i < budget && !done(); ++i)
-            Step();
-        return done();
-    }
     // Steps until a LEVEL_EVENT_END of that name is heard, for at most that many seconds.
     bool Wait(const char* name, int seconds) { return StepUntil([&] { return Heard(name); }, seconds * kStepsPerSecond); }
     std::string Quest() const { return Get<QuestLogMgr>("QuestLog")->ShownQuest(); }

@@ -58,13 +58,6 @@ object "Tile B"
 
 class DMControllerTest : public GameTest {
 protected:
-    void Press(int key)
-    {
-        harness.input().Key(key, true);
-        Step();
-        harness.input().Key(key, false);
-        Step();
-    }
     DMController* Placer() { return Get<DMController>("DM"); }
     // D and S held: 22.6 units a second along +x.
     void CursorAlongX(int frames)

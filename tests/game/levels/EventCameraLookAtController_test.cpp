@@ -28,13 +28,7 @@ protected:
              "object \"Watch\"\n"
              "    component EventCameraLookAtController\n" + more);
     }
-    int Fired() const
-    {
-        int n = 0;
-        for (const auto& e : recorder.Entries())
-            n += e.id == LEVEL_EVENT_END && e.name == "HarvestEventEnd";
-        return n;
-    }
+    int Fired() const { return recorder.Count("level", LEVEL_EVENT_END, "HarvestEventEnd"); }
 };
 
 TEST_F(EventCameraLookAtControllerTest, FiresOnceWithinItsAngleAcrossTheSea)

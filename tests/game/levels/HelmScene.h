@@ -25,8 +25,7 @@ protected:
     // Whether the ship is within d of the point (on the water's plane).
     static bool Near(const Vector3& point, float d)
     {
-        const Vector3 at = Ship()->GetWorldPosition();
-        return std::hypot(point.x - at.x, point.z - at.z) < d;
+        return Horizontal(Ship()->GetWorldPosition(), point) < d;
     }
     // Player 1 at the helm rows toward point, steering with the arrows, until done() or the budget
     // of frames is spent. The ship turns at most on a circle of radius MaxFwdVelocity /
@@ -48,14 +47,14 @@ protected:
             if (coast) {
                 const float v = driver->m_velocity;
                 const float glide = v * v / (2.0f * driver->m_fwdDecel);
-                input.Key(kUp, glide + 2.0f < std::hypot(point.x - at.x, point.z - at.z));
+                input.Key(kUp, glide + 2.0f < Horizontal(at, point));
             }
             const Vector3 forward = ship->GetForward();
             const float angle = AngleTo(at, forward, point);
             // The centre of the turning circle on the point's side.
             const float side = angle > 0.0f ? 1.0f : -1.0f;
             const Vector3 centre = at + Vector3{forward.z, 0.0f, -forward.x} * (side * radius);
-            const bool inside = std::hypot(point.x - centre.x, point.z - centre.z) < radius * 1.2f;
+            const bool inside = Horizontal(centre, point) < radius * 1.2f;
             const float f = std::max(driver->m_velocity / driver->m_maxFwdVelocity, 0.05f);
             const float rate = driver->TurnRate();
             const float error = angle - rate * std::fabs(rate) / (2.0f * driver->m_turnAccel * f);

@@ -41,15 +41,6 @@ protected:
              properties + templates);
     }
     static CinematicScenario* Blend(const char* object) { return Get<CinematicScenario>(object); }
-    // The names of the LEVEL_EVENT_END events heard, in order.
-    std::vector<std::string> Ends() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : recorder.Entries())
-            if (e.id == LEVEL_EVENT_END)
-                out.push_back(e.name);
-        return out;
-    }
 };
 
 constexpr const char* kHandMadeIntro = R"(
@@ -107,10 +98,10 @@ TEST_F(IntroCameraTourTest, HandMadeIntroObjectsArePreparedWhenTheSpawnerStarts)
     EXPECT_TRUE(opening->IsActive()) << "woken with the rest below IntroCine";
     EXPECT_TRUE(closing->IsActive());
     RunTo(64 * 12);
-    ASSERT_FALSE(Ends().empty());
-    EXPECT_EQ(Ends().front(), "IntroCineEvtStart");
-    EXPECT_EQ(Ends().back(), "IntroCineEvtEnd");
-    EXPECT_EQ(Ends().size(), 9u);
+    const std::vector<std::string> ends = recorder.Ends();
+    ASSERT_EQ(ends.size(), 9u);
+    EXPECT_EQ(ends.front(), "IntroCineEvtStart");
+    EXPECT_EQ(ends.back(), "IntroCineEvtEnd");
 }
 
 // Nothing made in the scene: the intro camera is made at the player's camera, the two blends
@@ -145,14 +136,18 @@ TEST_F(IntroCameraTourTest, TheTourPlaysOverTheEventsAndHandsTheViewBack)
     ASSERT_NE(cameras, nullptr);
     const int32_t player = Find("PlayerCam")->GetCamera()->m_index;
     bool introShown = false;
-    for (int frame = 3; frame < 64 * 20 && (Ends().empty() || Ends().back() != "IntroCineEvtEnd"); ++frame) {
+    auto ended = [&] {
+        const std::vector<std::string> ends = recorder.Ends();
+        return !ends.empty() && ends.back() == "IntroCineEvtEnd";
+    };
+    for (int frame = 3; frame < 64 * 20 && !ended(); ++frame) {
         RunTo(frame);
         introShown = introShown || cameras->GetCurrentCameraIndex() == introCam->GetCamera()->m_index;
     }
     EXPECT_TRUE(introShown);
-    EXPECT_EQ(Ends(), (std::vector<std::string>{"IntroCineEvtStart", "IntroCineEvtStartDelay", "IntroCineEvt1",
-                                                "IntroCineEvt1Delay", "IntroCineEvt2", "IntroCineEvt2Delay",
-                                                "IntroCineEvt3", "IntroCineEvt3Delay", "IntroCineEvtEnd"}));
+    EXPECT_EQ(recorder.Ends(), (std::vector<std::string>{"IntroCineEvtStart", "IntroCineEvtStartDelay", "IntroCineEvt1",
+                                                         "IntroCineEvt1Delay", "IntroCineEvt2", "IntroCineEvt2Delay",
+                                                         "IntroCineEvt3", "IntroCineEvt3Delay", "IntroCineEvtEnd"}));
     RunTo(Frame() + 2);
     EXPECT_EQ(cameras->GetCurrentCameraIndex(), player) << "the player's camera has the view again";
     EXPECT_TRUE(Find("PlayerCam")->GetCamera()->IsActive());
@@ -199,7 +194,7 @@ TEST_F(IntroCameraTourTest, WithoutThePlayersCameraTheTourNeverStarts)
     RunTo(40);
     EXPECT_EQ(Find("IntroCam"), nullptr);
     EXPECT_EQ(Find("CineStart"), nullptr);
-    EXPECT_TRUE(Ends().empty());
+    EXPECT_TRUE(recorder.Ends().empty());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // buoy, the walk to the cannons and the two targets sunk, the shield raised against the gun tower,
 // the scan, the fire put out, the walk back to the helm), the ship sails between the mines to
 // the start line and through the five gates, and the won race saves level2.scn as the progress and
-// asks the pause menu for level2.scn.
+// asks the pause menu for level2.scn. A crew that closes the first tip and then does nothing is
+// sunk by the pirate gunboat within a few minutes, and Yes at the retry prompt puts the ship back
+// at its start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "game/GameTest.h"
 #include "game/levels/CampaignScene.h"
 #include "game/levels/EventRaceController.h"
 #include "game/levels/QuestIndicator.h"
 #include "game/levels/YelkEventSpawner.h"
 #include "game/menus/PauseMenuMgr.h"
+#include "game/menus/MenuInput.h"
 #include "game/menus/ToolTipUI.h"
 #include "game/ship/GenericHealth.h"
 #include "game/ship/ShipCore.h"
@@ -170,6 +174,51 @@ TEST_F(Level1PlaythroughTest, TheCrewLearnsEveryStationAndWinsTheRace)
             (heard.empty() || heard.back() != e.name))
             heard.push_back(e.name);
     EXPECT_EQ(heard, lessons);
+}
+
+TEST_F(Level1PlaythroughTest, ACrewThatSitsIdleIsSunkByThePiratesAndYesPutsTheShipBackAtItsStart)
+{
+    ExpectQuietStderr();
+    LoadFile("Assets\\Scenes\\level1.scn");
+    ASSERT_TRUE(trace.ListenLevel());
+    ASSERT_TRUE(Wait("TourEnd", 40));
+    const Vector3 start = Ship()->GetWorldPosition();
+    GenericHealth* hull = Get<GenericHealth>("PlayerShip");
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->GetHealth(), hull->GetMaxHealth()) << "nothing fires before the lesson";
+
+    // The helm's tip closed, nobody touches anything: the gunboat's shots wear the hull down.
+    CloseTip("helm");
+    PauseMenuMgr* pause = Get<PauseMenuMgr>("UI_PauseMenu");
+    ASSERT_NE(pause, nullptr);
+    const int idleFrom = harness.frame();
+    ASSERT_TRUE(StepUntil([&] { return pause->CurrentState() == PauseMenuMgr::kLevelComplete; },
+                          300 * kStepsPerSecond))
+        << "sunk within five minutes (health " << hull->GetHealth() << ")";
+    const float sunkAfter = static_cast<float>(harness.frame() - idleFrom) * kStepDt;
+    EXPECT_GT(sunkAfter, 30.0f) << "not at once";
+    EXPECT_LT(sunkAfter, 180.0f) << "within a few minutes";
+    EXPECT_TRUE(Heard("PiratesTalk")) << "the captain said why";
+    EXPECT_FALSE(Heard("BuoyReached"));
+    EXPECT_TRUE(trace.Find("level", LEVEL_END, "lose") != nullptr);
+    EXPECT_TRUE(menutest::Shown("UI_RetryLvlText")) << "\"Sunk! Retry the level?\"";
+
+    // Yes: the level again, the ship whole at its start.
+    menutest::MenuInput input{harness, [this] { Step(); }};
+    input.TapKey(menutest::kUp);
+    input.TapKey(menutest::kEnter);
+    ASSERT_TRUE(StepUntil([&] { return RequestedScene() == "Assets\\Scenes\\level1.scn"; }, 4 * kStepsPerSecond));
+    ASSERT_TRUE(StepUntil([&] { return RequestedScene().empty(); }, kStepsPerSecond)) << "loaded";
+    trace.Clear();
+    ASSERT_TRUE(trace.ListenLevel());
+    ASSERT_TRUE(Wait("Boot", 4)) << "the level starts again";
+    const Vector3 again = Ship()->GetWorldPosition();
+    EXPECT_NEAR(again.x, start.x, 0.1f);
+    EXPECT_NEAR(again.z, start.z, 0.1f);
+    hull = Get<GenericHealth>("PlayerShip");
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->GetHealth(), 100.0f);
+    EXPECT_FALSE(Heard("Welcome")) << "from the tour on";
 }
 
 }  // namespace

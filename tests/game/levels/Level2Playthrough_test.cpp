@@ -175,7 +175,14 @@ TEST_P(Level2WholeLevelTest, TheCanyonTheRaidersAndTheGuardedHarvestLeadOnToTheB
     HoldThePoints(*harvest);
 
     ASSERT_TRUE(Wait("SeaDone", 4));
+    // Won stays won: a blow that would sink the ship during the cheer does it no harm.
+    Step(kStepsPerSecond / 2);
+    const float beforeBlow = hull->GetHealth();
+    hull->TakeDamage(1000.0f);
+    EXPECT_EQ(hull->GetHealth(), beforeBlow) << "the hull takes no more harm once the level is won";
     ASSERT_TRUE(Wait("ToLevel3", 20));
+    EXPECT_EQ(trace.Find("level", LEVEL_END, "lose"), nullptr) << "the level is not lost";
+    EXPECT_FALSE(menutest::Shown("UI_RetryLvlText"));
     ASSERT_TRUE(PersistentStore::Instance().TryGetString("Progress", saved));
     EXPECT_EQ(saved, "level3.scn") << "saved as won";
     PauseMenuMgr* pause = Get<PauseMenuMgr>("UI_PauseMenu");

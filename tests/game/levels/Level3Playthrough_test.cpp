@@ -4,6 +4,9 @@
 //   the outro, and on through the loading scene to the credits and from them to the main menu;
 // - lost: a crew that does nothing sinks within a few minutes, the retry prompt comes up at the
 //   level's end and Yes plays the level again with the ship back at its start point;
+// - won stays won: once the fortress is gone nothing can sink the ship, and a sinking under way
+//   then stops, so the outro goes on to the credits with no retry prompt;
+// - bounded: a ship out past the arena's bounds hears the captain call it back;
 // - saved: the level saves itself as it starts, the pause menu leaves to the main menu, and in a
 //   new run of the game (the logo reads the save file) Continue comes back to it.
 // Each checks the level's trace of named level events; nothing is written on stderr.
@@ -219,6 +222,68 @@ TEST_F(Level3Test, ACrewThatDoesNothingSinksInAFewMinutesAndYesPlaysTheLevelAgai
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(StepUntil([&] { return pause->CurrentState() == PauseMenuMgr::kRunning; }, 2 * kStepsPerSecond));
     EXPECT_EQ(Count("Boss"), 0) << "the entrance is still to come";
+}
+
+TEST_F(Level3Test, OnceTheFortressIsGoneNothingSinksTheShipAndTheOutroGoesOnToTheCredits)
+{
+    // When the hull takes a deadly blow: during the fortress's death throes, a second before it
+    // is gone (the ship's own sinking then still under way), or during the outro.
+    for (const float hitBeforeGone : {1.0f, -2.0f}) {
+        SCOPED_TRACE(hitBeforeGone);
+        PauseMenuMgr* pause = LoadLevel();
+        ASSERT_NE(pause, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return Heard("Entrance out"); }, 30 * kStepsPerSecond));
+        GenericHealth* boss = Get<GenericHealth>("Boss");
+        GenericHealth* hull = Get<GenericHealth>("PlayerShip");
+        ASSERT_TRUE(boss && hull);
+        boss->TakeDamage(10000.0f);
+        const float deathDuration = Get<EnemyBoss>("Boss")->m_deathDuration;
+        Step(static_cast<int>((deathDuration - hitBeforeGone) * kStepsPerSecond));
+        if (hitBeforeGone > 0.0f) {
+            EXPECT_FALSE(Heard("BossDeath"));
+            hull->TakeDamage(1000.0f);
+            EXPECT_EQ(hull->GetHealth(), 0.0f) << "sinking";
+        }
+        ASSERT_TRUE(StepUntil([&] { return Heard("BossDeath"); }, 4 * kStepsPerSecond));
+        Step(kStepsPerSecond / 2);
+        if (hitBeforeGone < 0.0f) {
+            const float before = hull->GetHealth();
+            hull->TakeDamage(1000.0f);
+            EXPECT_EQ(hull->GetHealth(), before) << "the hull takes no more harm";
+        }
+        ASSERT_TRUE(StepUntil([&] { return !RequestedScene().empty(); }, 30 * kStepsPerSecond));
+        EXPECT_EQ(RequestedScene(), "Assets\\Scenes\\loadlevel.scn");
+        std::string next;
+        EXPECT_TRUE(PersistentStore::Instance().TryGetString("NextLevelName", next));
+        EXPECT_EQ(next, "Assets\\Scenes\\credits.scn");
+        EXPECT_EQ(trace.Find("level", LEVEL_END, "lose"), nullptr) << "the level is not lost";
+        EXPECT_NE(pause->CurrentState(), PauseMenuMgr::kLevelComplete);
+        EXPECT_FALSE(Shown("UI_RetryLvlText"));
+        EXPECT_EQ(Times("BossDeath"), 1);
+        Step(kStepsPerSecond);  // the scene change, before the next case loads the level again
+        trace.Clear();
+    }
+}
+
+TEST_F(Level3Test, AShipOutPastTheBoundsIsCalledBackToTheFight)
+{
+    PauseMenuMgr* pause = LoadLevel();
+    ASSERT_NE(pause, nullptr);
+    Transform* ship = Find("PlayerShip")->GetTransform();
+    Step(2 * kStepsPerSecond);
+    EXPECT_FALSE(Heard("BoundWarnOne") || Heard("BoundWarnTwo")) << "the start is inside";
+
+    // Far out to the south, past the 110 units round the arena: a call back every 8 s.
+    ship->SetPosition(Vector3{0.0f, 0.6f, -160.0f});
+    Step(17 * kStepsPerSecond);
+    const int calls = Times("BoundWarnOne") + Times("BoundWarnTwo");
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(Heard("Bound call one") || Heard("Bound call two")) << "the captain speaks";
+
+    // Back inside: no more calls.
+    ship->SetPosition(kStartPoint);
+    Step(10 * kStepsPerSecond);
+    EXPECT_EQ(Times("BoundWarnOne") + Times("BoundWarnTwo"), calls);
 }
 
 TEST_F(Level3Test, TheLevelSavesItselfAndContinueInANewRunComesBackToIt)

@@ -35,7 +35,6 @@ protected:
         Transform* t = object ? object->GetTransform() : nullptr;
         return t ? t->GetWorldPosition() : Vector3{-1e9f, -1e9f, -1e9f};
     }
-    static float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
     // The game manager (its layer pairs), and boxes far away on a layer for the events' contacts;
     // with twin, a second collider of the same layer on a child, as a hull with two colliders.
@@ -65,11 +64,5 @@ protected:
         Step(2);
     }
     // How many LEVEL_EVENT_END named name were heard.
-    int HeardEnd(const std::string& name) const
-    {
-        int n = 0;
-        for (const auto& e : recorder.Entries())
-            n += e.id == LEVEL_EVENT_END && e.name == name;
-        return n;
-    }
+    int HeardEnd(const std::string& name) const { return recorder.Count("level", LEVEL_EVENT_END, name); }
 };

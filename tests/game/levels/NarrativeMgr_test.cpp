@@ -98,15 +98,6 @@ protected:
             EXPECT_FLOAT_EQ(Get<GUIImageComp>(NarrativeMgr::kPortraitNames[i])->GetColor().a, i == emote ? 1.0f : 0.0f)
                 << NarrativeMgr::kPortraitNames[i] << " with emote " << emote;
     }
-    // The end events heard, in order, with their frames.
-    std::vector<std::string> Ends() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : trace.Entries())
-            if (e.id == LEVEL_EVENT_END)
-                out.push_back(e.name);
-        return out;
-    }
 
     EventRecorder trace{harness};
     NarrativeMgr* box = nullptr;
@@ -133,7 +124,7 @@ TEST_F(NarrativeTest, APageHoldsUpToThreeLinesOfOneEmoteAndOneInterval)
         Queue(c.lines, "Said");
         EXPECT_EQ(box->CurrentState(), NarrativeMgr::kOpening);
         EXPECT_EQ(RunPages(), c.pages);
-        EXPECT_EQ(Ends(), std::vector<std::string>{"Said"});
+        EXPECT_EQ(trace.Ends(), std::vector<std::string>{"Said"});
         EXPECT_TRUE(box->Queue().empty()) << "emptied as the box closed";
         EXPECT_FLOAT_EQ(Get<GUIImageComp>("Port_Overlay")->GetColor().a, 0.0f);
     }
@@ -168,7 +159,7 @@ TEST_F(NarrativeTest, ABatchEndsWhenALaterOneStartsWithAVoiceOrWhenTheQueueRunsO
         Queue({{1, 0.25f, "three"}}, "Second", c.secondVoice);
         EXPECT_EQ(box->BatchCount(), 2);
         EXPECT_EQ(RunPages(), (std::vector<std::string>{"one|two", "three"}));
-        EXPECT_EQ(Ends(), c.ends);
+        EXPECT_EQ(trace.Ends(), c.ends);
         if (c.ends.size() == 2) {
             // The first batch's end is queued as the second's first page starts to fade in.
             EXPECT_EQ(trace.FrameOf("level", LEVEL_EVENT_END, "First") - kEventDelay, frames[1] - 2);
@@ -203,7 +194,7 @@ TEST_F(NarrativeTest, AHighPriorityBatchCutsShortThePageShownAndEveryLineWaiting
     std::vector<std::string> pages = RunPages();
     EXPECT_EQ(pages, (std::vector<std::string>{"slow b", "slow c", "now"}));
     EXPECT_LE(frames.back() - before, 3 * (1 + 2 + 2));
-    EXPECT_EQ(Ends(), std::vector<std::string>{"Now"});
+    EXPECT_EQ(trace.Ends(), std::vector<std::string>{"Now"});
 }
 
 TEST_F(NarrativeTest, LinesQueuedWhileTheBoxClosesOpenItAgainAndEndOnlyTheirOwnBatch)
@@ -217,7 +208,7 @@ TEST_F(NarrativeTest, LinesQueuedWhileTheBoxClosesOpenItAgainAndEndOnlyTheirOwnB
     EXPECT_EQ(box->CurrentState(), NarrativeMgr::kClosing);
     EXPECT_EQ(RunPages(), std::vector<std::string>{"again"});
     // "First" ended as the queue ran out; the voice of "Again" does not end it a second time.
-    EXPECT_EQ(Ends(), (std::vector<std::string>{"First", "Again"}));
+    EXPECT_EQ(trace.Ends(), (std::vector<std::string>{"First", "Again"}));
 }
 
 TEST_F(NarrativeTest, AnEmptyBatchChangesNothingAndABadEmoteShowsNoPortrait)
@@ -228,7 +219,7 @@ TEST_F(NarrativeTest, AnEmptyBatchChangesNothingAndABadEmoteShowsNoPortrait)
     EXPECT_EQ(box->CurrentState(), NarrativeMgr::kIdle);
     Queue({{12, 0.25f, "nobody"}, {-1, 0.5f, "nobody else"}}, "Said");
     EXPECT_EQ(RunPages(), (std::vector<std::string>{"nobody", "nobody else"}));
-    EXPECT_EQ(Ends(), std::vector<std::string>{"Said"});
+    EXPECT_EQ(trace.Ends(), std::vector<std::string>{"Said"});
 }
 
 }  // namespace

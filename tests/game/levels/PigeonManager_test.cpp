@@ -30,13 +30,7 @@ object "PigeonManager"
         prefab = PrefabMgr::Instance().FindIndex("Buoy.pf");
         ASSERT_GE(prefab, 0);
     }
-    int FirstBloods() const
-    {
-        int n = 0;
-        for (const auto& e : trace.Entries())
-            n += e.id == LEVEL_EVENT_END && e.name == "First Blood";
-        return n;
-    }
+    int FirstBloods() const { return trace.Count("level", LEVEL_EVENT_END, "First Blood"); }
 
     EventRecorder trace{harness};
     PigeonManager* pigeons = nullptr;

@@ -52,15 +52,6 @@ protected:
                 return true;
         return false;
     }
-    // The level events heard, LEVEL_EVENT_END only, in order.
-    std::vector<std::string> Ends() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : trace.Entries())
-            if (e.id == LEVEL_EVENT_END)
-                out.push_back(e.name);
-        return out;
-    }
 };
 
 TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
@@ -81,6 +72,10 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
         EXPECT_EQ(instance->GetName(), events[i]);
         EXPECT_EQ(instance->GetTransform()->GetParentObject(), Find("VoyageLevel"));
     }
+    // The canyon's first tripwire, waiting for the ship.
+    const EventCanyonSpawnpoint* wire = Get<EventCanyonSpawnpoint>("WireA");
+    ASSERT_NE(wire, nullptr);
+    EXPECT_FALSE(wire->Armed());
     const Vector3 centre = spawner->m_generatedWorldCenter;
     const Vector3 beacon = Find("VoyageBeacon")->GetTransform()->GetWorldPosition();
     EXPECT_NEAR(beacon.x, centre.x, 1e-3f);
@@ -98,13 +93,13 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     // The tour (the level interface's letterbox sliding in as it begins), then the view back with
     // the ship's camera.
     auto toured = [&] {
-        const std::vector<std::string> ends = Ends();
+        const std::vector<std::string> ends = trace.Ends();
         return std::find(ends.begin(), ends.end(), "TourEnd") != ends.end();
     };
     for (int i = 0; i < 30 * kStepsPerSecond && !toured(); ++i)
         Step();
-    EXPECT_EQ(Ends(), (std::vector<std::string>{"TourStart", "CineMgrPlay", "TourStartDelay", "Tour1", "Tour1Delay",
-                                                "Tour2", "Tour2Delay", "Tour3", "Tour3Delay", "TourEnd"}));
+    EXPECT_EQ(trace.Ends(), (std::vector<std::string>{"TourStart", "CineMgrPlay", "TourStartDelay", "Tour1", "Tour1Delay",
+                                                      "Tour2", "Tour2Delay", "Tour3", "Tour3Delay", "TourEnd"}));
     Step(2);
     CameraSystem* cameras = GameplayComponent::Cameras();
     ASSERT_NE(cameras, nullptr);
@@ -117,8 +112,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     // Out past the inner bound, away from the centre: the warning comes as the hull leaves it
     // (its timer has long been full).
     auto distanceFromCentre = [&] {
-        const Vector3 p = Ship()->GetWorldPosition();
-        return std::hypot(p.x - centre.x, p.z - centre.z);
+        return Horizontal(Ship()->GetWorldPosition(), centre);
     };
     const Vector3 away = shipAt + (shipAt - centre).Normalized() * 1000.0f;
     EXPECT_TRUE(SailTo(away, 60 * kStepsPerSecond, [&] { return HeardAny({"BoundWarnOne", "BoundWarnTwo"}); }))
@@ -126,14 +120,15 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     EXPECT_GT(distanceFromCentre() + 12.0f, inner) << "warned only once outside";
     EXPECT_EQ(Heard("BoundAlarmOne") + Heard("BoundAlarmTwo"), 0) << "still inside the outer bound";
 
-    // Back toward the centre, then to the canyon's mouth, and up the channel to its far end: the
-    // tripwires arm on the way and their boats come out behind the ship.
+    // Back toward the centre, then to the canyon's mouth, and up the channel to its far end; by
+    // then the ship has crossed the tripwires, which armed and sent their boats out behind it.
     const Vector3 mouth = Find("CanyonStart")->GetTransform()->GetWorldPosition();
     EXPECT_TRUE(SailTo(mouth, 60 * kStepsPerSecond, [&] { return Near(mouth, 12.0f); }));
     const Vector3 exit = Find("CanyonExit")->GetTransform()->GetWorldPosition();
     EXPECT_TRUE(SailTo(exit, 60 * kStepsPerSecond, [&] { return Heard("EventComplete") >= 1; })) << "the canyon's end";
-    EXPECT_TRUE(Get<EventCanyonSpawnpoint>("WireA") == nullptr || Get<EventCanyonSpawnpoint>("WireA")->Armed())
-        << "the first tripwire armed";
+    // A tripwire goes only once it has armed and sent out its last boat; its event stands.
+    ASSERT_NE(Find("EventCanyonController"), nullptr);
+    EXPECT_EQ(Find("WireA"), nullptr) << "the first tripwire armed and sent out its boats";
 
     // The race: over the start line, then through the gates in turn; the last ends it.
     EventRaceController* race = Get<EventRaceController>("EventRaceController");
@@ -163,7 +158,7 @@ TEST_F(VoyagePlaythroughTest, TheEventsArePlacedTouredAndSailedToTheirEnd)
     // course may cross) before the harvest's end.
     std::vector<std::string> story;
     std::size_t watersAt = 0, lastAt = 0;
-    for (const std::string& name : Ends()) {
+    for (const std::string& name : trace.Ends()) {
         if (name == "HarvestGo")
             watersAt = story.size();
         if (name == "CanyonExit" || name == "RaceGo" || name == "RaceBegun" || name == "EventComplete" ||

@@ -27,13 +27,6 @@ protected:
         ASSERT_NE(Find("Boat"), nullptr) << "the scene loaded";
         Step();
     }
-    void Press(int key)
-    {
-        harness.input().Key(key, true);
-        Step();
-        harness.input().Key(key, false);
-        Step();
-    }
 };
 
 TEST_F(WidgetsSceneTest, SpaceEmptiesTheTopBarAFifthAtATimeAndTheUprightBarFillsByItself)

@@ -62,14 +62,6 @@ protected:
         status = target->GetComponent<GenericEffectStatus>();
         body = target->GetComponent<RigidBody>();
     }
-    // One key press: down for a frame, then up for a frame.
-    void Press(int key)
-    {
-        harness.input().Key(key, true);
-        Step();
-        harness.input().Key(key, false);
-        Step();
-    }
     // Loads the shipped Ship scene and runs its first frames; gives its ship core (null without).
     ShipCore* LoadShipScene()
     {
