@@ -21,6 +21,9 @@ public:
     explicit AudioClip(std::string name) : m_name(std::move(name)) {}
     AudioClip(const AudioClip&) = default;
     AudioClip& operator=(const AudioClip&) = default;
+    // A move takes the name's storage along (records that hold clips are moved without copying).
+    AudioClip(AudioClip&&) = default;
+    AudioClip& operator=(AudioClip&&) = default;
     virtual ~AudioClip() = default;
 
     // A clip named by the text, flags clear, no sound.

@@ -6,20 +6,20 @@
 
 TW_REGISTER_COMPONENT(Event);
 
-bool ObserverTable::IsPending(const List& list, int32_t position)
+ObserverTable::ObserverTable(std::size_t expectedKeys)
 {
-    return std::find(list.pendingRemovals.begin(), list.pendingRemovals.end(), position) !=
-           list.pendingRemovals.end();
+    if (expectedKeys > 0)
+        m_lists.reserve(expectedKeys);
 }
 
 bool ObserverTable::Add(const EventKey& key, const Callback& callback)
 {
     List& list = m_lists[key];
     // Observers waiting for their removal still occupy the list, so an equal one is refused.
-    for (const Callback* stored : list.observers)
-        if (stored->Equals(callback))
+    for (const Entry& stored : list.observers)
+        if (stored.callback->Equals(callback))
             return false;
-    list.observers.push_back(callback.Clone());
+    list.observers.push_back({callback.Clone(), false});
     ++m_count;
     return true;
 }
@@ -30,15 +30,17 @@ bool ObserverTable::Remove(const EventKey& key, const Callback& callback)
     if (it == m_lists.end())
         return false;
     List& list = it->second;
-    const int32_t n = static_cast<int32_t>(list.observers.size());
-    for (int32_t i = 0; i < n; ++i) {
-        if (!list.observers[static_cast<std::size_t>(i)]->Equals(callback) || IsPending(list, i))
+    const std::size_t n = list.observers.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry& entry = list.observers[i];
+        if (entry.removalPending || !entry.callback->Equals(callback))
             continue;
         if (list.dispatchDepth > 0) {
-            list.pendingRemovals.push_back(i);
+            entry.removalPending = true;
+            ++list.pendingRemovals;
         } else {
-            delete list.observers[static_cast<std::size_t>(i)];
-            list.observers.erase(list.observers.begin() + i);
+            delete entry.callback;
+            list.observers.erase(list.observers.begin() + static_cast<std::ptrdiff_t>(i));
         }
         --m_count;
         return true;
@@ -48,15 +50,14 @@ bool ObserverTable::Remove(const EventKey& key, const Callback& callback)
 
 void ObserverTable::ApplyPendingRemovals(List& list)
 {
-    // Positions are distinct (a waiting observer cannot be removed twice). The survivors keep
-    // their order.
-    for (int32_t position : list.pendingRemovals) {
-        Callback*& slot = list.observers[static_cast<std::size_t>(position)];
-        delete slot;
-        slot = nullptr;
-    }
-    list.pendingRemovals.clear();
-    list.observers.erase(std::remove(list.observers.begin(), list.observers.end(), nullptr), list.observers.end());
+    // The survivors keep their order.
+    for (Entry& entry : list.observers)
+        if (entry.removalPending)
+            delete entry.callback;
+    list.pendingRemovals = 0;
+    list.observers.erase(std::remove_if(list.observers.begin(), list.observers.end(),
+                                        [](const Entry& entry) { return entry.removalPending; }),
+                         list.observers.end());
 }
 
 void ObserverTable::Dispatch(const EventType& event, Walk walk)
@@ -76,18 +77,18 @@ void ObserverTable::Dispatch(const EventType& event, Walk walk)
         const std::size_t n = walk == Walk::LengthEachCall ? list.observers.size() : lengthAtStart;
         if (i >= n)
             break;
-        list.observers[i]->Invoke(event);
+        list.observers[i].callback->Invoke(event);
     }
     --m_activeDispatches;
-    if (--list.dispatchDepth == 0 && !list.pendingRemovals.empty())
+    if (--list.dispatchDepth == 0 && list.pendingRemovals > 0)
         ApplyPendingRemovals(list);
 }
 
 void ObserverTable::Clear()
 {
     for (auto& [key, list] : m_lists)
-        for (Callback* stored : list.observers)
-            delete stored;
+        for (const Entry& stored : list.observers)
+            delete stored.callback;
     m_lists.clear();
     m_count = 0;
 }

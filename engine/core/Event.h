@@ -18,6 +18,7 @@
 //   so an inner dispatch never disturbs the walk of an outer one.
 // Clearing a table (level unload) must not happen from inside one of its dispatches.
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +35,9 @@ public:
     // again before every call (observers added meanwhile are called in the same pass).
     enum class Walk { LengthAtStart, LengthEachCall };
 
-    ObserverTable() = default;
+    // The key table's buckets are taken up front for this many keys, so that a key first met
+    // while a level runs finds room without a rehash.
+    explicit ObserverTable(std::size_t expectedKeys = 0);
     ~ObserverTable() { Clear(); }
     ObserverTable(const ObserverTable&) = delete;
     ObserverTable& operator=(const ObserverTable&) = delete;
@@ -58,17 +61,24 @@ public:
     bool IsDispatching() const { return m_activeDispatches > 0; }
 
 private:
+    struct Entry {
+        Callback* callback = nullptr;
+        bool removalPending = false;  // removed during a dispatch of its list; deleted when it ends
+    };
     struct List {
-        std::vector<Callback*> observers;
-        std::vector<int32_t> pendingRemovals;  // positions in observers, applied when depth returns to 0
+        // Observers come and go while a level runs: their lists and the table's nodes take their
+        // storage from the small-object pool.
+        std::vector<Entry, SmallObjectAllocator<Entry>> observers;
+        int32_t pendingRemovals = 0;  // entries marked, applied when depth returns to 0
         int32_t dispatchDepth = 0;
     };
-    static bool IsPending(const List& list, int32_t position);
     static void ApplyPendingRemovals(List& list);
 
     // Lists are never erased outside Clear, so a reference to one stays valid through any
     // insertion of another key (the map's nodes do not move).
-    std::unordered_map<EventKey, List, EventKeyHash> m_lists;
+    std::unordered_map<EventKey, List, EventKeyHash, std::equal_to<EventKey>,
+                       SmallObjectAllocator<std::pair<const EventKey, List>>>
+            m_lists;
     uint32_t m_count = 0;
     int32_t m_activeDispatches = 0;
 };

@@ -65,7 +65,9 @@ public:
 private:
     static void DeleteAll(std::vector<EventType*>& events);
 
-    ObserverTable m_globalObservers;
+    // Room for the keys a level's global observers use (a few dozen in the largest scenes).
+    static constexpr std::size_t kExpectedGlobalKeys = 256;
+    ObserverTable m_globalObservers{kExpectedGlobalKeys};
     std::vector<EventType*> m_queueA;  // dispatched by ProcessQueue
     std::vector<EventType*> m_queueB;  // filled by Queue
 };

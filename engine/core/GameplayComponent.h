@@ -231,7 +231,9 @@ private:
 
     // HashName of every text ReportOnce has written for this component.
     mutable std::vector<uint32_t> m_reportedMissing;
-    mutable std::vector<Subscription> m_subscriptions;
+    // Components subscribe and unsubscribe as their state changes while a level runs: the list
+    // takes its storage from the small-object pool.
+    mutable std::vector<Subscription, SmallObjectAllocator<Subscription>> m_subscriptions;
 
     // Adds or removes this component's observer on an observer table (an Event or the event
     // system) and keeps the list of its subscriptions; false without a table.

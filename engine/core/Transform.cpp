@@ -184,22 +184,8 @@ Transform* Transform::GetFirstChild() const
 
 void Transform::CollectDescendants(std::vector<Transform*>& out) const
 {
-    TransformSystem* ts = TransformSystem::Instance();
-    if (!ts)
-        return;
-    // Each transform's children are listed together, and the subtree of a later child is listed
-    // before that of an earlier one: a stack that takes the last child first gives that order.
-    std::vector<const Transform*> stack{this};
-    while (!stack.empty()) {
-        const Transform* t = stack.back();
-        stack.pop_back();
-        for (int32_t childIndex : t->m_children) {
-            if (Transform* child = ts->Get(childIndex)) {
-                out.push_back(child);
-                stack.push_back(child);
-            }
-        }
-    }
+    if (TransformSystem* ts = TransformSystem::Instance())
+        ts->CollectDescendants(*this, out);
 }
 
 bool Transform::SetParent(Transform* parent)

@@ -21,6 +21,7 @@ TransformSystem::TransformSystem()
     m_ancestors.reserve(64);
     m_visitStack.reserve(kSceneObjectReserve);
     m_searchStack.reserve(256);
+    m_collectStack.reserve(kSceneObjectReserve);
     RegisterSystemRow(this, kTypeTransform);
 }
 
@@ -152,6 +153,25 @@ Transform* TransformSystem::FindByName(const Transform* start, const char* name)
             stack.push_back(t->m_children[i]);
     }
     return nullptr;
+}
+
+void TransformSystem::CollectDescendants(const Transform& root, std::vector<Transform*>& out)
+{
+    // Each transform's children are listed together, and the subtree of a later child is listed
+    // before that of an earlier one: a stack that takes the last child first gives that order.
+    std::vector<const Transform*>& stack = m_collectStack;
+    stack.clear();
+    stack.push_back(&root);
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        for (int32_t childIndex : t->m_children) {
+            if (Transform* child = Get(childIndex)) {
+                out.push_back(child);
+                stack.push_back(child);
+            }
+        }
+    }
 }
 
 void TransformSystem::ComputeWorldMatrix(Transform& t, const Matrix4x4* parentWorld)

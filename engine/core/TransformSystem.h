@@ -36,6 +36,8 @@ public:
     // transform whose object's name is exactly name. Null for a null start or name, or no match.
     Transform* FindByName(const Transform* start, const char* name);
     Transform* FindByName(int32_t startIndex, const char* name) { return FindByName(Get(startIndex), name); }
+    // Appends every descendant of root (not root itself) in Transform::CollectDescendants' order.
+    void CollectDescendants(const Transform& root, std::vector<Transform*>& out);
 
     // Per frame: refreshes the world matrices of every dirty transform and its subtree, and
     // clears their dirty flags.
@@ -65,4 +67,5 @@ private:
     std::vector<int32_t> m_ancestors;
     std::vector<Visit> m_visitStack;
     std::vector<int32_t> m_searchStack;
+    std::vector<const Transform*> m_collectStack;
 };

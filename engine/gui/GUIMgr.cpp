@@ -44,6 +44,9 @@ GUIMgr::~GUIMgr()
 
 void GUIMgr::Init()
 {
+    // Room for the removals of a level's elements, so that destroying them allocates nothing.
+    m_removalQueue.reserve(kElementRoom);
+    m_freeIndices.reserve(kElementRoom);
     auto* cursor = new GUIImage();
     AddElement(cursor);
     cursor->SetTexture(kCursorTexture);

@@ -189,6 +189,7 @@ private:
 
     // element store
     GUIElementRef m_cursor;
+    static constexpr std::size_t kElementRoom = 1024;
     std::vector<GUIBase*> m_elements;
     std::vector<int32_t> m_freeIndices;
     std::vector<int32_t> m_removalQueue;

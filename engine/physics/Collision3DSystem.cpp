@@ -274,6 +274,7 @@ void Collision3DSystem::Start()
     m_proxies.reserve(kPoolReserve);
     m_shapes.reserve(kPoolReserve);
     m_shapeInputs.reserve(kPoolReserve);
+    m_turnedVelocities.reserve(kPoolReserve);
     m_listsInUse.reserve(kPoolReserve / 64);
     m_held.reserve(kPoolReserve);
     m_goneBefore.reserve(kPoolReserve + 1);

@@ -6,6 +6,7 @@
 #include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneReader.h"
 #include "engine/core/SceneSettings.h"
+#include "engine/core/SmallObjectPool.h"
 #include "engine/core/System.h"
 #include "engine/graphics/render/DrawQueues.h"
 #include "engine/graphics/device/GraphicsMgr.h"
@@ -139,6 +140,8 @@ void Engine::LevelStartFrame()
     m_frame = &Engine::UpdateFrame;
     // The first running frame sees valid world matrices.
     m_transforms.Update();
+    // The small objects of the running frames (events, observers and their lists) are taken now.
+    SmallObjectReserve();
 }
 
 void Engine::StartLevel()
@@ -172,6 +175,7 @@ void Engine::StartLevel()
 void Engine::UpdateFrame()
 {
     const float dt = GetFrameTimer().Delta();
+    const uint64_t objectsCreated = m_scene.ObjectsCreated();
 
     RunUpdateSteps(m_frameSystems, dt);
 
@@ -218,6 +222,10 @@ void Engine::UpdateFrame()
     }
 
     RunEndOfFrame(m_frameSystems);
+    // New objects start next frame and subscribe to their events: a frame that created some takes
+    // the storage they draw on, and the frames between spawns find it in hand.
+    if (m_scene.ObjectsCreated() != objectsCreated)
+        SmallObjectReserve();
 
     if (m_scene.IsSceneChangeRequested())
         m_frame = &Engine::LevelUnloadFrame;

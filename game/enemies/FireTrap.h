@@ -28,6 +28,9 @@ class FireTrap : public GameComponent<FireTrap, "FireTrap"> {
 public:
     enum State : int32_t { kIdle = 0, kCharge = 1, kFire = 2, kClose = 3 };
 
+    // The contacts' list has its room when the trap is made (a load or a spawn).
+    FireTrap() { m_contacts.reserve(kContactRoom); }
+
     static void RegisterProperties();
     void Start() override;
     void Update(float dt) override { (this->*m_step)(dt); }
@@ -76,5 +79,7 @@ private:
     float m_liftTimer = 0.0f;
     float m_rattleTimer = 0.0f;
     bool m_rattle = false;
+    // Room for the objects one burst throws, so a burst allocates nothing.
+    static constexpr std::size_t kContactRoom = 32;
     std::vector<ObjectHandle> m_contacts;
 };

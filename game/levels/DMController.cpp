@@ -116,13 +116,22 @@ void DMController::MoveCursor(float dt)
 
 void DMController::PurgePlayers()
 {
-    std::stable_sort(m_players.begin(), m_players.end(), [](const CompHandle<Transform>& a, const CompHandle<Transform>& b) {
+    const auto before = [](const CompHandle<Transform>& a, const CompHandle<Transform>& b) {
         const bool aLive = a.Get() != nullptr;
         const bool bLive = b.Get() != nullptr;
         if (aLive != bLive)
             return aLive;
         return aLive && a.index > b.index;
-    });
+    };
+    // A stable insertion sort in place (std::stable_sort takes a buffer from the heap; the list
+    // holds the few players of the arena).
+    for (std::size_t i = 1; i < m_players.size(); ++i) {
+        const CompHandle<Transform> moving = m_players[i];
+        std::size_t j = i;
+        for (; j > 0 && before(moving, m_players[j - 1]); --j)
+            m_players[j] = m_players[j - 1];
+        m_players[j] = moving;
+    }
     const auto gone = std::find_if(m_players.begin(), m_players.end(), [](const CompHandle<Transform>& h) { return !h.Get(); });
     m_players.erase(gone, m_players.end());
 }

@@ -52,6 +52,13 @@ void NarrativeMgr::Start()
     // Room for the lines of a few batches and for a row's longest text, so that showing the
     // pages of a story does not allocate frame by frame.
     m_queue.reserve(kReservedLines);
+    m_spare.reserve(kReservedLines);
+    while (m_spare.size() < kReservedLines) {
+        NarrativeLine& line = m_spare.emplace_back();
+        line.text.reserve(kReservedRowText);
+        line.endEventName.reserve(kReservedName);
+        line.voiceClip.m_name.reserve(kReservedName);
+    }
     for (size_t row = 0; row < m_rows.size(); ++row)
         if (GUIText* text = RowElement(row))
             text->text.reserve(kReservedRowText);
@@ -72,7 +79,16 @@ void NarrativeMgr::QueueLines(const std::vector<NarrativeLine>& lines, bool high
     }
     ++m_batchCount;
     const size_t first = m_queue.size();
-    m_queue.insert(m_queue.end(), lines.begin(), lines.end());
+    for (const NarrativeLine& line : lines) {
+        if (m_spare.empty()) {
+            m_queue.push_back(line);
+            continue;
+        }
+        // A kept record takes the line: its strings are assigned into the storage they have.
+        m_queue.push_back(std::move(m_spare.back()));
+        m_spare.pop_back();
+        m_queue.back() = line;
+    }
     // The batch's voice is loaded now, not in the frame its first page starts.
     if (Audio* audio = m_audio.Get())
         for (size_t i = first; i < m_queue.size(); ++i)
@@ -80,6 +96,17 @@ void NarrativeMgr::QueueLines(const std::vector<NarrativeLine>& lines, bool high
                 audio->LoadClip(m_queue[i].voiceClip);
     if (m_state == kIdle)
         Begin();
+}
+
+void NarrativeMgr::PrepareVoice(AudioClip& clip)
+{
+    if (clip.GetName().empty() || clip.HasSound())
+        return;
+    Audio* audio = m_audio.Get();
+    if (!audio)
+        audio = GetComponent<Audio>();
+    if (audio)
+        audio->LoadClip(clip);
 }
 
 void NarrativeMgr::RaiseEnd(const NarrativeLine& last)
@@ -226,6 +253,8 @@ void NarrativeMgr::Update(float dt)
             if (m_next < m_queue.size()) {
                 m_state = kOpening;
             } else {
+                for (NarrativeLine& line : m_queue)
+                    m_spare.push_back(std::move(line));
                 m_queue.clear();
                 m_next = 0;
                 m_state = kIdle;

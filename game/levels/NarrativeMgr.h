@@ -56,6 +56,7 @@ public:
     static constexpr int32_t kNoEmote = 12;
     static constexpr size_t kReservedLines = 32;
     static constexpr size_t kReservedRowText = 64;
+    static constexpr size_t kReservedName = 32;
     static constexpr const char* kPortraitNames[kPortraitCount] = {
         "Angry_1", "Happy_1", "Sad_1", "Sad_2", "Speak_1", "Speak_2",
         "Speak_3", "Surprised_1", "Think_1", "Unamused_1", "Toven_Speak_1", "Pigeon_Speak_1"};
@@ -66,6 +67,9 @@ public:
 
     // Appends a batch to the queue (an empty one changes nothing); see above.
     void QueueLines(const std::vector<NarrativeLine>& lines, bool highPriority);
+    // Loads a voice clip through the box's Audio ahead of its batch (a clip loaded so is not
+    // loaded again when its lines are queued; copies share the sound). Nothing without an Audio.
+    void PrepareVoice(AudioClip& clip);
     // The number of batches queued since Start; callers stamp their lines with it.
     int32_t BatchCount() const { return m_batchCount; }
 
@@ -97,6 +101,8 @@ private:
     std::array<CompHandle<GUIImageComp>, 2> m_overlays;
     CompHandle<Audio> m_audio;
     std::vector<NarrativeLine> m_queue;
+    // Records of lines shown and cleared, their strings' storage kept for the lines queued next.
+    std::vector<NarrativeLine> m_spare;
     size_t m_next = 0;
     int32_t m_emote = kNoEmote;
     float m_interval = 0.0f;

@@ -79,6 +79,11 @@ void NarrativeScenario::Start()
 {
     if (GameObject* box = FindObject(kBoxObject))
         m_box = CompHandle<NarrativeMgr>(box->GetComponent<NarrativeMgr>());
+    // The lines' records and the voice are made now, at the level's start, not in the frame the
+    // narrative begins.
+    BuildLines(0);
+    if (NarrativeMgr* box = m_box.Get())
+        box->PrepareVoice(m_voiceClip);
     ScenarioStep::Start();
 }
 
@@ -119,10 +124,25 @@ void NarrativeScenario::QueueLines()
     NarrativeMgr* box = m_box.Get();
     if (!box)
         return;
-    const int32_t batch = box->BatchCount();
-    std::vector<NarrativeLine> lines;
-    for (const Slot& slot : Slots())
-        if (!slot.text.empty())
-            lines.push_back(NarrativeLine{EmoteIndex(slot.emote), slot.interval, slot.text, batch, m_voiceClip, m_stringId});
-    box->QueueLines(lines, m_highPriority);
+    BuildLines(box->BatchCount());
+    box->QueueLines(m_lines, m_highPriority);
+}
+
+void NarrativeScenario::BuildLines(int32_t batch)
+{
+    std::size_t count = 0;
+    for (const Slot& slot : Slots()) {
+        if (slot.text.empty())
+            continue;
+        if (count == m_lines.size())
+            m_lines.emplace_back();
+        NarrativeLine& line = m_lines[count++];
+        line.emote = EmoteIndex(slot.emote);
+        line.interval = slot.interval;
+        line.text = slot.text;
+        line.batch = batch;
+        line.voiceClip = m_voiceClip;
+        line.endEventName = m_stringId;
+    }
+    m_lines.resize(count);
 }

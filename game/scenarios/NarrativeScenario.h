@@ -18,10 +18,10 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game/levels/NarrativeMgr.h"
 #include "game/scenarios/ScenarioStep.h"
-
-class NarrativeMgr;
 
 class NarrativeScenario : public GameComponent<NarrativeScenario, "NarrativeScenario", ScenarioStep> {
 public:
@@ -88,7 +88,11 @@ private:
         const std::string& emote;
     };
     std::array<Slot, kSlotCount> Slots() const;
+    // The batch's lines into m_lines, each stamped with the batch number. The records are
+    // rewritten in place: after the first build a batch takes no new storage.
+    void BuildLines(int32_t batch);
     void QueueLines();
 
     CompHandle<NarrativeMgr> m_box;
+    std::vector<NarrativeLine> m_lines;
 };

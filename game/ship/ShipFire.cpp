@@ -34,6 +34,12 @@ void ShipFire::Start()
     ObserveGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &ShipFire::OnOccupancy);
     m_core.Forget();
     m_cooldown = 0.0f;
+    // Room for the flames' subtree, which ShowFlames walks when the fire flares up or goes out.
+    if (const GameObject* flames = FindBelow(kFlamesName))
+        if (Transform* t = flames->GetTransform()) {
+            m_flameParts.assign(1, t);
+            t->CollectDescendants(m_flameParts);
+        }
 }
 
 void ShipFire::OnOccupancy(const EventType& event)
@@ -130,9 +136,9 @@ void ShipFire::ShowFlames()
     if (burning == m_flamesShown)
         return;
     m_flamesShown = burning;
-    std::vector<Transform*> tree{flames};
-    flames->CollectDescendants(tree);
-    for (Transform* t : tree) {
+    m_flameParts.assign(1, flames);
+    flames->CollectDescendants(m_flameParts);
+    for (Transform* t : m_flameParts) {
         GameObject* object = t->GetGameObject();
         if (!object)
             continue;

@@ -16,6 +16,8 @@
 // the flames object's own scale at BigFireMaxN; it hides while the fire cools down and after.
 #include <cstdint>
 
+#include <vector>
+
 #include "game/Gameplay.h"
 
 class ShipCore;
@@ -24,6 +26,9 @@ class ShipFire : public GameComponent<ShipFire, "ShipFire"> {
 public:
     static constexpr float kCooldownLength = 5.0f;
     static constexpr float kPutOutValue = -99999.0f;  // what the cheat sets
+
+    // The flames' list has its room when the fire is made (a spawn), not when it starts.
+    ShipFire() { m_flameParts.reserve(kFlamePartsRoom); }
 
     static void RegisterProperties();
     void Start() override;
@@ -71,6 +76,8 @@ private:
     uint32_t m_occupants = 0;
     ComponentRef<ShipCore> m_core{"PlayerShip"};
     CompHandle<Transform> m_flames;
+    static constexpr std::size_t kFlamePartsRoom = 16;
+    std::vector<Transform*> m_flameParts;  // the flames' subtree, gathered by ShowFlames
     Vector3 m_flamesScale{1.0f, 1.0f, 1.0f};
     bool m_flamesShown = false;
 };

@@ -1,9 +1,9 @@
-// Every scene the game ships runs its frames without a heap allocation, except in frames that
-// create objects (a spawn, a shot, a wave): run headless for a few hundred frames after a short
-// settling, the frames that create nothing allocate nothing. A few one-off state changes still
-// allocate, each in a single frame (an observer subscribing at run time to an event it did not
-// observe before, among them): a scene may have at most kOneOffFrames such frames, never an
-// allocation that repeats frame after frame.
+// Every scene the game ships runs its frames between spawns without a heap allocation. Run
+// headless for a few hundred frames after a short settling, a watched frame is "between spawns"
+// when it creates no game object (no prefab instance, no object made by gameplay) and the level
+// is still running at its end; such a frame must make no allocation at all. A frame that creates
+// objects may allocate what its new objects and components need, the storage they will draw on
+// when they start and subscribe included (the engine tops its small-object pool up in that frame).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +19,6 @@ namespace {
 // working size), and the frames watched.
 constexpr int kSettleFrames = 60;
 constexpr int kWatchedFrames = 300;
-constexpr int kOneOffFrames = 3;
 
 class ShippedSceneFrames : public ::testing::TestWithParam<std::string> {};
 
@@ -33,7 +32,6 @@ TEST_P(ShippedSceneFrames, AllocateNothingBetweenSpawns)
     harness.LoadScene(testsupport::ShippedScenePath(GetParam()));
     harness.Step(kSettleFrames);
     std::string allocating;
-    int allocatingFrames = 0;
     int quiet = 0;
     for (int f = 0; f < kWatchedFrames && harness.engine().IsRunning(); ++f) {
         const SceneMgr& scene = harness.engine().Scene();
@@ -44,13 +42,11 @@ TEST_P(ShippedSceneFrames, AllocateNothingBetweenSpawns)
         if (scene.ObjectsCreated() != created || harness.engine().CurrentState() != Engine::FrameState::Running)
             continue;  // a spawn, or the scene changed
         ++quiet;
-        if (made != 0) {
-            ++allocatingFrames;
+        if (made != 0)
             allocating += " frame " + std::to_string(kSettleFrames + f + 1) + ": " + std::to_string(made) + ";";
-        }
     }
     testing::internal::GetCapturedStderr();
-    EXPECT_LE(allocatingFrames, kOneOffFrames) << GetParam() << ":" << allocating;
+    EXPECT_TRUE(allocating.empty()) << GetParam() << " allocated between spawns:" << allocating;
     EXPECT_GT(quiet, 0) << GetParam() << " created objects in every frame";
 }
 
