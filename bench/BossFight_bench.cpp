@@ -10,27 +10,15 @@
 // made per frame.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 
 #include "bench/ShippedScene.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/PrefabMgr.h"
-#include "engine/core/SceneMgr.h"
-#include "engine/core/Transform.h"
 #include "engine/runtime/Engine.h"
 
 namespace {
 
 constexpr int kSettleFrames = 20 * 60;
 constexpr int kMeasuredFrames = 5 * 60;
-
-void Place(const char* prefab, float radius, float angle)
-{
-    if (GameObject* o = PrefabMgr::Instance().Instantiate(prefab)) {
-        Transform* t = o->GetTransform();
-        t->SetPosition({radius * std::cos(angle), t->GetPosition().y, radius * std::sin(angle)});
-    }
-}
+constexpr Vector3 kArenaCentre{0.0f, 0.0f, 0.0f};
 
 void BM_BossFightFrame(benchmark::State& state)
 {
@@ -43,12 +31,12 @@ void BM_BossFightFrame(benchmark::State& state)
     const int waves = static_cast<int>(state.range(0));
     for (int i = 0; i < waves; ++i) {
         const float angle = 6.2831855f * static_cast<float>(i) / static_cast<float>(waves);
-        Place("Kamikaze.pf", 60.0f, angle);
-        Place("Kamikaze.pf", 75.0f, angle + 0.2f);
-        Place("PatrolShip.pf", 90.0f, angle + 0.1f);
-        Place("SmokeColumn.pf", 30.0f, angle + 0.3f);
+        bench::PlaceOnRing("Kamikaze.pf", kArenaCentre, 60.0f, angle);
+        bench::PlaceOnRing("Kamikaze.pf", kArenaCentre, 75.0f, angle + 0.2f);
+        bench::PlaceOnRing("PatrolShip.pf", kArenaCentre, 90.0f, angle + 0.1f);
+        bench::PlaceOnRing("SmokeColumn.pf", kArenaCentre, 30.0f, angle + 0.3f);
         if (i > 0)  // the level's own gunboat is the first
-            Place("Gunboat.pf", 45.0f, angle + 0.15f);
+            bench::PlaceOnRing("Gunboat.pf", kArenaCentre, 45.0f, angle + 0.15f);
     }
     bench::StepFrame();  // the new objects start
     bench::MeasureFrames(state, counters);

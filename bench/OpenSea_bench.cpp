@@ -9,11 +9,9 @@
 // iteration over the same five seconds, while the enemies close in.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 
 #include "bench/ShippedScene.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/runtime/Engine.h"
@@ -22,14 +20,6 @@ namespace {
 
 constexpr int kSettleFrames = 20 * 60;
 constexpr int kMeasuredFrames = 5 * 60;
-
-void Place(const char* prefab, const Vector3& around, float radius, float angle)
-{
-    if (GameObject* o = PrefabMgr::Instance().Instantiate(prefab)) {
-        Transform* t = o->GetTransform();
-        t->SetPosition({around.x + radius * std::cos(angle), t->GetPosition().y, around.z + radius * std::sin(angle)});
-    }
-}
 
 void BM_OpenSeaFrame(benchmark::State& state)
 {
@@ -45,14 +35,14 @@ void BM_OpenSeaFrame(benchmark::State& state)
     for (int i = 0; i < waves; ++i) {
         const float angle = 6.2831855f * static_cast<float>(i) / static_cast<float>(waves);
         for (int r = 0; r < 3; ++r)
-            Place("SeaRaider.pf", at, 45.0f, angle + 0.15f * static_cast<float>(r));
-        Place("PatrolShip.pf", at, 60.0f, angle + 0.5f);
-        Place("PatrolShip.pf", at, 65.0f, angle - 0.5f);
-        Place("ShieldShip.pf", at, 50.0f, angle + 1.0f);
-        Place("Gunboat.pf", at, 50.0f, angle - 1.0f);
-        Place("Kamikaze.pf", at, 55.0f, angle + 3.0f);
-        Place("Kamikaze.pf", at, 60.0f, angle + 3.1f);
-        Place("FireTrap.pf", at, 30.0f, angle + 2.0f);
+            bench::PlaceOnRing("SeaRaider.pf", at, 45.0f, angle + 0.15f * static_cast<float>(r));
+        bench::PlaceOnRing("PatrolShip.pf", at, 60.0f, angle + 0.5f);
+        bench::PlaceOnRing("PatrolShip.pf", at, 65.0f, angle - 0.5f);
+        bench::PlaceOnRing("ShieldShip.pf", at, 50.0f, angle + 1.0f);
+        bench::PlaceOnRing("Gunboat.pf", at, 50.0f, angle - 1.0f);
+        bench::PlaceOnRing("Kamikaze.pf", at, 55.0f, angle + 3.0f);
+        bench::PlaceOnRing("Kamikaze.pf", at, 60.0f, angle + 3.1f);
+        bench::PlaceOnRing("FireTrap.pf", at, 30.0f, angle + 2.0f);
     }
     bench::StepFrame();  // the new objects start
     bench::MeasureFrames(state, counters);

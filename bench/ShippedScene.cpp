@@ -4,12 +4,16 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "engine/core/FrameTimer.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/InputMgr.h"
+#include "engine/core/PrefabMgr.h"
 #include "engine/core/SceneMgr.h"
+#include "engine/core/Transform.h"
 #include "engine/graphics/device/GraphicsMgr.h"
 #include "engine/runtime/Engine.h"
 #include "tests/support/ScriptedDevices.h"
@@ -51,6 +55,14 @@ bool StartShippedScene(const char* scene, FakeGraphicsBackend::Counters& counter
     for (int i = 0; i < settleFrames && Engine::Instance().IsRunning(); ++i)
         StepFrame();
     return Engine::Instance().IsRunning();
+}
+
+void PlaceOnRing(const char* prefab, const Vector3& around, float radius, float angle)
+{
+    if (GameObject* o = PrefabMgr::Instance().Instantiate(prefab)) {
+        Transform* t = o->GetTransform();
+        t->SetPosition({around.x + radius * std::cos(angle), t->GetPosition().y, around.z + radius * std::sin(angle)});
+    }
 }
 
 void MeasureFrames(benchmark::State& state, const FakeGraphicsBackend::Counters& counters)

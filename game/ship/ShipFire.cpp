@@ -34,12 +34,6 @@ void ShipFire::Start()
     ObserveGlobalEvent(ShipEventType::MakeKey(kShipOccupancyEvent), &ShipFire::OnOccupancy);
     m_core.Forget();
     m_cooldown = 0.0f;
-    // Room for the flames' subtree, which ShowFlames walks when the fire flares up or goes out.
-    if (const GameObject* flames = FindBelow(kFlamesName))
-        if (Transform* t = flames->GetTransform()) {
-            m_flameParts.assign(1, t);
-            t->CollectDescendants(m_flameParts);
-        }
 }
 
 void ShipFire::OnOccupancy(const EventType& event)

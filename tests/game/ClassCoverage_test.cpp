@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/ComponentTypeRegistry.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/HashName.h"
 #include "engine/core/ObjectStream.h"
 #include "engine/core/SceneReader.h"
@@ -21,6 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxCompiledFileBytes = 64u << 20;
 
 // The registering file's path below the source folder ("game/ship/ShipCore.cpp"), as the compiler
 // named it: absolute, or relative to the build folder, where the compiler runs (a compiler cache
@@ -73,8 +74,8 @@ std::set<uint32_t> ShippedComponentTypes()
         for (uint32_t type : SceneReader::SceneFileComponentTypes(scene.string()))
             used.insert(type);
     for (const fs::path& prefab : CompiledFiles("Prefabs", ".pf")) {
-        std::ifstream in(prefab, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string text;
+        EXPECT_EQ(ReadWholeFile(prefab.string(), text, kMaxCompiledFileBytes), FileReadStatus::Ok) << prefab;
         for (uint32_t type : ObjectStreamComponentTypes(text, 0))
             used.insert(type);
     }
